@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The platform's modal dialogs as the logic uses them. Each runs a nested
+// event loop, so component events and clicks go on while it is open.
+// Filters use the "Description|*.a;*.b|Other|*.c" form.
+class IDialogs {
+public:
+    virtual ~IDialogs() = default;
+    // An information box with one OK button.
+    virtual void ShowInformation(const QString& text) = 0;
+    // Yes/No question; true for Yes.
+    virtual bool AskYesNo(const QString& text) = 0;
+    // Empty when cancelled.
+    virtual QString GetSaveFileName(const QString& filter) = 0;
+    virtual QStringList GetOpenFileNames(const QString& filter) = 0;
+    // Opens a web page in the default browser.
+    virtual void OpenUrl(const QString& url) = 0;
+};

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and UBSan,
+# starts a private PulseAudio server, runs every test, and stops the server
+# by its process id whatever the outcome.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${VOREL_BUILD_DIR:-$root/build-test}"
+
+"$root/scripts/deps.sh" --tests
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREL_SANITIZE=ON -DVOREL_BUILD_TESTS=ON
+cmake --build "$build" -j"$(nproc)"
+
+pulse_dir=$(mktemp -d /tmp/vorel-pulse.XXXXXX)
+cleanup() { "$root/scripts/pulse-private.sh" stop "$pulse_dir"; rm -rf "$pulse_dir"; }
+trap cleanup EXIT
+PULSE_SERVER=$("$root/scripts/pulse-private.sh" start "$pulse_dir")
+export PULSE_SERVER
+export VOREL_PULSE_DIR="$pulse_dir"
+echo "Private PulseAudio server at $PULSE_SERVER"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd "$build"
+ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@"
