@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+// The INI settings store. Nothing is cached: every Load reads the file and
+// every Save rewrites it before returning, replacing it atomically (a crash
+// never leaves half a file). Sections and keys match case-insensitively; the
+// first value found wins; lines a write does not touch stay byte for byte.
+// A file that is missing or unreadable gives every reader its default.
+// Saves throw OperationError("Unable to write to <file name>") when refused.
+// GUI thread only.
+class SettingsIni {
+public:
+    // A bare name (no directory) lives in $XDG_CONFIG_HOME/vorel-recorder/
+    // (~/.config/vorel-recorder/ by default); any other path is used as given.
+    explicit SettingsIni(const QString& fileName);
+
+    const QString& FilePath() const { return m_path; }
+
+    // Cut to kMaxTextLength characters.
+    QString LoadText(const QString& section, const QString& key, const QString& defaultText) const;
+    void SaveText(const QString& section, const QString& key, const QString& text);
+
+    // Decimal, or hexadecimal after "0x"/"0X" when longer than two characters;
+    // anything else gives the default.
+    int LoadInt(const QString& section, const QString& key, int defaultValue) const;
+    void SaveInt(const QString& section, const QString& key, int value);
+
+    // Stored as "1"/"0"; any non-zero integer reads as true.
+    bool LoadFlag(const QString& section, const QString& key, bool defaultValue) const;
+    void SaveFlag(const QString& section, const QString& key, bool value);
+
+    // The locale's short date (with a four-digit year, so it reads back
+    // unchanged). A date read back has the time 00:00.
+    QDateTime LoadDate(const QString& section, const QString& key, const QDateTime& defaultValue) const;
+    void SaveDate(const QString& section, const QString& key, const QDateTime& value);
+
+    // The locale's time of day with seconds and without a zone. A time read
+    // back carries the day 30 December 1899 (day 0 of the date-time count).
+    QDateTime LoadTime(const QString& section, const QString& key, const QDateTime& defaultValue) const;
+    void SaveTime(const QString& section, const QString& key, const QDateTime& value);
+
+    static constexpr int kMaxTextLength = 2047;
+
+    // The date and time text formats of a locale (the system's when stored).
+    static QString DateFormat(const QLocale& locale);
+    static QString TimeFormat(const QLocale& locale);
+
+private:
+    std::optional<QString> ReadValue(const QString& section, const QString& key) const;
+    void WriteValue(const QString& section, const QString& key, const QString& value);
+
+    QString m_path;
+};
