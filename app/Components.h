@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ISkin.h"
+#include "TAudioFile2.h"
+#include "TAudioFile2LameEnc.h"
+#include "TAudioInformation2.h"
+#include "TAudioPlayer2.h"
+#include "TAudioRecord2.h"
+
+#include <memory>
+
+// The outside components the main window owns, by their form names. The
+// composition root fills them with the real implementations, tests with fakes.
+struct Components {
+    std::unique_ptr<TAudioRecord2> AudioRecord1;
+    std::unique_ptr<TAudioFile2> AudioFileWrite;
+    std::unique_ptr<TAudioFile2> AudioFilepaly;
+    std::unique_ptr<TAudioFile2LameEnc> AudioFile2LameEnc;
+    std::unique_ptr<TAudioPlayer2> AudioPlayer21;
+    std::unique_ptr<TAudioInformation2> AudioInformation21;
+    std::unique_ptr<ISkin> Skin1;
+};

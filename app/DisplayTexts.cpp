@@ -1,0 +1,51 @@
+#include "DisplayTexts.h"
+
+#include "ValueTables.h"
+
+#include <limits>
+
+namespace {
+
+QString TwoDigits(qint64 value)
+{
+    // "%.2d": at least two digits; a negative value keeps its sign in front.
+    return value < 0 ? QStringLiteral("-%1").arg(-value, 2, 10, QLatin1Char('0'))
+                     : QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString TimeText(qint64 milliseconds)
+{
+    const qint64 s = milliseconds / 1000;
+    const qint64 hours = s / 3600;
+    const qint64 minutes = (s - 3600 * hours) / 60;
+    const qint64 seconds = s % 60;
+    return TwoDigits(hours) + QLatin1Char(':') + TwoDigits(minutes) + QLatin1Char(':') + TwoDigits(seconds);
+}
+
+QString SizeText(qint64 bytes)
+{
+    return QString::number(bytes / 1024) + QStringLiteral(" KB");
+}
+
+QString PlayingFormatText(int channels, int bitsPerSecond, int sampleRateHz)
+{
+    return ChannelName(channels) + QLatin1Char(' ') + QString::number(bitsPerSecond / 1000) + QStringLiteral("K ")
+        + QString::number(sampleRateHz) + QStringLiteral("HZ");
+}
+
+int MulDiv(int a, int b, int c)
+{
+    if (c == 0)
+        return -1;
+    const qint64 product = static_cast<qint64>(a) * b;
+    qint64 quotient = product / c;
+    const qint64 remainder = product % c;
+    // Round half away from zero: compare twice the remainder with the divisor.
+    if (remainder != 0 && 2 * (remainder < 0 ? -remainder : remainder) >= (c < 0 ? -static_cast<qint64>(c) : c))
+        quotient += ((product < 0) != (c < 0)) ? -1 : 1;
+    if (quotient > std::numeric_limits<int>::max() || quotient < std::numeric_limits<int>::min())
+        return -1;
+    return static_cast<int>(quotient);
+}

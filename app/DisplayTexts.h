@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The main window's text formats, shared by recording, playback and the list.
+
+// Milliseconds as hours:minutes:seconds, each at least two digits ("%.2d");
+// hours do not wrap, so 100 hours show as 100:00:00.
+QString TimeText(qint64 milliseconds);
+inline const QString kResetTimeText = QStringLiteral("00:00:00");
+
+// A size in bytes as whole kilobytes: 1023 -> "0 KB", 1024 -> "1 KB".
+QString SizeText(qint64 bytes);
+
+// "Stereo 128K 44100HZ": channel word, bit/s div 1000 with "K", rate with "HZ".
+QString PlayingFormatText(int channels, int bitsPerSecond, int sampleRateHz);
+
+// a * b / c with a 64-bit product, rounded to nearest with halves away from
+// zero; -1 when c is 0 or the result does not fit 32 bits.
+int MulDiv(int a, int b, int c);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ISkin.h"
+#include "MainWindowState.h"
+
+#include <QString>
+#include <array>
+
+class INCTAmpBar2;
+class QWidget;
+
+// The main window's display: the skin objects of "mp3recorder" bound once
+// after the skin is applied, and the operations that show recording and
+// playback progress on them. An update aimed at an object the skin lacks is
+// skipped, so a reduced skin never crashes the program.
+class MainDisplay {
+public:
+    MainDisplay(MainWindowState& state, INCTAmpBar2& levelLeft, INCTAmpBar2& levelRight);
+
+    // Looks the fourteen objects up by name, then obtains their views.
+    void BindSkinObjects(ISkin& skin, QWidget* mainWindow);
+    // Shows or hides the information display (texts, progress images and,
+    // while recording, the level bars).
+    void ShowInfoDisplay(bool show);
+    // Moves the right edge of "pb2" for a position on the 0..9820 scale.
+    void SetPlayProgress(int position);
+
+    // Set and redraw; skipped when the skin lacks the object.
+    void SetText(const QString& objectName, const QString& text);
+    QString Text(const QString& objectName) const;
+    void SetSliderPosition(const QString& objectName, int position);
+    int SliderPosition(const QString& objectName) const;
+    void SetVisible(const QString& objectName, bool visible);
+    void Redraw(const QString& objectName);
+    SkinRect Bounds(const QString& objectName) const;
+
+    // The fourteen names, in lookup order.
+    static const std::array<const char*, 14> kBoundNames;
+
+    INCTAmpBar2& LevelLeft() { return m_levelLeft; }
+    INCTAmpBar2& LevelRight() { return m_levelRight; }
+
+private:
+    struct Bound {
+        SkinObjectRef object;
+        std::shared_ptr<SkinControlView> control;
+        std::shared_ptr<SkinTextView> text;
+        std::shared_ptr<SkinSliderView> slider;
+        std::shared_ptr<SkinButtonView> button;
+    };
+    const Bound* Find(const QString& objectName) const;
+    Bound* Find(const QString& objectName);
+
+    MainWindowState& m_state;
+    INCTAmpBar2& m_levelLeft;
+    INCTAmpBar2& m_levelRight;
+    std::array<Bound, 14> m_bound;
+};

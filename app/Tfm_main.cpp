@@ -1,0 +1,178 @@
+#include "Tfm_main.h"
+
+#include "DeviceLists.h"
+#include "Dialogs.h"
+#include "INCTAmpBar2.h"
+#include "ISetWindow.h"
+#include "OperationError.h"
+#include "PlaybackSession.h"
+#include "RecordingSession.h"
+#include "SettingsDialog.h"
+#include "SettingsIni.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <algorithm>
+
+Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile, QString skinFile)
+    : m_components(std::move(components)),
+      m_windows(windows),
+      m_settingsFile(std::move(settingsFile)),
+      m_skinFile(std::move(skinFile)),
+      m_display(m_state, *m_windows.NCTAmpBar1, *m_windows.NCTAmpBar22),
+      m_recording(std::make_unique<RecordingSession>(m_state, m_display, *m_components.AudioRecord1,
+                                                     *m_components.AudioFileWrite)),
+      m_playback(std::make_unique<PlaybackSession>(m_state, m_display, *m_components.AudioPlayer21,
+                                                   *m_components.AudioFilepaly))
+{
+    connect(m_components.Skin1.get(), &ISkin::OnMouseMove, this, &Tfm_main::Skin1MouseMove);
+}
+
+Tfm_main::~Tfm_main() = default;
+
+template <class Steps>
+void Tfm_main::StartupGroup(Steps steps)
+{
+    try {
+        steps();
+    } catch (const OperationError& error) {
+        m_startupFailures << error.message();
+    }
+}
+
+void Tfm_main::FormShow()
+{
+    TAudioRecord2& capture = *m_components.AudioRecord1;
+    ISkin& skin = *m_components.Skin1;
+    ISetWindow& set = *m_windows.fm_set;
+
+    // 1-2: the store for the whole run, then the state after start-up.
+    m_settingsIni = std::make_unique<SettingsIni>(m_settingsFile);
+    m_settingsDialog = std::make_unique<SettingsDialog>(set, capture, *m_settingsIni);
+    m_state.AddingRecording = false;
+    m_state.SampleBase = 0;
+    m_state.RecordPaused = false;
+    m_state.PlayPaused = false;
+    m_state.DisplayEnabled = true;
+
+    // 3
+    StartupGroup([&] {
+        m_components.AudioFileWrite->SetStartupOption(true);
+        m_components.AudioFilepaly->SetStartupOption(true);
+    });
+
+    // 4-7: devices, the stored device (selected on the component too, before
+    // its lines are listed, so the lines shown are those it records from),
+    // then its lines and the active line's volume.
+    StartupGroup([&] {
+        FillDeviceList(capture, set.cb_rd());
+        const int row = m_settingsIni->LoadInt(QStringLiteral("rd"), QStringLiteral("rd"), capture.GetDeviceCount());
+        set.cb_rd().SetItemIndex(row);
+        if (row >= 0 && row < set.cb_rd().Count())
+            capture.SetDevice(row);
+        FillLineList(capture, set.cb_rdson());
+        capture.SetLine(set.cb_rdson().ItemIndex() + 1);
+        set.tb_rd().SetPosition(std::clamp(capture.GetLineVolume(), 0, ISetWindow::kLineVolumeMax));
+    });
+
+    // 8-9: the engine falls back to its built-in skin when the file is
+    // missing or damaged, so the window is skinned and bound either way.
+    StartupGroup([&] { skin.LoadSkin(m_skinFile); });
+    StartupGroup([&] {
+        skin.AttachWindow(m_windows.fm_main);
+        skin.ApplyWindowDefinition(m_windows.fm_main, QStringLiteral("mp3recorder"));
+        m_display.BindSkinObjects(skin, m_windows.fm_main);
+    });
+
+    // 10-12
+    m_display.ShowInfoDisplay(false);
+    StartupGroup([&] {
+        TAudioPlayer2& player = *m_components.AudioPlayer21;
+        const bool mute = player.GetMute();
+        m_display.SetVisible(QStringLiteral("spb1"), mute);
+        m_display.Redraw(QStringLiteral("spb1"));
+        m_display.SetVisible(QStringLiteral("spb2"), !mute);
+        m_display.Redraw(QStringLiteral("spb2"));
+        m_display.SetSliderPosition(QStringLiteral("spb"), player.GetVolume());
+    });
+
+    // 13-17
+    m_state.ProgressRect = m_display.Bounds(QStringLiteral("pb2"));
+    m_display.SetSliderPosition(QStringLiteral("play_bar"), 0);
+    m_display.SetPlayProgress(0);
+    m_display.SetVisible(QStringLiteral("play_bar"), false);
+    m_state.PlayBarTracking = true;
+
+    // One message per distinct failure: with no sound server, capture and
+    // playback fail alike and the user needs to read it once.
+    QStringList failures = std::exchange(m_startupFailures, {});
+    failures.removeDuplicates();
+    for (const QString& message : failures)
+        m_windows.Dialogs->ShowInformation(message);
+}
+
+void Tfm_main::ApplicationEvents1Exception(QObject* /*sender*/, const QString& message)
+{
+    // A failure that repeats while its box is open (a timer event failing
+    // again in the box's own event loop) is shown once, not stacked.
+    const bool repeat = m_hookDepth > 0 && message == m_hookMessage;
+    ++m_hookDepth;
+    m_hookMessage = message;
+    if (!repeat)
+        m_windows.Dialogs->ShowInformation(message);
+    QStringList followUps;
+    if (m_state.IsRecording) {
+        try {
+            StopRecording();
+        } catch (const OperationError& error) {
+            followUps << error.message();
+        }
+    }
+    if (m_state.IsPlaying) {
+        try {
+            StopPlaying();
+        } catch (const OperationError& error) {
+            followUps << error.message();
+        }
+    }
+    for (const QString& text : followUps)
+        if (text != message)
+            m_windows.Dialogs->ShowInformation(text);
+    --m_hookDepth;
+}
+
+void Tfm_main::FormClose()
+{
+    if (m_state.IsRecording) {
+        try {
+            StopRecording();
+        } catch (const OperationError& error) {
+            m_windows.Dialogs->ShowInformation(error.message());
+        }
+    }
+    if (m_state.IsPlaying) {
+        try {
+            StopPlaying();
+        } catch (const OperationError& error) {
+            m_windows.Dialogs->ShowInformation(error.message());
+        }
+    }
+}
+
+void Tfm_main::Skin1MouseMove(QObject*, const SkinObjectRef&, int, int)
+{
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !m_windows.fm_list)
+        return;
+    const QRect main = m_windows.fm_main->frameGeometry();
+    m_windows.fm_list->move(main.left(), main.top() + main.height() - 3);
+}
+
+void Tfm_main::StopRecording()
+{
+    m_recording->StopRecording();
+}
+
+void Tfm_main::StopPlaying()
+{
+    m_playback->StopPlaying();
+}

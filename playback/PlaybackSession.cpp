@@ -1,0 +1,35 @@
+#include "PlaybackSession.h"
+
+#include "DisplayTexts.h"
+#include "MainDisplay.h"
+#include "MainWindowState.h"
+#include "TAudioFile2.h"
+#include "TAudioPlayer2.h"
+
+PlaybackSession::PlaybackSession(MainWindowState& state, MainDisplay& display, TAudioPlayer2& player,
+                                 TAudioFile2& reader)
+    : m_state(state), m_display(display), m_player(player), m_reader(reader)
+{
+}
+
+void PlaybackSession::StopPlaying()
+{
+    m_state.SampleBase = 0;
+    m_state.IsPlaying = false;
+    m_state.PlayPaused = false;
+    try {
+        m_player.StopPlayback();
+        m_reader.CloseFile();
+    } catch (...) {
+        ResetDisplay();
+        throw;
+    }
+    ResetDisplay();
+}
+
+void PlaybackSession::ResetDisplay()
+{
+    m_display.SetText(QStringLiteral("s_time"), kResetTimeText);
+    m_display.ShowInfoDisplay(false);
+    m_display.SetVisible(QStringLiteral("play_bar"), false);
+}

@@ -1,0 +1,26 @@
+#include "DeviceLists.h"
+
+#include "TAudioRecord2.h"
+#include "WindowControls.h"
+
+void FillDeviceList(TAudioRecord2& capture, ComboControl& devices)
+{
+    devices.Clear();
+    const int highest = capture.GetDeviceCount();
+    for (int i = 0; i <= highest; ++i) {
+        capture.SetDevice(i);
+        devices.AddItem(capture.GetDeviceName());
+    }
+}
+
+void FillLineList(TAudioRecord2& capture, ComboControl& lines)
+{
+    lines.Clear();
+    const int count = capture.GetLineCount();
+    for (int j = 1; j <= count; ++j) {
+        capture.SetLine(j);
+        lines.AddItem(capture.GetLineName());
+        if (capture.IsLineSelected())
+            lines.SetItemIndex(j - 1);
+    }
+}

@@ -1,0 +1,135 @@
+#include "DisplayTexts.h"
+#include "MainWindowFixture.h"
+
+#include <QTest>
+
+namespace {
+
+TEST(DisplayTexts, TimeTextFromMilliseconds)
+{
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "00:00:00"},           {59999, "00:00:59"},          {60000, "00:01:00"},
+        {307000, "00:05:07"},      {3599999, "00:59:59"},        {3600000, "01:00:00"},
+        {54000000, "15:00:00"},    {360000000, "100:00:00"},     {442800000, "123:00:00"},
+        {-5000, "00:00:-05"},
+    };
+    for (const auto& [ms, text] : cases)
+        EXPECT_EQ(TimeText(ms), text) << ms;
+}
+
+TEST(DisplayTexts, SizeAndPlayingFormat)
+{
+    EXPECT_EQ(SizeText(1023), "0 KB");
+    EXPECT_EQ(SizeText(1024), "1 KB");
+    EXPECT_EQ(SizeText(1523 * 1024 + 1023), "1523 KB");
+    EXPECT_EQ(SizeText(qint64(6) * 1024 * 1024 * 1024), "6291456 KB");
+    EXPECT_EQ(PlayingFormatText(2, 128000, 44100), "Stereo 128K 44100HZ");
+    EXPECT_EQ(PlayingFormatText(1, 31999, 8000), "Mono 31K 8000HZ");
+}
+
+TEST(DisplayTexts, MulDivRoundsHalvesAwayFromZero)
+{
+    struct Case {
+        int a, b, c, expected;
+    } const cases[] = {
+        {9820, 436, 10000, 428}, {0, 436, 10000, 0},     {5, 1, 2, 3},
+        {-5, 1, 2, -3},          {5, -1, 2, -3},         {-5, -1, 2, 3},
+        {7, 1, 3, 2},            {8, 1, 3, 3},           {1, 1, 0, -1},
+        {2147483647, 2, 1, -1},  {-2147483647, 2, 1, -1}, {2147483647, 2, 2, 2147483647},
+        {100000, 100000, 10, 1000000000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
+}
+
+class DisplayTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        Main().FormShow();
+        log.Clear();
+    }
+};
+
+TEST_F(DisplayTest, BindsTheFourteenObjectsInOrderThroughTheWindowObject)
+{
+    MainWindowRig rig;
+    rig.skin->window->children.erase("s_left");
+    rig.Main().FormShow();
+    const QStringList lookups = rig.log.With("Skin1.WindowObject");
+    EXPECT_EQ(lookups.size(), 14);
+    EXPECT_EQ(MainDisplay::kBoundNames.front(), std::string("s_time"));
+    EXPECT_EQ(MainDisplay::kBoundNames.back(), std::string("spb"));
+    // A missing object is skipped, never a crash.
+    rig.Main().Display().SetText("s_left", "x");
+    rig.Main().Display().SetVisible("s_left", true);
+}
+
+TEST_F(DisplayTest, PlayProgressMovesTheRightEdgeOfTheProgressImage)
+{
+    Main().Display().SetPlayProgress(9820);
+    EXPECT_EQ(Object("pb2")->bounds, (SkinRect{12, 150, 12 + 428, 156}));
+    EXPECT_EQ(log.Entries(), QStringList({"pb2.SetBounds(12, 150, 440, 156)", "pb2.Redraw()"}));
+    Main().Display().SetPlayProgress(0);
+    EXPECT_EQ(Object("pb2")->bounds.right, Object("pb2")->bounds.left);
+    Main().Display().SetPlayProgress(4910);
+    EXPECT_EQ(Object("pb2")->bounds.right, 12 + 214);
+}
+
+TEST_F(DisplayTest, InfoDisplayShowsWhatTheOpenActivityNeeds)
+{
+    MainWindowState& state = Main().State();
+    struct Case {
+        const char* what;
+        bool recording, playing, levels, progress;
+    } const cases[] = {
+        {"only playing", false, true, false, true},
+        {"only recording", true, false, true, false},
+        {"neither", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Main().Display().ShowInfoDisplay(false);
+        state.IsRecording = c.recording;
+        state.IsPlaying = c.playing;
+        Main().Display().ShowInfoDisplay(true);
+        for (const char* text : {"s_time", "s_sizeson", "s_filename", "s_mono"})
+            EXPECT_TRUE(Object(text)->visible) << c.what << " " << text;
+        EXPECT_EQ(Object("pb1")->visible, c.progress) << c.what;
+        EXPECT_EQ(Object("pb2")->visible, c.progress) << c.what;
+        EXPECT_EQ(barLeft.visible, c.levels) << c.what;
+        EXPECT_EQ(barRight.visible, c.levels) << c.what;
+    }
+    Main().Display().ShowInfoDisplay(false);
+    for (const char* hidden : {"s_time", "s_sizeson", "s_filename", "s_mono", "pb1", "pb2"})
+        EXPECT_FALSE(Object(hidden)->visible) << hidden;
+    EXPECT_FALSE(barLeft.visible || barRight.visible);
+}
+
+TEST_F(DisplayTest, TextsAreRedrawnAfterEachChange)
+{
+    Main().Display().SetText("s_mono", "Stereo 128K 44100HZ");
+    EXPECT_EQ(log.Entries(), QStringList({"s_mono.SetText(\"Stereo 128K 44100HZ\")", "s_mono.Redraw()"}));
+}
+
+TEST_F(DisplayTest, DraggingTheMainWindowKeepsTheListWindowDocked)
+{
+    // Skinned windows are frameless, so frame and client geometry agree.
+    mainWidget.setWindowFlag(Qt::FramelessWindowHint);
+    listWidget.setWindowFlag(Qt::FramelessWindowHint);
+    mainWidget.setGeometry(300, 200, 453, 260);
+    listWidget.move(0, 0);
+
+    // Without the left button held nothing moves.
+    skin->MouseMove("bar", 5, 5);
+    EXPECT_EQ(listWidget.pos(), QPoint(0, 0));
+
+    // The button state is the platform's at that moment, not the event's.
+    mainWidget.show();
+    const QRect frame = mainWidget.frameGeometry();
+    QTest::mousePress(&mainWidget, Qt::LeftButton, {}, QPoint(5, 5));
+    skin->MouseMove("bar", 5, 5);
+    QTest::mouseRelease(&mainWidget, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(listWidget.frameGeometry().topLeft(), QPoint(frame.left(), frame.top() + frame.height() - 3));
+}
+
+} // namespace

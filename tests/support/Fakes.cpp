@@ -1,0 +1,151 @@
+#include "Fakes.h"
+
+namespace fake {
+
+QString Arg(int v) { return QString::number(v); }
+QString Arg(qint64 v) { return QString::number(v); }
+QString Arg(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString Arg(const QString& v) { return QLatin1Char('"') + v + QLatin1Char('"'); }
+QString Arg(const char* v) { return Arg(QString::fromUtf8(v)); }
+
+AudioBlock AudioRecord::TakeBlock()
+{
+    Call("TakeBlock");
+    if (blocks.empty())
+        return {};
+    AudioBlock block = std::move(blocks.front());
+    blocks.pop_front();
+    return block;
+}
+
+qint16 AudioRecord::GetDeviceCount()
+{
+    Call("GetDeviceCount");
+    return static_cast<qint16>(deviceNames.size() - 1);
+}
+
+QString AudioRecord::GetDeviceName()
+{
+    Call("GetDeviceName");
+    return deviceNames.value(device);
+}
+
+qint16 AudioRecord::GetLineCount()
+{
+    Call("GetLineCount");
+    if (device < 0 || static_cast<std::size_t>(device) >= lineNames.size())
+        return 0;
+    return static_cast<qint16>(lineNames[static_cast<std::size_t>(device)].size());
+}
+
+QString AudioRecord::GetLineName()
+{
+    Call("GetLineName");
+    if (device < 0 || static_cast<std::size_t>(device) >= lineNames.size())
+        return {};
+    return lineNames[static_cast<std::size_t>(device)].value(line - 1);
+}
+
+bool AudioRecord::IsLineSelected()
+{
+    Call("IsLineSelected");
+    return device >= 0 && static_cast<std::size_t>(device) < activeLines.size()
+        && activeLines[static_cast<std::size_t>(device)] == line;
+}
+
+void AudioRecord::SelectLine(bool select)
+{
+    Call("SelectLine", select);
+    if (select && device >= 0) {
+        if (activeLines.size() <= static_cast<std::size_t>(device))
+            activeLines.resize(static_cast<std::size_t>(device) + 1, 0);
+        activeLines[static_cast<std::size_t>(device)] = line;
+    }
+}
+
+void AudioFile::OpenForReading(const QString& path, int mode, int flags)
+{
+    Call("OpenForReading", path, mode, flags);
+    open = true;
+}
+
+void AudioFile::CreateForWriting(const QString& path, int mode)
+{
+    Call("CreateForWriting", path, mode);
+    open = true;
+}
+
+void AudioFile::WriteBlock(const AudioBlock& block)
+{
+    Call("WriteBlock", static_cast<int>(block.size()));
+    written.push_back(block);
+}
+
+AudioBlock AudioFile::ReadBlock(int samples)
+{
+    Call("ReadBlock", samples);
+    if (readBlocks.empty())
+        return {};
+    AudioBlock block = std::move(readBlocks.front());
+    readBlocks.pop_front();
+    return block;
+}
+
+SkinObjectRef SkinObject::FindChild(const QString& name) const
+{
+    auto it = children.find(name);
+    return it == children.end() ? nullptr : it->second;
+}
+
+Skin::Skin(CallLog& log)
+    : Logged(log, QStringLiteral("Skin1")), window(std::make_shared<SkinObject>(log, QStringLiteral("mp3recorder")))
+{
+}
+
+std::shared_ptr<SkinObject> Skin::Add(const QString& name, SkinRect bounds)
+{
+    auto object = std::make_shared<SkinObject>(Log(), name);
+    object->bounds = bounds;
+    window->children[name] = object;
+    return object;
+}
+
+void Skin::AddMainWindowObjects()
+{
+    for (const char* name : {"s_time", "play_bar", "s_left", "s_right", "showp", "s_size", "s_sizeson", "s_filename",
+                             "s_mono", "pb1", "spb1", "spb2", "spb", "recorder", "pause", "stop", "play"})
+        Add(QString::fromLatin1(name));
+    Add(QStringLiteral("pb2"), SkinRect{12, 150, 440, 156});
+}
+
+void Skin::Click(const QString& name)
+{
+    emit OnClick(this, window->FindChild(name) ? window->FindChild(name) : window);
+}
+
+void Skin::MouseDown(const QString& name)
+{
+    emit OnMouseDown(this, window->FindChild(name), Qt::LeftButton, 0, 0);
+}
+
+void Skin::MouseUp(const QString& name)
+{
+    emit OnMouseUp(this, window->FindChild(name), Qt::LeftButton, 0, 0);
+}
+
+void Skin::MouseMove(const QString& name, int x, int y)
+{
+    emit OnMouseMove(this, window->FindChild(name) ? window->FindChild(name) : window, x, y);
+}
+
+bool Dialogs::AskYesNo(const QString& text)
+{
+    Call("AskYesNo", text);
+    if (answers.empty())
+        return true;
+    bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace fake

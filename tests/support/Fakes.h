@@ -1,0 +1,286 @@
+#pragma once
+
+// Recording fakes of every component interface: each call is logged with its
+// arguments in a shared CallLog, results are scripted through public members,
+// any call can be made to fail (CallLog::failing), and events are raised on
+// demand by emitting the interface's signals.
+
+#include "CallLog.h"
+#include "Dialogs.h"
+#include "INCTAmpBar2.h"
+#include "ISkin.h"
+#include "TAudioFile2.h"
+#include "TAudioFile2LameEnc.h"
+#include "TAudioInformation2.h"
+#include "TAudioPlayer2.h"
+#include "TAudioRecord2.h"
+#include "WindowControls.h"
+
+#include <QStringList>
+#include <deque>
+#include <map>
+#include <vector>
+
+namespace fake {
+
+QString Arg(int v);
+QString Arg(qint64 v);
+QString Arg(bool v);
+QString Arg(const QString& v);
+QString Arg(const char* v);
+
+// "Name.Op(a, b)" from an object name, an operation and its arguments.
+template <class... A>
+QString Entry(const QString& object, const char* op, const A&... args)
+{
+    QStringList parts{Arg(args)...};
+    return object + QLatin1Char('.') + QLatin1String(op) + QLatin1Char('(') + parts.join(QStringLiteral(", "))
+        + QLatin1Char(')');
+}
+
+// Base of all fakes: logs a call, then throws if the test scripted a failure.
+class Logged {
+public:
+    Logged(CallLog& log, QString name) : m_log(log), m_name(std::move(name)) {}
+    template <class... A>
+    void Call(const char* op, const A&... args) const
+    {
+        const QString entry = Entry(m_name, op, args...);
+        m_log.Add(entry);
+        m_log.Check(entry);
+    }
+    CallLog& Log() const { return m_log; }
+
+private:
+    CallLog& m_log;
+    QString m_name;
+};
+
+class AudioRecord : public TAudioRecord2, public Logged {
+public:
+    AudioRecord(CallLog& log, QString name = QStringLiteral("AudioRecord1")) : Logged(log, std::move(name)) {}
+
+    QStringList deviceNames;                 // GetDeviceCount = size - 1
+    std::vector<QStringList> lineNames;      // per device
+    std::vector<int> activeLines;            // per device, 1-based; 0 none
+    std::map<int, int> lineVolumes;          // per 1-based line
+    std::deque<AudioBlock> blocks;           // handed out by TakeBlock
+    int errorCode = 0;
+    int sampleRate = 44100;
+    int device = -1;
+    int line = 0;
+
+    void StartCapture() override { Call("StartCapture"); }
+    void StopCapture() override { Call("StopCapture"); }
+    void SetPcmFormat(int first, int second) override { Call("SetPcmFormat", first, second); }
+    AudioBlock TakeBlock() override;
+    qint64 DurationToSamples(qint64 ms) override { Call("DurationToSamples", ms); return ms * sampleRate / 1000; }
+    qint64 SamplesToDuration(qint64 s) override { Call("SamplesToDuration", s); return s * 1000 / sampleRate; }
+    void SetBlockSize(int samples) override { Call("SetBlockSize", samples); }
+    int GetErrorCode() override { Call("GetErrorCode"); return errorCode; }
+    qint16 GetDeviceCount() override;
+    QString GetDeviceName() override;
+    void SetDevice(int index) override { Call("SetDevice", index); device = index; }
+    qint16 GetLineCount() override;
+    QString GetLineName() override;
+    void SetLine(int index) override { Call("SetLine", index); line = index; }
+    int GetLineVolume() override { Call("GetLineVolume"); return lineVolumes.count(line) ? lineVolumes[line] : 0; }
+    void SetLineVolume(int v) override { Call("SetLineVolume", v); lineVolumes[line] = v; }
+    bool IsLineSelected() override;
+    void SelectLine(bool select) override;
+};
+
+class AudioFile : public TAudioFile2, public Logged {
+public:
+    AudioFile(CallLog& log, QString name) : Logged(log, std::move(name)) {}
+
+    bool open = false;
+    bool mp3Ok = true;
+    bool oggOk = true;
+    qint64 length = 0;
+    int sampleRate = 44100;
+    int channels = 2;
+    int bitrate = 128000;
+    qint64 duration = 0;
+    std::deque<AudioBlock> readBlocks;
+    std::vector<AudioBlock> written;
+
+    void OpenForReading(const QString& path, int mode, int flags) override;
+    void CloseFile() override { Call("CloseFile"); open = false; }
+    void CreateForWriting(const QString& path, int mode) override;
+    void WriteBlock(const AudioBlock& block) override;
+    AudioBlock ReadBlock(int samples) override;
+    qint64 Seek(qint64 pos, int origin) override { Call("Seek", pos, origin); return pos; }
+    bool CheckMp3Format(int rate, int kbps, int ch) override { Call("CheckMp3Format", rate, kbps, ch); return mp3Ok; }
+    bool CheckOggFormat(int rate, int ch, int a, int b, int c) override
+    {
+        Call("CheckOggFormat", rate, ch, a, b, c);
+        return oggOk;
+    }
+    void SetWavFormat(int rate, int ch, int bits) override { Call("SetWavFormat", rate, ch, bits); }
+    void SetRawFormat(int enc, int rate, int ch, int bits) override { Call("SetRawFormat", enc, rate, ch, bits); }
+    void SetRo3Zavoder(const TAudioFile2LameEnc&) override { Call("SetRo3Zavoder"); }
+    void SetOggFormat(int rate, int ch, int a, int b, int c, int q) override { Call("SetOggFormat", rate, ch, a, b, c, q); }
+    void SetWmaProfile(int profile) override { Call("SetWmaProfile", profile); }
+    qint64 GetLength() override { Call("GetLength"); return length; }
+    int GetSampleRate() override { Call("GetSampleRate"); return sampleRate; }
+    bool IsOpen() override { Call("IsOpen"); return open; }
+    int GetChannels() override { Call("GetChannels"); return channels; }
+    int GetBitrate() override { Call("GetBitrate"); return bitrate; }
+    qint64 GetDuration() override { Call("GetDuration"); return duration; }
+    int GetPcmFormatSecond() override { Call("GetPcmFormatSecond"); return channels; }
+    int GetPcmFormatFirst() override { Call("GetPcmFormatFirst"); return sampleRate; }
+    void SetStartupOption(bool enabled) override { Call("SetStartupOption", enabled); }
+};
+
+class LameEnc : public TAudioFile2LameEnc, public Logged {
+public:
+    explicit LameEnc(CallLog& log) : Logged(log, QStringLiteral("AudioFile2LameEnc")) {}
+    int rate = 44100, channels = 2, bitrate = 128, quality = 5, vbrBitrate = 128, vbrQuality = 5;
+    bool vbr = false;
+
+    void SetVbrBitrate(int v) override { Call("SetVbrBitrate", v); vbrBitrate = v; vbr = true; }
+    void SetVbrQuality(int v) override { Call("SetVbrQuality", v); vbrQuality = v; vbr = true; }
+    void SetQuality(int v) override { Call("SetQuality", v); quality = v; }
+    int GetSampleRate() const override { return rate; }
+    void SetSampleRate(int v) override { Call("SetSampleRate", v); rate = v; }
+    int GetChannels() const override { return channels; }
+    void SetChannels(int v) override { Call("SetChannels", v); channels = v; }
+    int GetBitrate() const override { return bitrate; }
+    void SetBitrate(int v) override { Call("SetBitrate", v); bitrate = v; vbr = false; }
+    int GetQuality() const override { return quality; }
+    bool IsVbr() const override { return vbr; }
+    int GetVbrBitrate() const override { return vbrBitrate; }
+    int GetVbrQuality() const override { return vbrQuality; }
+};
+
+class AudioPlayer : public TAudioPlayer2, public Logged {
+public:
+    explicit AudioPlayer(CallLog& log) : Logged(log, QStringLiteral("AudioPlayer21")) {}
+    int volume = 40000;
+    bool mute = false;
+    std::vector<AudioBlock> queued;
+
+    void StartPlayback() override { Call("StartPlayback"); }
+    void StopPlayback() override { Call("StopPlayback"); }
+    void QueueBlock(const AudioBlock& block) override { Call("QueueBlock", static_cast<int>(block.size())); queued.push_back(block); }
+    void SetPcmFormat(int first, int second) override { Call("SetPcmFormat", first, second); }
+    qint64 SamplesToDuration(qint64 s) override { Call("SamplesToDuration", s); return s * 1000 / 44100; }
+    int GetVolume() override { Call("GetVolume"); return volume; }
+    void SetVolume(int v) override { Call("SetVolume", v); volume = v; }
+    bool GetMute() override { Call("GetMute"); return mute; }
+    void SetMute(bool m) override { Call("SetMute", m); mute = m; }
+};
+
+class AudioInformation : public TAudioInformation2, public Logged {
+public:
+    explicit AudioInformation(CallLog& log) : Logged(log, QStringLiteral("AudioInformation21")) {}
+    std::map<QString, QString> staged;
+    void SetInfo(const QString& property, const QString& text) override
+    {
+        Call("SetInfo", property, text);
+        staged[property] = text;
+    }
+    void WriteTags(const QString& path) override { Call("WriteTags", path); }
+};
+
+class AmpBar : public INCTAmpBar2, public Logged {
+public:
+    AmpBar(CallLog& log, QString name) : Logged(log, std::move(name)) {}
+    int value = 0;
+    bool visible = true;
+    void SetValue(int v) override { Call("SetValue", v); value = v; }
+    int Value() const override { return value; }
+    void SetVisible(bool v) override { Call("SetVisible", v); visible = v; }
+    bool IsVisible() const override { return visible; }
+};
+
+// A skin object with every view; `kind` decides which views QueryView finds.
+class SkinObject : public ISkinObject,
+                   public SkinControlView,
+                   public SkinTextView,
+                   public SkinSliderView,
+                   public SkinButtonView,
+                   public Logged {
+public:
+    SkinObject(CallLog& log, QString name) : Logged(log, name), m_name(std::move(name)) {}
+    QString Name() const override { return m_name; }
+    SkinObjectRef FindChild(const QString& name) const override;
+    SkinRect GetBounds() const override { return bounds; }
+    void SetBounds(const SkinRect& r) override { Call("SetBounds", r.left, r.top, r.right, r.bottom); bounds = r; }
+    void SetVisible(bool v) override { Call("SetVisible", v); visible = v; }
+    bool IsVisible() const override { return visible; }
+    void Redraw() override { Call("Redraw"); }
+    QString GetText() const override { return text; }
+    void SetText(const QString& t) override { Call("SetText", t); text = t; }
+    int GetPosition() const override { return position; }
+    void SetPosition(int p) override { Call("SetPosition", p); position = p; }
+
+    SkinRect bounds;
+    bool visible = true;
+    QString text;
+    int position = 0;
+    std::map<QString, std::shared_ptr<SkinObject>> children;
+
+private:
+    QString m_name;
+};
+
+class Skin : public ISkin, public Logged {
+public:
+    explicit Skin(CallLog& log);
+    // The window object every window gets; holds the named children.
+    std::shared_ptr<SkinObject> window;
+    // Adds a child object (all views) to the window object.
+    std::shared_ptr<SkinObject> Add(const QString& name, SkinRect bounds = {});
+    // Adds every object the main window definition holds.
+    void AddMainWindowObjects();
+
+    void LoadSkin(const QString& path) override { Call("LoadSkin", path); }
+    void AttachWindow(QWidget*) override { Call("AttachWindow"); }
+    void ApplyWindowDefinition(QWidget*, const QString& def) override { Call("ApplyWindowDefinition", def); }
+    void DetachWindow(QWidget*) override { Call("DetachWindow"); }
+    SkinObjectRef WindowObject(QWidget*) override { Call("WindowObject"); return window; }
+
+    // Raise events as the engine would for the named object.
+    void Click(const QString& name);
+    void MouseDown(const QString& name);
+    void MouseUp(const QString& name);
+    void MouseMove(const QString& name, int x, int y);
+};
+
+class Dialogs : public IDialogs, public Logged {
+public:
+    explicit Dialogs(CallLog& log) : Logged(log, QStringLiteral("Dialogs")) {}
+    std::deque<bool> answers;        // AskYesNo, in order; default Yes
+    QString saveFileName;            // GetSaveFileName result
+    QStringList openFileNames;       // GetOpenFileNames result
+    QStringList messages;            // every ShowInformation text
+
+    void ShowInformation(const QString& text) override { Call("ShowInformation", text); messages << text; }
+    bool AskYesNo(const QString& text) override;
+    QString GetSaveFileName(const QString& filter) override { Call("GetSaveFileName", filter); return saveFileName; }
+    QStringList GetOpenFileNames(const QString& filter) override { Call("GetOpenFileNames", filter); return openFileNames; }
+    void OpenUrl(const QString& url) override { Call("OpenUrl", url); }
+};
+
+class Combo : public ComboControl {
+public:
+    QStringList items;
+    int index = -1;
+    void Clear() override { items.clear(); index = -1; }
+    void AddItem(const QString& text) override { items << text; }
+    int Count() const override { return static_cast<int>(items.size()); }
+    QString Item(int i) const override { return items.value(i); }
+    int ItemIndex() const override { return index; }
+    void SetItemIndex(int i) override { index = (i >= 0 && i < Count()) ? i : -1; }
+};
+
+class TrackBar : public TrackBarControl {
+public:
+    int position = 0;
+    int Position() const override { return position; }
+    void SetPosition(int p) override { position = p; }
+};
+
+} // namespace fake
