@@ -23,7 +23,11 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
       m_recording(std::make_unique<RecordingSession>(m_state, m_display, *m_components.AudioRecord1,
                                                      *m_components.AudioFileWrite)),
       m_playback(std::make_unique<PlaybackSession>(m_state, m_display, *m_components.AudioPlayer21,
-                                                   *m_components.AudioFilepaly))
+                                                   *m_components.AudioFilepaly)),
+      // The store holds no open handle (every access opens the file), so it
+      // can exist from the start; start-up's first step is then only its use.
+      m_settingsIni(std::make_unique<SettingsIni>(m_settingsFile)),
+      m_settingsDialog(std::make_unique<SettingsDialog>(*m_windows.fm_set, *m_components.AudioRecord1, *m_settingsIni))
 {
     connect(m_components.Skin1.get(), &ISkin::OnMouseMove, this, &Tfm_main::Skin1MouseMove);
 }
@@ -46,9 +50,7 @@ void Tfm_main::FormShow()
     ISkin& skin = *m_components.Skin1;
     ISetWindow& set = *m_windows.fm_set;
 
-    // 1-2: the store for the whole run, then the state after start-up.
-    m_settingsIni = std::make_unique<SettingsIni>(m_settingsFile);
-    m_settingsDialog = std::make_unique<SettingsDialog>(set, capture, *m_settingsIni);
+    // 2: the state after start-up.
     m_state.AddingRecording = false;
     m_state.SampleBase = 0;
     m_state.RecordPaused = false;

@@ -63,10 +63,10 @@ private:
     QString m_skinFile;
     MainWindowState m_state;
     MainDisplay m_display;
-    std::unique_ptr<SettingsIni> m_settingsIni;
-    std::unique_ptr<SettingsDialog> m_settingsDialog;
     std::unique_ptr<RecordingSession> m_recording;
     std::unique_ptr<PlaybackSession> m_playback;
+    std::unique_ptr<SettingsIni> m_settingsIni;
+    std::unique_ptr<SettingsDialog> m_settingsDialog;
     QStringList m_startupFailures;
     int m_hookDepth = 0;
     QString m_hookMessage;

@@ -1,0 +1,29 @@
+#include "VorelApplication.h"
+
+#include "OperationError.h"
+
+#include <QMessageBox>
+
+VorelApplication::VorelApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("vorel-recorder"));
+    setApplicationDisplayName(QStringLiteral("Vorel MP3 Recorder"));
+    setApplicationVersion(QStringLiteral("1.1.2"));
+}
+
+bool VorelApplication::notify(QObject* receiver, QEvent* event)
+{
+    QString message;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const OperationError& error) {
+        message = error.message();
+    } catch (const std::exception& error) {
+        message = QString::fromLocal8Bit(error.what());
+    }
+    if (m_hook)
+        m_hook(receiver, message);
+    else
+        QMessageBox::information(nullptr, applicationDisplayName(), message);
+    return false;
+}

@@ -1,0 +1,47 @@
+// Errors that escape an event handler reach the program's one hook through
+// the application object, and the program keeps running.
+#include "OperationError.h"
+#include "VorelApplication.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Caught {
+    QObject* sender = nullptr;
+    QStringList messages;
+};
+
+TEST(ApplicationHook, ErrorsFromEventHandlersReachTheHookAndTheLoopGoesOn)
+{
+    auto* app = qobject_cast<VorelApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    Caught caught;
+    app->SetExceptionHook([&](QObject* sender, const QString& message) {
+        caught.sender = sender;
+        caught.messages << message;
+    });
+
+    QObject source;
+    bool laterEventRan = false;
+    QTimer::singleShot(0, &source, [] { throw OperationError("Cannot write /x.mp3: No space left on device"); });
+    QTimer::singleShot(0, &source, [] { throw std::runtime_error("plain failure"); });
+    QTimer::singleShot(10, &source, [&] { laterEventRan = true; });
+    QTimer::singleShot(50, app, &QCoreApplication::quit);
+    app->exec();
+
+    EXPECT_EQ(caught.messages, QStringList({"Cannot write /x.mp3: No space left on device", "plain failure"}));
+    EXPECT_NE(caught.sender, nullptr);
+    EXPECT_TRUE(laterEventRan);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    VorelApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+// fm_main: the main window. The skin engine draws all of it; its only own
+// children are the two level bars the composition root places on it.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+
+    static constexpr QSize kClientSize{453, 260};
+
+signals:
+    // Once, after the window is first on screen (start-up runs then, from the
+    // event loop, so its message boxes sit over a visible window).
+    void FirstShown();
+    // The user closes the window; the program ends after this.
+    void Closing();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool m_shown = false;
+};
