@@ -1,5 +1,7 @@
 #include "Tfm_main.h"
 
+#include "CapturePump.h"
+#include "CommandDispatch.h"
 #include "DeviceLists.h"
 #include "Dialogs.h"
 #include "INCTAmpBar2.h"
@@ -10,6 +12,7 @@
 #include "SettingsDialog.h"
 #include "SettingsIni.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
@@ -20,16 +23,34 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
       m_settingsFile(std::move(settingsFile)),
       m_skinFile(std::move(skinFile)),
       m_display(m_state, *m_windows.NCTAmpBar1, *m_windows.NCTAmpBar22),
-      m_recording(std::make_unique<RecordingSession>(m_state, m_display, *m_components.AudioRecord1,
-                                                     *m_components.AudioFileWrite)),
-      m_playback(std::make_unique<PlaybackSession>(m_state, m_display, *m_components.AudioPlayer21,
-                                                   *m_components.AudioFilepaly)),
       // The store holds no open handle (every access opens the file), so it
       // can exist from the start; start-up's first step is then only its use.
       m_settingsIni(std::make_unique<SettingsIni>(m_settingsFile)),
-      m_settingsDialog(std::make_unique<SettingsDialog>(*m_windows.fm_set, *m_components.AudioRecord1, *m_settingsIni))
+      m_settingsDialog(std::make_unique<SettingsDialog>(*m_windows.fm_set, *m_components.AudioRecord1, *m_settingsIni)),
+      m_recording(std::make_unique<RecordingSession>(RecordingSession::Parts{
+          m_state, m_display, *m_settingsIni, *m_windows.Dialogs, *m_components.AudioRecord1,
+          *m_components.AudioFileWrite, *m_components.AudioFile2LameEnc})),
+      m_pump(std::make_unique<CapturePump>(m_state, m_display, *m_components.AudioRecord1,
+                                           *m_components.AudioFileWrite)),
+      m_playback(std::make_unique<PlaybackSession>(m_state, m_display, *m_components.AudioPlayer21,
+                                                   *m_components.AudioFilepaly)),
+      m_dispatch(std::make_unique<CommandDispatch>(*this))
 {
-    connect(m_components.Skin1.get(), &ISkin::OnMouseMove, this, &Tfm_main::Skin1MouseMove);
+    ISkin* skin = m_components.Skin1.get();
+    connect(skin, &ISkin::OnClick, this, &Tfm_main::Skin1Click);
+    connect(skin, &ISkin::OnMouseMove, this, &Tfm_main::Skin1MouseMove);
+    TAudioRecord2* capture = m_components.AudioRecord1.get();
+    connect(capture, &TAudioRecord2::OnEndArrayRecord, this,
+            [this](int nBlock) { m_pump->AudioRecord1EndArrayRecord(nBlock); });
+    connect(capture, &TAudioRecord2::OnTimer, this,
+            [this](qint64 samples, int left, int right) { m_pump->AudioRecord1Timer(samples, left, right); });
+
+    for (QWidget* window : {m_windows.fm_list, m_windows.fm_set ? m_windows.fm_set->Handle() : nullptr, m_windows.fm_id3})
+        if (window)
+            window->installEventFilter(this);
+
+    m_scheduleTimer.setInterval(kScheduleIntervalMs);
+    connect(&m_scheduleTimer, &QTimer::timeout, this, [this] { ScheduleCheck(QDateTime::currentDateTime()); });
 }
 
 Tfm_main::~Tfm_main() = default;
@@ -104,6 +125,7 @@ void Tfm_main::FormShow()
     m_display.SetPlayProgress(0);
     m_display.SetVisible(QStringLiteral("play_bar"), false);
     m_state.PlayBarTracking = true;
+    m_scheduleTimer.start();
 
     // One message per distinct failure: with no sound server, capture and
     // playback fail alike and the user needs to read it once.
@@ -169,6 +191,31 @@ void Tfm_main::Skin1MouseMove(QObject*, const SkinObjectRef&, int, int)
     m_windows.fm_list->move(main.left(), main.top() + main.height() - 3);
 }
 
+void Tfm_main::Skin1Click(QObject* sender, const SkinObjectRef& source)
+{
+    m_dispatch->Skin1Click(sender, source);
+}
+
+void Tfm_main::HotKey(int keyIndex)
+{
+    m_dispatch->HotKey(keyIndex);
+}
+
+void Tfm_main::ScheduleCheck(const QDateTime& now)
+{
+    m_dispatch->ScheduleCheck(now);
+}
+
+void Tfm_main::StartRecording()
+{
+    m_recording->StartRecording();
+}
+
+void Tfm_main::ToggleRecordPause()
+{
+    m_recording->ToggleRecordPause();
+}
+
 void Tfm_main::StopRecording()
 {
     m_recording->StopRecording();
@@ -177,4 +224,92 @@ void Tfm_main::StopRecording()
 void Tfm_main::StopPlaying()
 {
     m_playback->StopPlaying();
+}
+
+void Tfm_main::SetPartOperations(PartOperations operations)
+{
+    m_operations = std::move(operations);
+    m_recording->ApplySettings = m_operations.ApplySettings;
+    m_recording->AddListEntries = m_operations.AddListEntries;
+    m_recording->WriteRecordingTags = m_operations.WriteRecordingTags;
+}
+
+namespace {
+
+void RunIfProvided(const std::function<void()>& operation)
+{
+    if (operation)
+        operation();
+}
+
+} // namespace
+
+void Tfm_main::StartPlaying() { RunIfProvided(m_operations.StartPlaying); }
+void Tfm_main::TogglePlayPause() { RunIfProvided(m_operations.TogglePlayPause); }
+void Tfm_main::PlayPrevious() { RunIfProvided(m_operations.PlayPrevious); }
+void Tfm_main::PlayNext() { RunIfProvided(m_operations.PlayNext); }
+void Tfm_main::AddListEntries() { RunIfProvided(m_operations.AddListEntries); }
+void Tfm_main::DeleteSelectedEntries() { RunIfProvided(m_operations.DeleteSelectedEntries); }
+void Tfm_main::ClearList() { RunIfProvided(m_operations.ClearList); }
+void Tfm_main::ApplySettings() { RunIfProvided(m_operations.ApplySettings); }
+void Tfm_main::ResetSettings() { RunIfProvided(m_operations.ResetSettings); }
+void Tfm_main::TagWindowOk() { RunIfProvided(m_operations.TagWindowOk); }
+void Tfm_main::TagWindowCancel() { RunIfProvided(m_operations.TagWindowCancel); }
+
+namespace {
+
+void Toggle(QWidget* window, bool open)
+{
+    if (!window)
+        return;
+    if (open)
+        window->close();
+    else
+        window->show();
+}
+
+} // namespace
+
+void Tfm_main::ToggleListWindow()
+{
+    Toggle(m_windows.fm_list, m_state.ListWindowOpen);
+}
+
+void Tfm_main::ToggleSettingsWindow()
+{
+    Toggle(m_windows.fm_set->Handle(), m_state.SettingsWindowOpen);
+}
+
+void Tfm_main::CloseSettingsWindow()
+{
+    m_windows.fm_set->Handle()->close();
+}
+
+void Tfm_main::ToggleTagWindow()
+{
+    Toggle(m_windows.fm_id3, m_state.TagWindowOpen);
+}
+
+void Tfm_main::SetSoundSwitch(bool mute)
+{
+    m_display.SetVisible(QStringLiteral("spb1"), mute);
+    m_display.Redraw(QStringLiteral("spb1"));
+    m_display.SetVisible(QStringLiteral("spb2"), !mute);
+    m_display.Redraw(QStringLiteral("spb2"));
+    m_components.AudioPlayer21->SetMute(mute);
+}
+
+bool Tfm_main::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool shown = event->type() == QEvent::Show;
+    const bool closed = event->type() == QEvent::Close || event->type() == QEvent::Hide;
+    if (!shown && !closed)
+        return false;
+    if (watched == m_windows.fm_list)
+        m_state.ListWindowOpen = shown;
+    else if (m_windows.fm_set && watched == m_windows.fm_set->Handle())
+        m_state.SettingsWindowOpen = shown;
+    else if (watched == m_windows.fm_id3)
+        m_state.TagWindowOpen = shown;
+    return false;
 }

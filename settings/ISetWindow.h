@@ -2,6 +2,8 @@
 
 #include "WindowControls.h"
 
+#include <QDateTime>
+
 class QWidget;
 
 // The settings dialog fm_set as its logic sees it. The window in ui/
@@ -16,6 +18,13 @@ public:
     virtual ComboControl& cb_rdson() = 0;
     // The selected line's recording volume, 0..kLineVolumeMax.
     virtual TrackBarControl& tb_rd() = 0;
+
+    // The schedule as the dialog holds it now: 0 off, 1 every day, 2 on the
+    // day of date_time; the pickers' current values.
+    virtual int ScheduleMode() const = 0;
+    virtual QDateTime date_time() const = 0;
+    virtual QDateTime Begintime() const = 0;
+    virtual QDateTime endtime() const = 0;
 
     static constexpr int kLineVolumeMax = 66535;
 };

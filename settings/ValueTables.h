@@ -21,6 +21,19 @@ inline constexpr std::array<int, 8> RawBitsTable{2, 3, 4, 5, 8, 16, 24, 32};
 // Channel index 0 is mono, 1 is stereo; the channel count is index + 1.
 inline constexpr std::array<const char*, 2> ChannelNames{"Mono", "Stereo"};
 
+// Output formats, in the order of the settings dialog's list and of the
+// "output"/"format" key.
+enum class OutputFormat { Mp3 = 0, Wav = 1, Wma = 2, Ogg = 3, Raw = 4 };
+inline constexpr int kOutputFormatCount = 5;
+
+// The WMA profile list; row r is profile r + 1 of the file component. Rows
+// from kFirstWmaQualityRow on are quality or lossless profiles.
+extern const std::array<const char*, 47> WmaProfileNames;
+inline constexpr int kFirstWmaQualityRow = 38;
+
+// The RAW encoding list; row r is encoding r of the file component.
+inline constexpr std::array<const char*, 6> RawFormatNames{"PCM ", "ALAW", "ULAW", "GSM ", "IMA_ADPCM  ", "MS_ADPCM "};
+
 // Hot key index 0..11 stands for F1..F12.
 inline constexpr int kHotKeyCount = 12;
 // The platform key code of F1 in the program's original key numbering; the

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QDateTimeEdit;
 class QSlider;
 
 // fm_set: the settings dialog. It holds the recording source controls the
@@ -19,6 +20,10 @@ public:
     ComboControl& cb_rd() override { return m_deviceControl; }
     ComboControl& cb_rdson() override { return m_lineControl; }
     TrackBarControl& tb_rd() override { return m_volumeControl; }
+    int ScheduleMode() const override { return m_scheduleMode; }
+    QDateTime date_time() const override;
+    QDateTime Begintime() const override;
+    QDateTime endtime() const override;
 
 signals:
     // The user picked a row or moved the bar (never raised by the program).
@@ -33,4 +38,9 @@ private:
     ComboBoxControl m_deviceControl;
     ComboBoxControl m_lineControl;
     SliderControl m_volumeControl;
+    // Off until the schedule is chosen in the dialog.
+    int m_scheduleMode = 0;
+    QDateTimeEdit* m_date_time;
+    QDateTimeEdit* m_Begintime;
+    QDateTimeEdit* m_endtime;
 };

@@ -120,7 +120,10 @@ void Skin::AddMainWindowObjects()
 
 void Skin::Click(const QString& name)
 {
-    emit OnClick(this, window->FindChild(name) ? window->FindChild(name) : window);
+    // Clicks come from every skinned window, so the object need not be one
+    // of the main window's.
+    SkinObjectRef source = window->FindChild(name);
+    emit OnClick(this, source ? source : std::make_shared<SkinObject>(Log(), name));
 }
 
 void Skin::MouseDown(const QString& name)

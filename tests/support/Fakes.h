@@ -6,6 +6,7 @@
 // demand by emitting the interface's signals.
 
 #include "CallLog.h"
+#include "QtPrinters.h"
 #include "Dialogs.h"
 #include "INCTAmpBar2.h"
 #include "ISkin.h"

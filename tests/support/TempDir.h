@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "QtPrinters.h"
+
 // A fresh directory per test with small helpers to lay down and read files.
 class TempDir {
 public:

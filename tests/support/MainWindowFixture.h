@@ -15,6 +15,15 @@ public:
     ComboControl& cb_rd() override { return devices; }
     ComboControl& cb_rdson() override { return lines; }
     TrackBarControl& tb_rd() override { return volume; }
+    int ScheduleMode() const override { return scheduleMode; }
+    QDateTime date_time() const override { return date; }
+    QDateTime Begintime() const override { return begin; }
+    QDateTime endtime() const override { return end; }
+
+    int scheduleMode = 0;
+    QDateTime date = QDateTime::currentDateTime();
+    QDateTime begin = QDateTime::currentDateTime();
+    QDateTime end = QDateTime::currentDateTime();
 
     QWidget widget;
     fake::Combo devices;

@@ -1,0 +1,41 @@
+#include "CapturePump.h"
+
+#include "DisplayTexts.h"
+#include "INCTAmpBar2.h"
+#include "MainDisplay.h"
+#include "MainWindowState.h"
+#include "OperationError.h"
+#include "TAudioFile2.h"
+#include "TAudioRecord2.h"
+
+#include <QFile>
+
+CapturePump::CapturePump(MainWindowState& state, MainDisplay& display, TAudioRecord2& capture, TAudioFile2& writer)
+    : m_state(state), m_display(display), m_capture(capture), m_writer(writer)
+{
+}
+
+void CapturePump::AudioRecord1EndArrayRecord(int /*nBlock*/)
+{
+    const AudioBlock block = m_capture.TakeBlock();
+    if (UpperBound(block) < 1)
+        return;
+    m_writer.WriteBlock(block);
+    if (!m_state.DisplayEnabled)
+        return;
+    QFile file(m_state.RecordFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw OperationError(QStringLiteral("Cannot read the size of %1: %2").arg(m_state.RecordFileName, file.errorString()));
+    m_display.SetText(QStringLiteral("s_sizeson"), SizeText(file.size()));
+}
+
+void CapturePump::AudioRecord1Timer(qint64 currentSamples, int levelLeft, int levelRight)
+{
+    m_state.SampleCount = m_state.SampleBase + currentSamples;
+    const QString text = TimeText(m_capture.SamplesToDuration(m_state.SampleCount));
+    if (!m_state.DisplayEnabled)
+        return;
+    m_display.LevelLeft().SetValue(levelLeft);
+    m_display.LevelRight().SetValue(levelRight);
+    m_display.SetText(QStringLiteral("s_time"), text);
+}

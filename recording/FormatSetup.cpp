@@ -1,0 +1,150 @@
+#include "FormatSetup.h"
+
+#include "Dialogs.h"
+#include "MainDisplay.h"
+#include "SettingsIni.h"
+#include "TAudioFile2.h"
+#include "TAudioFile2LameEnc.h"
+
+namespace {
+
+const QString kMp3 = QStringLiteral("mp3");
+const QString kWav = QStringLiteral("wav");
+const QString kWma = QStringLiteral("wma");
+const QString kOgg = QStringLiteral("ogg");
+const QString kRaw = QStringLiteral("raw");
+
+// A stored row outside its list (an edited file) falls back to the key's
+// default row rather than reading past the table.
+template <std::size_t N>
+int RowValue(const std::array<int, N>& table, SettingsIni& settings, const QString& section, const char* key,
+             int defaultRow)
+{
+    const int row = settings.LoadInt(section, QString::fromLatin1(key), defaultRow);
+    return TableValue(table, row).value_or(table[static_cast<std::size_t>(defaultRow)]);
+}
+
+// Channel index 0 mono, 1 stereo; anything else records stereo.
+int Channels(SettingsIni& settings, const QString& section, const char* key)
+{
+    const int row = settings.LoadInt(section, QString::fromLatin1(key), 1);
+    return row == 0 ? 1 : 2;
+}
+
+QString Describe(int channels, int value, const char* unit, int rate)
+{
+    return ChannelName(channels) + QLatin1Char(' ') + QString::number(value) + QLatin1String(unit)
+        + QLatin1Char(' ') + QString::number(rate) + QStringLiteral("HZ");
+}
+
+} // namespace
+
+bool FormatSetup::Configure(OutputFormat format, bool customName)
+{
+    switch (format) {
+    case OutputFormat::Mp3: return ConfigureMp3();
+    case OutputFormat::Wav: ConfigureWav(); return true;
+    case OutputFormat::Wma: ConfigureWma(); return true;
+    case OutputFormat::Ogg: return ConfigureOgg(customName);
+    case OutputFormat::Raw: ConfigureRaw(); return true;
+    }
+    return false;
+}
+
+void FormatSetup::ShowFormat(const QString& text)
+{
+    display.SetText(QStringLiteral("s_mono"), text);
+}
+
+bool FormatSetup::ConfigureMp3()
+{
+    const int rate = RowValue(FrequencyTable, settings, kMp3, "frequency", 8);
+    const int kbps = RowValue(BitrateTable, settings, kMp3, "bitrate", 11);
+    const int channels = Channels(settings, kMp3, "channel");
+    const int quality = settings.LoadInt(kMp3, QStringLiteral("quality"), 9);
+    const bool vbr = settings.LoadFlag(kMp3, QStringLiteral("enable vbr"), true);
+    mp3.SetSampleRate(rate);
+    mp3.SetBitrate(kbps);
+    mp3.SetChannels(channels);
+    mp3.SetQuality(quality);
+    ShowFormat(Describe(channels, kbps, "K", rate));
+    if (vbr) {
+        mp3.SetVbrBitrate(RowValue(BitrateTable, settings, kMp3, "vbr bitrate", 11));
+        mp3.SetVbrQuality(settings.LoadInt(kMp3, QStringLiteral("vbr quality"), 5));
+    }
+    if (!writer.CheckMp3Format(mp3.GetSampleRate(), mp3.GetBitrate(), mp3.GetChannels())) {
+        dialogs.ShowInformation(QStringLiteral("This MP3 format is not supported."));
+        return false;
+    }
+    writer.SetRo3Zavoder(mp3);
+    return true;
+}
+
+void FormatSetup::ConfigureWav()
+{
+    switch (settings.LoadInt(kWav, QStringLiteral("mode"), 0)) {
+    case 0:
+        writer.SetWavFormat(44100, 2, 16);
+        ShowFormat(QStringLiteral("stereo 16B 44100HZ"));
+        break;
+    case 1:
+        // "Best suited" for speech: 8000 Hz mono at 4 bits.
+        writer.SetWavFormat(8000, 1, 4);
+        ShowFormat(QStringLiteral("Mono 4B 8000HZ"));
+        break;
+    case 2: {
+        const int rate = RowValue(FrequencyTable, settings, kWav, "frequency", 8);
+        const int channels = Channels(settings, kWav, "channel");
+        const int bits = RowValue(WavBitsTable, settings, kWav, "bit", 1);
+        writer.SetWavFormat(rate, channels, bits);
+        ShowFormat(Describe(channels, bits, "B", rate));
+        break;
+    }
+    default: break; // an unknown mode keeps the writer's last format
+    }
+}
+
+void FormatSetup::ConfigureWma()
+{
+    int row = settings.LoadInt(kWma, QStringLiteral("format"), 9);
+    if (row < 0 || row >= static_cast<int>(WmaProfileNames.size()))
+        row = 9;
+    writer.SetWmaProfile(row + 1);
+    QString text = QString::fromLatin1(WmaProfileNames[static_cast<std::size_t>(row)]);
+    if (row < kFirstWmaQualityRow)
+        text.remove(QStringLiteral("bps"));
+    ShowFormat(text);
+}
+
+bool FormatSetup::ConfigureOgg(bool customName)
+{
+    const bool quality = settings.LoadFlag(kOgg, QStringLiteral("enable quality"), customName);
+    const int rate = RowValue(FrequencyTable, settings, kOgg, "frequency", 8);
+    const int channels = Channels(settings, kOgg, "channel");
+    const int minKbps = RowValue(BitrateTable, settings, kOgg, "min bitrate", 11);
+    const int maxKbps = RowValue(BitrateTable, settings, kOgg, "max bitrate", 11);
+    if (quality) {
+        const int value = settings.LoadInt(kOgg, QStringLiteral("quality"), 300);
+        writer.SetOggFormat(rate, channels, minKbps, minKbps, maxKbps, value);
+        ShowFormat(Describe(channels, value, "Q", rate));
+        return true;
+    }
+    if (!writer.CheckOggFormat(rate, channels, minKbps, minKbps, maxKbps)) {
+        dialogs.ShowInformation(QStringLiteral("This OGG format is not supported."));
+        return false;
+    }
+    writer.SetOggFormat(rate, channels, minKbps, minKbps, maxKbps, -1);
+    ShowFormat(Describe(channels, minKbps, "K", rate));
+    return true;
+}
+
+void FormatSetup::ConfigureRaw()
+{
+    // The row is the encoding under both naming rules.
+    const int encoding = settings.LoadInt(kRaw, QStringLiteral("format"), 0);
+    const int rate = RowValue(FrequencyTable, settings, kRaw, "f", 8);
+    const int channels = Channels(settings, kRaw, "c");
+    const int bits = RowValue(RawBitsTable, settings, kRaw, "b", 5);
+    writer.SetRawFormat(encoding, rate, channels, bits);
+    ShowFormat(Describe(channels, bits, "B", rate));
+}

@@ -1,0 +1,269 @@
+#include "HotKeyFilter.h"
+#include "MainWindowFixture.h"
+
+#include <QLocale>
+#include <QTest>
+
+namespace {
+
+// Every operation reachable from a command, recorded by name.
+class DispatchTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        Main().FormShow();
+        PartOperations parts;
+        // Into the shared log, so orders across parts and components show.
+        auto record = [this](const char* name) { return [this, name] { log.Add(QStringLiteral("Part.") + name); }; };
+        parts.StartPlaying = record("StartPlaying");
+        parts.TogglePlayPause = record("TogglePlayPause");
+        parts.PlayPrevious = record("PlayPrevious");
+        parts.PlayNext = record("PlayNext");
+        parts.AddListEntries = record("AddListEntries");
+        parts.DeleteSelectedEntries = record("DeleteSelectedEntries");
+        parts.ClearList = record("ClearList");
+        parts.ApplySettings = record("ApplySettings");
+        parts.ResetSettings = record("ResetSettings");
+        parts.TagWindowOk = record("TagWindowOk");
+        parts.TagWindowCancel = record("TagWindowCancel");
+        Main().SetPartOperations(parts);
+        Main().Settings().SaveText("output", "dir", dir.Path("out"));
+        log.Clear();
+    }
+    // What a command did: the operations above, the recording's component
+    // calls that show it started, paused or stopped, and messages.
+    QStringList Effects()
+    {
+        QStringList out;
+        for (const QString& e : log.Entries())
+            if (e.startsWith("Part."))
+                out << e.mid(5);
+            else if (e == "AudioRecord1.StartCapture()" || e == "AudioRecord1.StopCapture()" || e.startsWith("Dialogs.")
+                || e.startsWith("AudioPlayer21.SetMute") || e.startsWith("AudioPlayer21.StopPlayback"))
+                out << e;
+        log.Clear();
+        return out;
+    }
+    void SetState(bool recording, bool recordPaused, bool playing, bool playPaused)
+    {
+        MainWindowState& s = Main().State();
+        s.IsRecording = recording;
+        s.RecordPaused = recordPaused;
+        s.IsPlaying = playing;
+        s.PlayPaused = playPaused;
+    }
+};
+
+TEST_F(DispatchTest, ClicksRunTheirRowsWithTheirGuards)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        bool recording, recordPaused, playing, playPaused;
+        QStringList effects;
+    } const cases[] = {
+        {"pause with nothing open", "pause", false, false, false, false, {}},
+        {"pause while playing", "pause", false, false, true, false, {"TogglePlayPause"}},
+        {"pause while recording", "pause", true, false, false, false, {"AudioRecord1.StopCapture()"}},
+        {"recordpause while recording", "recordpause", true, false, false, false, {"AudioRecord1.StopCapture()"}},
+        {"recordpause while playing", "recordpause", false, false, true, false, {"TogglePlayPause"}},
+        {"stop while recording", "stop", true, false, false, false,
+         {"AudioRecord1.StopCapture()", "AddListEntries"}},
+        {"recordstop with nothing open", "recordstop", false, false, false, false, {}},
+        {"stop while playing", "stop", false, false, true, false, {"AudioPlayer21.StopPlayback()"}},
+        {"add while playing", "add", false, false, true, false,
+         {"Dialogs.ShowInformation(\"Please stop playing first.\")", "AddListEntries"}},
+        {"add", "add", false, false, false, false, {"AddListEntries"}},
+        {"list_add while playing", "list_add", false, false, true, false, {"AddListEntries"}},
+        {"play", "play", false, false, false, false, {"StartPlaying"}},
+        {"clear while playing", "clear", false, false, true, false,
+         {"Dialogs.ShowInformation(\"Please stop playing first.\")"}},
+        {"clear while recording", "clear", true, false, false, false, {"ClearList"}},
+        {"del while playing", "del", false, false, true, false,
+         {"Dialogs.ShowInformation(\"Please stop playing first.\")"}},
+        {"del", "del", false, false, false, false, {"DeleteSelectedEntries"}},
+        {"default", "default", false, false, false, false, {"ResetSettings"}},
+        {"ok", "ok", false, false, false, false, {"ApplySettings"}},
+        {"back", "back", false, false, false, false, {"PlayPrevious"}},
+        {"next", "next", false, false, false, false, {"PlayNext"}},
+        {"id3ok", "id3ok", false, false, false, false, {"TagWindowOk"}},
+        {"id3cancel", "id3cancel", false, false, false, false, {"TagWindowCancel"}},
+        {"spb1 turns the sound on", "spb1", false, false, false, false, {"AudioPlayer21.SetMute(false)"}},
+        {"spb2 turns it off", "spb2", false, false, false, false, {"AudioPlayer21.SetMute(true)"}},
+        {"names are case-sensitive", "Play", false, false, false, false, {}},
+        {"engine's own objects", "min", false, false, false, false, {}},
+        {"sliders act on release only", "play_bar", false, false, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SetState(c.recording, c.recordPaused, c.playing, c.playPaused);
+        if (c.recording)
+            Main().State().RecordFileName = dir.Path("x.mp3");
+        skin->Click(c.name);
+        EXPECT_EQ(Effects(), c.effects) << c.what;
+        SetState(false, false, false, false);
+    }
+}
+
+TEST_F(DispatchTest, SoundSwitchImagesFollowTheMute)
+{
+    skin->Click("spb2");
+    EXPECT_TRUE(Object("spb1")->visible);
+    EXPECT_FALSE(Object("spb2")->visible);
+    skin->Click("spb1");
+    EXPECT_FALSE(Object("spb1")->visible);
+    EXPECT_TRUE(Object("spb2")->visible);
+}
+
+TEST_F(DispatchTest, WindowCommandsToggleTheirWindows)
+{
+    skin->Click("list");
+    EXPECT_TRUE(listWidget.isVisible());
+    EXPECT_TRUE(Main().State().ListWindowOpen);
+    skin->Click("relist");
+    EXPECT_FALSE(listWidget.isVisible());
+    EXPECT_FALSE(Main().State().ListWindowOpen);
+
+    skin->Click("set");
+    EXPECT_TRUE(setWindow.widget.isVisible());
+    EXPECT_TRUE(Main().State().SettingsWindowOpen);
+    skin->Click("cancel");
+    EXPECT_FALSE(setWindow.widget.isVisible());
+
+    // Never while anything records, plays or is paused, and silently.
+    for (auto flag : {&MainWindowState::IsRecording, &MainWindowState::IsPlaying, &MainWindowState::RecordPaused,
+                      &MainWindowState::PlayPaused}) {
+        Main().State().*flag = true;
+        skin->Click("set");
+        EXPECT_FALSE(setWindow.widget.isVisible());
+        Main().State().*flag = false;
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    skin->Click("web");
+    skin->Click("help");
+    EXPECT_EQ(log.With("Dialogs.OpenUrl").size(), 2);
+}
+
+TEST_F(DispatchTest, HotKeysAreReadFromTheStoreAtEachPress)
+{
+    struct Case {
+        const char* what;
+        QByteArray hot;
+        int pressed;
+        QStringList effects;
+    } const cases[] = {
+        {"default F8 plays", "", 7, {"StartPlaying"}},
+        {"F1 is nothing by default", "", 0, {}},
+        {"changed play key", "[hot]\nplay=0\n", 0, {"StartPlaying"}},
+        {"the old key no longer plays", "[hot]\nplay=0\n", 7, {}},
+        {"-1 is no key (not the key after F12)", "[hot]\nplay=-1\nrec=-1\npause=-1\nstop=-1\n", -1, {}},
+        {"stop runs both stops without a check", "", 9, {"AudioRecord1.StopCapture()", "AudioPlayer21.StopPlayback()"}},
+        {"shared play and pause keys both act", "[hot]\npause=7\n", 7, {"StartPlaying"}},
+    };
+    for (const Case& c : cases) {
+        dir.Write("troviRecord.ini", c.hot);
+        Effects();
+        Main().HotKey(c.pressed);
+        EXPECT_EQ(Effects(), c.effects) << c.what;
+    }
+
+    // Same key for record and stop: one press starts and stops.
+    dir.Write("troviRecord.ini", "[hot]\nstop=6\n[output]\ndir=" + dir.Path("out").toUtf8() + "\n");
+    Effects();
+    Main().HotKey(6);
+    EXPECT_EQ(Effects(), QStringList({"ApplySettings", "AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()",
+                                      "AddListEntries", "AudioPlayer21.StopPlayback()"}));
+    EXPECT_FALSE(Main().State().IsRecording);
+}
+
+TEST_F(DispatchTest, KeyPressesReachTheHotKeysOncePerPhysicalPress)
+{
+    QList<int> seen;
+    HotKeyFilter filter([&](int index) { seen << index; });
+    qApp->installEventFilter(&filter);
+    QWidget window;
+    QWidget* child = new QWidget(&window);
+    child->setFocusPolicy(Qt::StrongFocus);
+    window.show();
+    child->setFocus();
+
+    QTest::keyPress(window.windowHandle(), Qt::Key_F8);
+    QTest::keyRelease(window.windowHandle(), Qt::Key_F8);
+    // Auto-repeat of a held key: one action only.
+    QTest::keyPress(window.windowHandle(), Qt::Key_F9);
+    QTest::sendKeyEvent(QTest::Press, window.windowHandle(), Qt::Key_F9, QString(), Qt::NoModifier);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(window.windowHandle(), &repeat);
+    // Not a function key.
+    QTest::keyPress(window.windowHandle(), Qt::Key_A);
+    qApp->removeEventFilter(&filter);
+    EXPECT_EQ(seen, (QList<int>{7, 8, 8}));
+}
+
+class ScheduleTest : public DispatchTest {
+protected:
+    QDateTime At(const char* time, QDate date = QDate(2026, 12, 12)) const
+    {
+        return QDateTime(date, QTime::fromString(QString::fromLatin1(time), "HH:mm:ss"));
+    }
+};
+
+TEST_F(ScheduleTest, ModesStartAndStopAtTheirSecond)
+{
+    setWindow.begin = At("08:00:00", QDate(2000, 1, 1));
+    setWindow.end = At("08:30:00", QDate(2000, 1, 1));
+    setWindow.date = At("00:00:00", QDate(2026, 12, 24));
+
+    setWindow.scheduleMode = 0;
+    Main().ScheduleCheck(At("08:00:00"));
+    EXPECT_TRUE(Effects().isEmpty());
+
+    setWindow.scheduleMode = 2; // another day
+    Main().ScheduleCheck(At("08:00:00"));
+    EXPECT_TRUE(Effects().isEmpty());
+
+    setWindow.scheduleMode = 1;
+    Main().ScheduleCheck(At("07:59:59"));
+    EXPECT_TRUE(Effects().isEmpty());
+    Main().ScheduleCheck(At("08:00:00"));
+    EXPECT_EQ(Effects(), QStringList({"ApplySettings", "AudioRecord1.StartCapture()"}));
+    // The same second checked again (the timer runs several times a second).
+    Main().ScheduleCheck(At("08:00:00").addMSecs(400));
+    EXPECT_TRUE(Effects().isEmpty());
+    Main().ScheduleCheck(At("08:30:00"));
+    EXPECT_EQ(Effects(), QStringList({"AudioRecord1.StopCapture()", "AddListEntries"}));
+    EXPECT_FALSE(Main().State().IsRecording);
+
+    // The chosen day.
+    setWindow.scheduleMode = 2;
+    Main().ScheduleCheck(At("08:00:00", QDate(2026, 12, 24)));
+    EXPECT_TRUE(Main().State().IsRecording);
+    Main().ScheduleCheck(At("08:30:00", QDate(2026, 12, 24)));
+    EXPECT_FALSE(Main().State().IsRecording);
+}
+
+TEST_F(ScheduleTest, EqualBeginAndEndStartAndStopInOneCheck)
+{
+    setWindow.scheduleMode = 1;
+    setWindow.begin = setWindow.end = At("12:00:00");
+    Main().ScheduleCheck(At("12:00:00"));
+    EXPECT_EQ(Effects(), QStringList({"ApplySettings", "AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()",
+                                      "AddListEntries"}));
+    EXPECT_FALSE(Main().State().IsRecording);
+}
+
+TEST_F(ScheduleTest, BeginWhilePlayingRefusesOnceInThatSecond)
+{
+    setWindow.scheduleMode = 1;
+    setWindow.begin = At("12:00:00");
+    setWindow.end = At("13:00:00");
+    Main().State().IsPlaying = true;
+    for (int ms : {0, 200, 400, 600, 800})
+        Main().ScheduleCheck(At("12:00:00").addMSecs(ms));
+    EXPECT_EQ(dialogs.messages, QStringList{"Please stop playing first."});
+    // The next day fires again.
+    Main().ScheduleCheck(At("12:00:00", QDate(2026, 12, 13)));
+    EXPECT_EQ(dialogs.messages.size(), 2);
+}
+
+} // namespace

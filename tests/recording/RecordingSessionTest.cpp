@@ -1,0 +1,339 @@
+#include "CapturePump.h"
+#include "MainWindowFixture.h"
+#include "OutputNames.h"
+#include "RecordingSession.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QDateTime kStart(QDate(2026, 1, 31), QTime(23, 5, 9));
+
+class RecordingSessionTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        capture->deviceNames = {"Card"};
+        capture->lineNames = {{"Line"}};
+        capture->activeLines = {1};
+        Main().FormShow();
+        Main().Recording().Now = [] { return kStart; };
+        Store().SaveText("output", "dir", OutputDir());
+        log.Clear();
+    }
+    SettingsIni& Store() { return Main().Settings(); }
+    QString OutputDir() const { return dir.Path("rec/sub"); }
+    // The configuration calls: writer and MP3 settings, up to the file check.
+    QStringList SetupCalls() const
+    {
+        QStringList out;
+        for (const QString& e : log.Entries()) {
+            if (e == "AudioFileWrite.IsOpen()")
+                break;
+            if (e.startsWith("AudioFileWrite.") || e.startsWith("AudioFile2LameEnc."))
+                out << e;
+        }
+        return out;
+    }
+};
+
+struct FormatCase {
+    const char* what;
+    QByteArray settings; // ini text added to the store
+    QStringList calls;
+    const char* shown;   // "s_mono"
+    const char* extension;
+};
+
+TEST_F(RecordingSessionTest, EachFormatIsConfiguredFromTheStoreThenRecorded)
+{
+    const FormatCase cases[] = {
+        {"mp3 defaults (vbr on in the session)", "",
+         {"AudioFile2LameEnc.SetSampleRate(44100)", "AudioFile2LameEnc.SetBitrate(128)",
+          "AudioFile2LameEnc.SetChannels(2)", "AudioFile2LameEnc.SetQuality(9)",
+          "AudioFile2LameEnc.SetVbrBitrate(128)", "AudioFile2LameEnc.SetVbrQuality(5)",
+          "AudioFileWrite.CheckMp3Format(44100, 128, 2)", "AudioFileWrite.SetRo3Zavoder()"},
+         "Stereo 128K 44100HZ", ".mp3"},
+        {"mp3 cbr mono 22050", "[mp3]\nfrequency=5\nbitrate=7\nchannel=0\nquality=2\nenable vbr=0\n",
+         {"AudioFile2LameEnc.SetSampleRate(22050)", "AudioFile2LameEnc.SetBitrate(64)",
+          "AudioFile2LameEnc.SetChannels(1)", "AudioFile2LameEnc.SetQuality(2)",
+          "AudioFileWrite.CheckMp3Format(22050, 64, 1)", "AudioFileWrite.SetRo3Zavoder()"},
+         "Mono 64K 22050HZ", ".mp3"},
+        {"wav mode 0", "[output]\nformat=1\n", {"AudioFileWrite.SetWavFormat(44100, 2, 16)"},
+         "stereo 16B 44100HZ", ".wav"},
+        {"wav mode 1 records speech at 8000 Hz", "[output]\nformat=1\n[wav]\nmode=1\n",
+         {"AudioFileWrite.SetWavFormat(8000, 1, 4)"}, "Mono 4B 8000HZ", ".wav"},
+        {"wav custom", "[output]\nformat=1\n[wav]\nmode=2\nfrequency=1\nchannel=0\nbit=4\n",
+         {"AudioFileWrite.SetWavFormat(8000, 1, 8)"}, "Mono 8B 8000HZ", ".wav"},
+        {"wav custom defaults", "[output]\nformat=1\n[wav]\nmode=2\n", {"AudioFileWrite.SetWavFormat(44100, 2, 3)"},
+         "Stereo 3B 44100HZ", ".wav"},
+        {"wma default row", "[output]\nformat=2\n", {"AudioFileWrite.SetWmaProfile(10)"},
+         " 44KHz, 128K, Stereo, CBR", ".wma"},
+        {"wma quality row keeps its text", "[output]\nformat=2\n[wma]\nformat=40\n",
+         {"AudioFileWrite.SetWmaProfile(41)"}, " 44KHz, Stereo, VBR Quality 98", ".wma"},
+        {"ogg bitrate mode by default with a date name", "[output]\nformat=3\n[ogg]\nmin bitrate=7\nmax bitrate=13\n",
+         {"AudioFileWrite.CheckOggFormat(44100, 2, 64, 64, 192)",
+          "AudioFileWrite.SetOggFormat(44100, 2, 64, 64, 192, -1)"},
+         "Stereo 64K 44100HZ", ".OGG"},
+        {"ogg quality mode", "[output]\nformat=3\n[ogg]\nenable quality=1\nquality=450\nchannel=0\n",
+         {"AudioFileWrite.SetOggFormat(44100, 1, 128, 128, 128, 450)"}, "Mono 450Q 44100HZ", ".OGG"},
+        {"raw pcm: the row is the encoding", "[output]\nformat=4\n", {"AudioFileWrite.SetRawFormat(0, 44100, 2, 16)"},
+         "Stereo 16B 44100HZ", ".raw"},
+        {"raw 24 bits ulaw", "[output]\nformat=4\n[raw]\nformat=2\nb=6\nf=1\nc=0\n",
+         {"AudioFileWrite.SetRawFormat(2, 8000, 1, 24)"}, "Mono 24B 8000HZ", ".raw"},
+        {"raw 32 bits", "[output]\nformat=4\n[raw]\nb=7\n", {"AudioFileWrite.SetRawFormat(0, 44100, 2, 32)"},
+         "Stereo 32B 44100HZ", ".raw"},
+        {"format outside the list records mp3", "[output]\nformat=9\n[mp3]\nenable vbr=0\n",
+         {"AudioFile2LameEnc.SetSampleRate(44100)", "AudioFile2LameEnc.SetBitrate(128)",
+          "AudioFile2LameEnc.SetChannels(2)", "AudioFile2LameEnc.SetQuality(9)",
+          "AudioFileWrite.CheckMp3Format(44100, 128, 2)", "AudioFileWrite.SetRo3Zavoder()"},
+         "Stereo 128K 44100HZ", ".mp3"},
+    };
+    for (const FormatCase& c : cases) {
+        MainWindowRig rig;
+        rig.Main().FormShow();
+        rig.Main().Recording().Now = [] { return kStart; };
+        rig.dir.Write("troviRecord.ini", c.settings + "[output]\ndir=" + rig.dir.Path("out").toUtf8() + "\n");
+        rig.log.Clear();
+        rig.Main().StartRecording();
+
+        QStringList setup;
+        for (const QString& e : rig.log.Entries()) {
+            if (e == "AudioFileWrite.IsOpen()")
+                break;
+            if (e.startsWith("AudioFileWrite.") || e.startsWith("AudioFile2LameEnc."))
+                setup << e;
+        }
+        EXPECT_EQ(setup, c.calls) << c.what;
+        EXPECT_EQ(rig.Object("s_mono")->text, c.shown) << c.what;
+        const QString path = rig.dir.Path("out") + "/31-01--23;05;09" + c.extension;
+        EXPECT_EQ(rig.Main().State().RecordFileName, path) << c.what;
+        EXPECT_EQ(rig.Object("s_filename")->text, QString("31-01--23:05:09") + c.extension) << c.what;
+
+        const QStringList tail = rig.log.Entries().mid(rig.log.IndexOf("AudioFileWrite.IsOpen()"));
+        const QStringList expectedTail = {
+            "AudioFileWrite.IsOpen()",
+            "AudioFileWrite.CreateForWriting(\"" + path + "\", 0)",
+            "AudioFileWrite.GetPcmFormatFirst()",
+            "AudioFileWrite.GetPcmFormatSecond()",
+            "AudioRecord1.SetPcmFormat(44100, 2)",
+            "AudioRecord1.DurationToSamples(300)",
+            "AudioRecord1.SetBlockSize(13230)",
+            "AudioRecord1.StartCapture()",
+            "AudioRecord1.GetErrorCode()",
+        };
+        QStringList tailWithoutDisplay;
+        for (const QString& e : tail)
+            if (e.startsWith("Audio"))
+                tailWithoutDisplay << e;
+        EXPECT_EQ(tailWithoutDisplay, expectedTail) << c.what;
+        EXPECT_TRUE(rig.Main().State().IsRecording) << c.what;
+        EXPECT_TRUE(QDir(rig.dir.Path("out")).exists()) << c.what;
+    }
+}
+
+TEST_F(RecordingSessionTest, RefusedFormatsCreateNoFileAndStayIdle)
+{
+    struct Case {
+        const char* what;
+        QByteArray settings;
+        bool mp3Ok, oggOk;
+        const char* message;
+        const char* shown;
+    } const cases[] = {
+        {"mp3", "", false, true, "This MP3 format is not supported.", "Stereo 128K 44100HZ"},
+        {"ogg", "[output]\nformat=3\n", true, false, "This OGG format is not supported.", "before"},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        dialogs.messages.clear();
+        Object("s_mono")->text = "before";
+        fileWrite->mp3Ok = c.mp3Ok;
+        fileWrite->oggOk = c.oggOk;
+        dir.Write("troviRecord.ini", c.settings + "[output]\ndir=" + OutputDir().toUtf8() + "\n");
+        Main().StartRecording();
+        EXPECT_EQ(dialogs.messages, QStringList{c.message}) << c.what;
+        EXPECT_TRUE(log.With("AudioFileWrite.CreateForWriting").isEmpty()) << c.what;
+        EXPECT_TRUE(log.With("AudioRecord1.StartCapture").isEmpty()) << c.what;
+        EXPECT_FALSE(Main().State().IsRecording) << c.what;
+        EXPECT_EQ(Object("s_mono")->text, c.shown) << c.what;
+    }
+}
+
+TEST_F(RecordingSessionTest, CustomNamesComeFromTheSaveDialog)
+{
+    Store().SaveFlag("output", "name", true);
+    struct Case {
+        const char* chosen;
+        int format;
+        const char* filter;
+        const char* expected;
+    } const cases[] = {
+        {"/music/take", 0, "MP3 files (*.mp3)|*.mp3|", "/music/take.mp3"},
+        {"/music/take.mp3", 0, "MP3 files (*.mp3)|*.mp3|", "/music/take.mp3"},
+        {"/music/take.MP3", 0, "MP3 files (*.mp3)|*.mp3|", "/music/take.MP3"},
+        {"/music/take.ogg", 3, "OGG files (*.OGG)|*.OGG|", "/music/take.ogg"},
+        {"/music/take.mp3", 1, "WAV files (*.wav)|*.wav|", "/music/take.mp3.wav"},
+    };
+    for (const auto& c : cases) {
+        Main().StopRecording();
+        log.Clear();
+        Store().SaveInt("output", "format", c.format);
+        dialogs.saveFileName = c.chosen;
+        Main().StartRecording();
+        EXPECT_EQ(log.With("Dialogs.GetSaveFileName"), QStringList{QString("Dialogs.GetSaveFileName(\"") + c.filter + "\")"});
+        EXPECT_EQ(Main().State().RecordFileName, c.expected);
+        EXPECT_EQ(log.With("AudioFileWrite.CreateForWriting"),
+                  QStringList{QString("AudioFileWrite.CreateForWriting(\"") + c.expected + "\", 0)"});
+    }
+
+    // Under a custom name OGG defaults to quality mode; RAW keeps its row.
+    Main().StopRecording();
+    log.Clear();
+    Store().SaveInt("output", "format", 3);
+    dialogs.saveFileName = "/music/q";
+    Main().StartRecording();
+    EXPECT_EQ(log.With("AudioFileWrite.SetOggFormat"), QStringList{"AudioFileWrite.SetOggFormat(44100, 2, 128, 128, 128, 300)"});
+    Main().StopRecording();
+    log.Clear();
+    Store().SaveInt("output", "format", 4);
+    Main().StartRecording();
+    EXPECT_EQ(log.With("AudioFileWrite.SetRawFormat"), QStringList{"AudioFileWrite.SetRawFormat(0, 44100, 2, 16)"});
+
+    // A cancelled dialog changes nothing.
+    Main().StopRecording();
+    log.Clear();
+    dialogs.saveFileName.clear();
+    const QString before = Main().State().RecordFileName;
+    Main().StartRecording();
+    EXPECT_FALSE(Main().State().IsRecording);
+    EXPECT_EQ(Main().State().RecordFileName, before);
+    EXPECT_TRUE(log.With("AudioFileWrite.Set").isEmpty());
+}
+
+TEST_F(RecordingSessionTest, AnExistingFileAsksBeforeItIsOverwritten)
+{
+    QDir().mkpath(OutputDir());
+    const QString path = OutputDir() + "/31-01--23;05;09.mp3";
+    QFile existing(path);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    dialogs.answers = {false};
+    Main().State().SampleBase = 77;
+    Main().StartRecording();
+    EXPECT_EQ(log.With("Dialogs.AskYesNo"), QStringList{"Dialogs.AskYesNo(\"31-01--23;05;09.mp3File has existed. Overwrite?\")"});
+    EXPECT_FALSE(Main().State().IsRecording);
+    EXPECT_EQ(Main().State().SampleBase, 0);
+    EXPECT_TRUE(log.With("AudioFileWrite.CreateForWriting").isEmpty());
+    EXPECT_EQ(Object("s_mono")->text, "Stereo 128K 44100HZ");
+
+    log.Clear();
+    dialogs.answers = {true};
+    Main().StartRecording();
+    EXPECT_EQ(log.With("AudioFileWrite.CreateForWriting").size(), 1);
+    EXPECT_TRUE(Main().State().IsRecording);
+}
+
+TEST_F(RecordingSessionTest, StartWhileBusyAndThePausePath)
+{
+    // Playback open: refused with a message.
+    Main().State().IsPlaying = true;
+    Main().StartRecording();
+    EXPECT_EQ(dialogs.messages, QStringList{"Please stop playing first."});
+    EXPECT_FALSE(Main().State().IsRecording);
+    Main().State().IsPlaying = false;
+
+    Main().StartRecording();
+    ASSERT_TRUE(Main().State().IsRecording);
+    log.Clear();
+    Main().StartRecording(); // recording: nothing at all
+    EXPECT_TRUE(log.Entries().isEmpty());
+
+    // Pause at 441000 samples, resume, then 44100 more.
+    Main().Pump().AudioRecord1Timer(441000, 0, 0);
+    Main().ToggleRecordPause();
+    EXPECT_TRUE(Main().State().RecordPaused);
+    EXPECT_EQ(Main().State().SampleBase, 441000);
+    EXPECT_EQ(log.Entries().last(), "AudioRecord1.StopCapture()");
+    log.Clear();
+    Main().StartRecording(); // resumes without reading settings
+    EXPECT_EQ(log.Entries(), QStringList{"AudioRecord1.StartCapture()"});
+    EXPECT_FALSE(Main().State().RecordPaused);
+    Main().Pump().AudioRecord1Timer(44100, 0, 0);
+    EXPECT_EQ(Main().State().SampleCount, 485100);
+    EXPECT_EQ(Object("s_time")->text, "00:00:11");
+}
+
+TEST_F(RecordingSessionTest, StopFromEveryState)
+{
+    bool listed = false;
+    QString tagged;
+    PartOperations parts;
+    parts.AddListEntries = [&] { listed = Main().State().AddingRecording; };
+    parts.WriteRecordingTags = [&](const QString& path) { tagged = path; };
+    Main().SetPartOperations(parts);
+
+    struct Case {
+        const char* what;
+        bool recording, paused, handsOver;
+    } const cases[] = {
+        {"idle", false, false, false},
+        {"recording", true, false, true},
+        {"paused", true, true, true},
+    };
+    for (const Case& c : cases) {
+        listed = false;
+        tagged.clear();
+        log.Clear();
+        Main().State().IsRecording = c.recording;
+        Main().State().RecordPaused = c.paused;
+        Main().State().RecordFileName = "/x/take.mp3";
+        Main().State().SampleBase = 5;
+        Object("s_time")->text = "00:00:07";
+        Main().StopRecording();
+        EXPECT_EQ(log.With("Audio").mid(0, 2), QStringList({"AudioRecord1.StopCapture()", "AudioFileWrite.CloseFile()"}))
+            << c.what;
+        EXPECT_EQ(listed, c.handsOver) << c.what;
+        EXPECT_EQ(tagged, c.handsOver ? "/x/take.mp3" : "") << c.what;
+        EXPECT_FALSE(Main().State().IsRecording || Main().State().RecordPaused || Main().State().AddingRecording) << c.what;
+        EXPECT_EQ(Main().State().SampleBase, 0) << c.what;
+        EXPECT_EQ(Object("s_time")->text, "00:00:00") << c.what;
+        EXPECT_FALSE(Object("s_time")->visible) << c.what;
+    }
+}
+
+TEST_F(RecordingSessionTest, AFailedCaptureStartClosesTheRecordingAtOnce)
+{
+    capture->errorCode = 3;
+    Main().StartRecording();
+    EXPECT_FALSE(Main().State().IsRecording);
+    const QStringList calls = log.With("Audio");
+    EXPECT_EQ(calls.mid(calls.size() - 3),
+              QStringList({"AudioRecord1.GetErrorCode()", "AudioRecord1.StopCapture()", "AudioFileWrite.CloseFile()"}));
+}
+
+TEST_F(RecordingSessionTest, ApplySettingsRunsBeforeANewRecordingOnly)
+{
+    int applied = 0;
+    PartOperations parts;
+    parts.ApplySettings = [&] { ++applied; };
+    Main().SetPartOperations(parts);
+    Main().StartRecording();
+    EXPECT_EQ(applied, 1);
+    Main().StartRecording();
+    Main().ToggleRecordPause();
+    Main().StartRecording();
+    EXPECT_EQ(applied, 1);
+}
+
+TEST(OutputNames, DateTimeNameAndDisplayName)
+{
+    EXPECT_EQ(DateTimeFileName(QDateTime(QDate(2026, 12, 7), QTime(4, 35, 12))), "07-12--04;35;12");
+    EXPECT_EQ(DateTimeFileName(kStart) + FormatExtension(OutputFormat::Ogg), "31-01--23;05;09.OGG");
+    EXPECT_EQ(DisplayFileName("/a/b/31-01--23;05;09.OGG"), "31-01--23:05:09.OGG");
+    EXPECT_TRUE(DefaultOutputDirectory().endsWith("/Di Varidave"));
+}
+
+} // namespace
