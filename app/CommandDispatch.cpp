@@ -38,6 +38,14 @@ void CommandDispatch::Execute(const QString& command)
     MainWindowState& state = main.State();
     IDialogs& dialogs = main.Dialogs();
     using Action = std::function<void()>;
+    const Action stopWhatIsOpen = [&] {
+        if (state.IsRecording)
+            main.StopRecording();
+        if (state.IsPlaying)
+            main.StopPlaying();
+    };
+    const Action toggleList = [&] { main.ToggleListWindow(); };
+    const Action showWebPage = [&] { dialogs.OpenUrl(Tfm_main::kWebPage); };
     struct Row {
         const char* name;
         Action action;
@@ -56,26 +64,16 @@ void CommandDispatch::Execute(const QString& command)
              if (state.IsPlaying)
                  main.TogglePlayPause();
          }},
-        {"recordstop", [&] {
-             if (state.IsRecording)
-                 main.StopRecording();
-             if (state.IsPlaying)
-                 main.StopPlaying();
-         }},
-        {"stop", [&] {
-             if (state.IsRecording)
-                 main.StopRecording();
-             if (state.IsPlaying)
-                 main.StopPlaying();
-         }},
+        {"recordstop", stopWhatIsOpen},
+        {"stop", stopWhatIsOpen},
         {"add", [&] {
              if (state.IsPlaying)
                  dialogs.ShowInformation(kStopPlayingFirst);
              main.AddListEntries();
          }},
         {"play", [&] { main.StartPlaying(); }},
-        {"list", [&] { main.ToggleListWindow(); }},
-        {"relist", [&] { main.ToggleListWindow(); }},
+        {"list", toggleList},
+        {"relist", toggleList},
         {"set", [&] {
              if (!state.IsPlaying && !state.IsRecording && !state.PlayPaused && !state.RecordPaused)
                  main.ToggleSettingsWindow();
@@ -87,7 +85,7 @@ void CommandDispatch::Execute(const QString& command)
              else
                  main.ClearList();
          }},
-        {"web", [&] { dialogs.OpenUrl(Tfm_main::kWebPage); }},
+        {"web", showWebPage},
         {"list_add", [&] { main.AddListEntries(); }},
         {"del", [&] {
              if (state.IsPlaying)
@@ -98,7 +96,7 @@ void CommandDispatch::Execute(const QString& command)
         {"default", [&] { main.ResetSettings(); }},
         {"ok", [&] { main.ApplySettings(); }},
         {"cancel", [&] { main.CloseSettingsWindow(); }},
-        {"help", [&] { dialogs.OpenUrl(Tfm_main::kWebPage); }},
+        {"help", showWebPage},
         {"back", [&] { main.PlayPrevious(); }},
         {"next", [&] { main.PlayNext(); }},
         {"spb1", [&] { main.SetSoundSwitch(false); }},
