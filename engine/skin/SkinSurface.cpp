@@ -155,13 +155,6 @@ void SkinSurface::mousePressEvent(QMouseEvent* event)
     emit MouseDown(SourceFor(object), event->button(), pos.x(), pos.y());
 }
 
-void SkinSurface::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The second press of a quick double click is a press like any other,
-    // so two fast clicks on a button give two clicks.
-    mousePressEvent(event);
-}
-
 void SkinSurface::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_windowObject)

@@ -166,6 +166,21 @@ TEST_F(SkinEvents, PressAndReleaseOnDifferentObjectsIsNoClick)
     EXPECT_EQ(m_log.Of("move").back().source, "stop");
 }
 
+TEST_F(SkinEvents, AQuickDoubleClickIsTwoClicks)
+{
+    Open("mp3recorder");
+    // What a widget receives: press, release, double-click (for the second
+    // press), release.
+    const QPoint at = Centre(Object("next"));
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(Surface(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, at);
+    const auto clicks = m_log.Of("click");
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].source, "next");
+    EXPECT_EQ(clicks[1].source, "next");
+}
+
 TEST_F(SkinEvents, RightButtonGivesDownAndUpButNoClick)
 {
     Open("mp3recorder");
