@@ -3,6 +3,7 @@
 // (screenshots/), at 1x and 2x, so a person can look at the product's face.
 #include "SkinTestSupport.h"
 #include "TNCTAmpBar2.h"
+#include "TSkinWindowObject.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,4 +206,36 @@ TEST(Screenshots, TagWindow)
     form.addRow("Genre:", &genre);
     form.addRow("Comments:", &comment);
     Shoot(window, "MyID3");
+}
+
+// At 2x the skin is drawn from its vectors, not enlarged from a 1x bitmap:
+// the edges of its drawings differ clearly from an enlarged 1x picture.
+TEST(Screenshots, DoubleScaleIsDrawnNotEnlarged)
+{
+    TSkin skin;
+    QWidget window;
+    skin.AttachWindow(&window);
+    skin.ApplyWindowDefinition(&window, "mp3recorder");
+    const auto windowObject = std::dynamic_pointer_cast<TSkinWindowObject>(skin.WindowObject(&window));
+    ASSERT_TRUE(windowObject);
+    for (const auto& object : windowObject->Children())
+        object->SetVisible(false); // the background alone
+    QImage single(window.size(), QImage::Format_RGB32);
+    window.render(&single);
+    QImage twice(window.size() * 2, QImage::Format_RGB32);
+    twice.setDevicePixelRatio(2);
+    window.render(&twice);
+    const QImage enlarged = single.scaled(twice.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    qint64 differing = 0;
+    for (int y = 0; y < twice.height(); ++y) {
+        for (int x = 0; x < twice.width(); ++x) {
+            const QRgb a = twice.pixel(x, y);
+            const QRgb b = enlarged.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 48 || std::abs(qGreen(a) - qGreen(b)) > 48 || std::abs(qBlue(a) - qBlue(b)) > 48)
+                ++differing;
+        }
+    }
+    const double fraction = double(differing) / (twice.width() * twice.height());
+    std::printf("pixels differing from an enlarged 1x picture: %.3f %%\n", fraction * 100);
+    EXPECT_GT(fraction, 0.0005) << "an enlarged 1x bitmap differs by 0 %, the drawn skin by about 0.2 %";
 }
