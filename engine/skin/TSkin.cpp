@@ -38,14 +38,8 @@ void TSkin::AttachWindow(QWidget* window)
         throw OperationError(QStringLiteral("The skin cannot be attached to a missing window."));
     if (m_windows.count(window))
         return;
-    const Qt::WindowFlags original = window->windowFlags();
-    if (!(original & Qt::FramelessWindowHint)) {
-        // Changing flags hides a shown window; show it again as it was.
-        const bool shown = window->isVisible();
-        window->setWindowFlags(original | Qt::FramelessWindowHint);
-        if (shown)
-            window->show();
-    }
+    // Registered before the flags change: showing the window again below
+    // runs its show handler, which may attach and apply at once.
     auto* surface = new SkinSurface(window); // owned by the window
     m_windows[window] = Attachment{surface};
     connect(surface, &SkinSurface::Click, this, [this, window](SkinObjectRef source) { emit OnClick(window, source); });
@@ -61,6 +55,13 @@ void TSkin::AttachWindow(QWidget* window)
             [this, window](SkinObjectRef source, int x, int y) { emit OnMouseMove(window, source, x, y); });
     connect(window, &QObject::destroyed, this, [this, window] { m_windows.erase(window); });
     surface->show();
+    if (!(window->windowFlags() & Qt::FramelessWindowHint)) {
+        // Changing flags hides a shown window; show it again as it was.
+        const bool shown = window->isVisible();
+        window->setWindowFlags(window->windowFlags() | Qt::FramelessWindowHint);
+        if (shown)
+            window->show();
+    }
 }
 
 SkinSurface* TSkin::Surface(QWidget* window, const char* operation) const

@@ -337,6 +337,13 @@ TEST(SkinAttach, AWindowCanSkinItselfWhileBeingShown)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(skin.WindowObject(&window)->Name(), "MyID3");
+    // One skin layer only: a click is reported once.
+    EXPECT_EQ(window.findChildren<QWidget*>("vorelSkinSurface").size(), 1);
+    EventLog log(skin);
+    QTest::mouseClick(window.findChild<QWidget*>("vorelSkinSurface"), Qt::LeftButton, {},
+                      Centre(Child(skin, &window, "id3ok")));
+    ASSERT_EQ(log.Of("click").size(), 1u);
+    EXPECT_EQ(log.Of("click")[0].source, "id3ok");
 }
 
 TEST(SkinAttach, DetachedAndReskinnedWindowsReportNoMore)

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -120,6 +121,23 @@ TEST(Screenshots, MainWindowPlaying)
     pb2->SetBounds(progress);
     pb2->Redraw();
     Shoot(main.window, "mp3recorder-playing");
+}
+
+TEST(Screenshots, MainWindowUnderTheMouse)
+{
+    TSkin skin;
+    MainWindow main(skin);
+    main.window.move(100, 100);
+    main.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main.window));
+    QWidget* surface = main.window.findChild<QWidget*>("vorelSkinSurface");
+    // The volume knob held down, then the mouse resting on the record key.
+    const QRect volume = Rect(Child(skin, &main.window, "spb"));
+    QTest::mousePress(surface, Qt::LeftButton, {}, volume.center());
+    Shoot(main.window, "mp3recorder-volume-held");
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, volume.center());
+    QTest::mouseMove(surface, Centre(Child(skin, &main.window, "recorder")));
+    Shoot(main.window, "mp3recorder-hover-record");
 }
 
 TEST(Screenshots, RecordingsList)
