@@ -5,7 +5,10 @@
 #include "OperationError.h"
 #include "SkinTestSupport.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QImage>
 #include <QTest>
 
@@ -314,6 +317,60 @@ TEST_F(SkinEvents, ButtonsLookDifferentUnderTheMouseAndWhenHeld)
         EXPECT_NE(hover, pressed);
         EXPECT_EQ(m_window.grab().toImage().pixel(probe), normal) << "back to normal once the mouse left";
     }
+}
+
+TEST_F(SkinEvents, ButtonsExplainThemselvesInTooltips)
+{
+    Open("mp3recorder");
+    const QPoint at = Centre(Object("recorder"));
+    QHelpEvent help(QEvent::ToolTip, at, Surface()->mapToGlobal(at));
+    QApplication::sendEvent(Surface(), &help);
+    EXPECT_EQ(QToolTip::text(), "Record");
+    QHelpEvent none(QEvent::ToolTip, QPoint(3, 150), Surface()->mapToGlobal(QPoint(3, 150)));
+    QApplication::sendEvent(Surface(), &none);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000)) << "no tooltip over the background";
+}
+
+TEST_F(SkinEvents, ProgressImageIsUncoveredAsItsBoundsGrow)
+{
+    Open("mp3recorder");
+    QueryView<SkinControlView>(Object("play_bar"))->SetVisible(false); // its knob would cover the start
+    const auto pb2 = QueryView<SkinControlView>(Object("pb2"));
+    const SkinRect full = pb2->GetBounds();
+    const int y = (full.top + full.bottom) / 2;
+    const auto colourAt = [&](int x) { return QColor(m_window.grab().toImage().pixel(x, y)); };
+    const auto isFill = [](const QColor& c) { return c.green() > 100; }; // the fill is a bright green
+    SkinRect bounds = full;
+    bounds.right = bounds.left; // position 0: nothing of the fill shows
+    pb2->SetBounds(bounds);
+    EXPECT_FALSE(isFill(colourAt(full.left + 2)));
+    bounds.right = bounds.left + 200;
+    pb2->SetBounds(bounds);
+    EXPECT_TRUE(isFill(colourAt(full.left + 195)));
+    EXPECT_FALSE(isFill(colourAt(full.left + 205)));
+    pb2->SetBounds(full);
+    EXPECT_TRUE(isFill(colourAt(full.right - 3)));
+    EXPECT_EQ(pb2->GetBounds(), full);
+}
+
+TEST_F(SkinEvents, TextsStayInsideTheirBounds)
+{
+    Open("mp3recorder");
+    const SkinObjectRef name = Object("s_filename");
+    const QRect bounds = Rect(name);
+    const QImage before = m_window.grab().toImage();
+    QueryView<SkinTextView>(name)->SetText(QString("a very long file name ").repeated(20) + ".mp3");
+    const QImage after = m_window.grab().toImage();
+    int changedInside = 0;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) == after.pixel(x, y))
+                continue;
+            ASSERT_TRUE(bounds.contains(x, y)) << "text drawn at " << x << "," << y;
+            ++changedInside;
+        }
+    }
+    EXPECT_GT(changedInside, 100);
 }
 
 TEST_F(SkinEvents, SkinnedWindowsAreFrameless)
