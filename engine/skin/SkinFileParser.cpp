@@ -7,8 +7,15 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cstdlib>
 
 namespace {
+
+// Limits that keep a hostile or mistyped file from asking for absurd
+// allocations: a window's background is cached as a bitmap of its size.
+constexpr int kMaxWindowSide = 4096;
+constexpr int kMaxCoordinate = 32767;
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
 const QStringList kCommonObjectAttributes{"name", "bounds", "visible", "drag", "tooltip"};
 const QStringList kTextAttributes{"text", "font", "size", "weight", "italic", "spacing", "color", "align"};
@@ -143,6 +150,10 @@ private:
         const QList<int> v = Integers(name, 4);
         if (v[2] < 0 || v[3] < 0)
             Fail(QStringLiteral("attribute \"%1\" has a negative width or height").arg(name));
+        for (const int value : v) {
+            if (value < -kMaxCoordinate || value > kMaxCoordinate)
+                Fail(QStringLiteral("attribute \"%1\" has a number outside -%2..%2").arg(name).arg(kMaxCoordinate));
+        }
         return QRect(v[0], v[1], v[2], v[3]);
     }
     QSize Size(const QString& name, QSize fallback) const
@@ -150,8 +161,8 @@ private:
         if (!Has(name))
             return fallback;
         const QList<int> v = Integers(name, 2);
-        if (v[0] <= 0 || v[1] <= 0)
-            Fail(QStringLiteral("attribute \"%1\" must be a positive width and height").arg(name));
+        if (v[0] <= 0 || v[1] <= 0 || v[0] > kMaxCoordinate || v[1] > kMaxCoordinate)
+            Fail(QStringLiteral("attribute \"%1\" must be a width and height of 1..%2").arg(name).arg(kMaxCoordinate));
         return QSize(v[0], v[1]);
     }
     bool Flag(const QString& name, bool fallback) const
@@ -252,8 +263,9 @@ private:
         if (m_document->windows.count(window.name))
             Fail(QStringLiteral("the window definition \"%1\" is given twice").arg(window.name));
         window.size = QSize(Integer("width", 0), Integer("height", 0));
-        if (window.size.width() <= 0 || window.size.height() <= 0)
-            Fail(QStringLiteral("window \"%1\" needs a positive width and height").arg(window.name));
+        if (window.size.width() <= 0 || window.size.height() <= 0 || window.size.width() > kMaxWindowSide
+            || window.size.height() > kMaxWindowSide)
+            Fail(QStringLiteral("window \"%1\" needs a width and height of 1..%2").arg(window.name).arg(kMaxWindowSide));
         window.clientArea = Has("client") ? Bounds("client") : QRect(QPoint(0, 0), window.size);
         if (!QRect(QPoint(0, 0), window.size).contains(window.clientArea))
             Fail(QStringLiteral("the client area of window \"%1\" lies outside the window").arg(window.name));
@@ -388,6 +400,8 @@ private:
             Fail(QStringLiteral("weight \"%1\" is neither 100..900 nor light, normal, medium, demibold, bold or black").arg(weight));
         object.font.italic = Flag("italic", false);
         object.font.letterSpacing = Integer("spacing", 0);
+        if (std::abs(object.font.letterSpacing) > 100)
+            Fail(QStringLiteral("letter spacing %1 is outside -100..100 pixels").arg(object.font.letterSpacing));
         object.color = Color("color", object.color);
         if (Has("align")) {
             static const std::map<QString, Qt::Alignment> kAlign{
@@ -457,5 +471,9 @@ std::shared_ptr<const SkinDocument> SkinFileParser::Load(const QString& path, co
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw OperationError(QStringLiteral("The skin file \"%1\" cannot be opened: %2.").arg(path, file.errorString()));
+    if (file.size() > kMaxFileBytes)
+        throw OperationError(QStringLiteral("The skin file \"%1\" is damaged: it is larger than %2 MB.")
+                                 .arg(path)
+                                 .arg(kMaxFileBytes / (1024 * 1024)));
     return Parse(file.readAll(), path, requiredWindows);
 }

@@ -93,6 +93,8 @@ TEST(SkinParser, RefusesDamagedFilesWithTheirPlace)
         {"slider position outside", Minimal(R"(<slider name="s" bounds="0,0,100,10" max="10" position="11"/>)"), {"line 4", "outside 0..10"}},
         {"slider shorter than knob", Minimal(R"(<slider name="s" bounds="0,0,10,10" knob-size="12,12"/>)"), {"line 4", "knob"}},
         {"two objects of one name", Minimal(R"(<button name="go" bounds="0,0,10,10"/><text name="go" bounds="0,0,5,5"/>)"), {"line 4", "two objects named \"go\""}},
+        {"coordinate out of range", Minimal(R"(<button name="go" bounds="0,0,10,99999999"/>)"), {"line 4", "outside"}},
+        {"huge window", QString(kMinimal).replace("width=\"200\" height=\"100\"", "width=\"200000\" height=\"100\"").arg("").toUtf8(), {"line 3", "1..4096"}},
         {"client area outside", QString(kMinimal).replace("client=\"10,10,50,40\"", "client=\"10,10,500,40\"").arg("").toUtf8(), {"line 3", "client area"}},
         {"missing window definition", QString(kMinimal).remove(R"(<window name="MyID3" width="50" height="50"/>)").arg("").toUtf8(), {"\"MyID3\""}},
         {"image without svg", QString(kMinimal).replace(QRegularExpression("<image id=\"px\">.*</image>"), "<image id=\"px\"><g/></image>").arg("").toUtf8(), {"line 2", "<svg>"}},
@@ -153,9 +155,12 @@ TEST(SkinLoad, MissingOrDamagedFileFallsBackToTheBuiltInSkin)
     QTemporaryDir dir;
     const QString damaged = WriteFile(dir, "damaged.skn", Minimal(R"(<button name="go" bounds="1,2"/>)"));
     const QString missing = dir.filePath("missing.skn");
+    const QString huge = WriteFile(dir, "huge.skn", QByteArray(17 * 1024 * 1024, ' '));
     const std::vector<std::pair<QString, QStringList>> cases{
         {missing, {"cannot be opened", missing}},
         {damaged, {"line 4", damaged}},
+        {huge, {"larger than 16 MB", huge}},
+        {dir.path(), {"cannot be opened", dir.path()}},
     };
     for (const auto& [path, fragments] : cases) {
         SCOPED_TRACE(path.toStdString());
