@@ -45,6 +45,7 @@ void SkinSurface::Apply(std::shared_ptr<const SkinDocument> document, const Skin
     m_slider.reset();
     m_draggingWindow = false;
     m_background = {};
+    m_backgroundRatio = 0;
     setGeometry(m_window->rect());
     lower();
     unsetCursor();
@@ -74,14 +75,19 @@ bool SkinSurface::event(QEvent* event)
 
 const QPixmap& SkinSurface::Background(qreal ratio)
 {
-    if (m_background.isNull() || m_background.devicePixelRatio() != ratio || m_background.deviceIndependentSize() != size()) {
+    // Keyed by what it was made for: at fractional ratios the bitmap's own
+    // size does not divide back to the widget's.
+    if (m_backgroundRatio != ratio || m_backgroundSize != size()) {
+        m_backgroundRatio = ratio;
+        m_backgroundSize = size();
         QSvgRenderer* renderer = m_definition ? m_document->Image(m_definition->background) : nullptr;
         if (!renderer) {
             m_background = {};
             return m_background;
         }
         // Rendered from vectors at the device's own resolution, so it stays
-        // sharp at any scale; cached because level meters repaint often.
+        // sharp at any scale; cached because the display texts repaint on
+        // every timer tick.
         m_background = QPixmap((QSizeF(size()) * ratio).toSize());
         m_background.setDevicePixelRatio(ratio);
         m_background.fill(Qt::transparent);

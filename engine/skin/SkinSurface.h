@@ -60,5 +60,7 @@ private:
     bool m_draggingWindow = false;
     QPoint m_dragStartGlobal;
     QPoint m_dragStartWindow;
-    QPixmap m_background; // rendered at the screen's pixel ratio, redone when it changes
+    QPixmap m_background; // rendered at the target's pixel ratio, redone when it changes
+    qreal m_backgroundRatio = 0;
+    QSize m_backgroundSize;
 };
