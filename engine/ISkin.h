@@ -67,7 +67,11 @@ std::shared_ptr<View> QueryView(const SkinObjectRef& object)
 // definitions ("mp3recorder", "recorderlist", "options", "MyID3"). Mouse
 // events report the object under the mouse as Source. GUI thread only.
 // LoadSkin, AttachWindow, ApplyWindowDefinition, DetachWindow and
-// WindowObject throw OperationError on failure.
+// WindowObject throw OperationError on failure. A LoadSkin that fails (file
+// missing or damaged) first makes the engine's built-in default skin active,
+// then throws with a message naming the file and the fault, so the windows
+// can still be skinned after the message is shown. Event senders are the
+// skinned window the mouse acted in; x and y are in its client coordinates.
 class ISkin : public QObject {
     Q_OBJECT
 public:

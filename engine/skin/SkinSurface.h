@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ISkin.h"
+#include "SkinDocument.h"
+#include "TSkinWindowObject.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class TSkinObject;
+class TSkinSliderObject;
+
+// The engine's widget inside a skinned window: it fills the window, lies
+// below the window's own child widgets, paints the window definition and
+// turns mouse input into the engine's events. Presses on the background or
+// on passive objects drag the window; "min" and "close" act by themselves.
+// Owned by the window (Qt parent); GUI thread only.
+class SkinSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit SkinSurface(QWidget* window);
+
+    // Builds fresh objects from a definition; earlier objects go dark.
+    void Apply(std::shared_ptr<const SkinDocument> document, const SkinWindowDef& definition);
+    bool IsApplied() const { return m_windowObject != nullptr; }
+    std::shared_ptr<TSkinWindowObject> WindowObject() const { return m_windowObject; }
+
+signals:
+    void Click(SkinObjectRef source);
+    void MouseDown(SkinObjectRef source, Qt::MouseButton button, int x, int y);
+    void MouseUp(SkinObjectRef source, Qt::MouseButton button, int x, int y);
+    void MouseMove(SkinObjectRef source, int x, int y);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    SkinObjectRef SourceFor(const std::shared_ptr<TSkinObject>& object) const;
+    void SetHover(const std::shared_ptr<TSkinObject>& object);
+    void EngineAction(const QString& name);
+    const QPixmap& Background(qreal ratio);
+
+    QPointer<QWidget> m_window;
+    std::shared_ptr<const SkinDocument> m_document;
+    const SkinWindowDef* m_definition = nullptr;
+    std::shared_ptr<TSkinWindowObject> m_windowObject;
+
+    std::weak_ptr<TSkinObject> m_hover;
+    std::weak_ptr<TSkinObject> m_pressed;
+    std::shared_ptr<TSkinSliderObject> m_slider; // being dragged
+    bool m_pressedBackground = false;
+    bool m_draggingWindow = false;
+    QPoint m_dragStartGlobal;
+    QPoint m_dragStartWindow;
+    QPixmap m_background; // rendered at the target's pixel ratio, redone when it changes
+    qreal m_backgroundRatio = 0;
+    QSize m_backgroundSize;
+};

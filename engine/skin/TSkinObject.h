@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ISkin.h"
+#include "SkinDocument.h"
+
+#include <QPointer>
+#include <QRect>
+#include <memory>
+
+class QPainter;
+class SkinSurface;
+
+// A named object of a skinned window: a region, picture or text, and the base
+// of buttons and sliders. Every object has the control and text views (a
+// picture keeps a text it does not draw). State changes repaint the object's
+// area at once; Redraw repaints it again. GUI thread only. The object keeps
+// its skin document alive; once its window is detached or re-skinned it
+// keeps its state but draws nowhere.
+class TSkinObject : public ISkinObject, public SkinControlView, public SkinTextView {
+public:
+    TSkinObject(std::shared_ptr<const SkinDocument> document, const SkinObjectDef& def, SkinSurface* surface);
+
+    QString Name() const override { return m_def.name; }
+    SkinObjectRef FindChild(const QString&) const override { return {}; }
+
+    SkinRect GetBounds() const override;
+    void SetBounds(const SkinRect& bounds) override;
+    void SetVisible(bool visible) override;
+    bool IsVisible() const override { return m_visible; }
+    void Redraw() override;
+
+    QString GetText() const override { return m_text; }
+    void SetText(const QString& text) override;
+
+    const SkinObjectDef& Def() const { return m_def; }
+    // Current bounds in window coordinates.
+    QRect Rect() const { return m_bounds; }
+    // Buttons and sliders: they take clicks and never drag the window.
+    virtual bool IsInteractive() const { return false; }
+    void SetHovered(bool hovered);
+    void SetPressed(bool pressed);
+    virtual void Paint(QPainter& painter) const;
+
+protected:
+    void Invalidate(const QRect& area) const;
+    void DrawImage(QPainter& painter, const QString& id, const QRectF& target) const;
+    void DrawText(QPainter& painter, const QRect& area) const;
+
+    std::shared_ptr<const SkinDocument> m_document;
+    const SkinObjectDef& m_def; // lives in m_document
+    QPointer<SkinSurface> m_surface;
+    QRect m_bounds;
+    bool m_visible;
+    QString m_text;
+    bool m_hovered = false;
+    bool m_pressed = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "TSkinObject.h"
+
+// A slider between min and max. The knob's centre travels from half a knob
+// inside one end to half a knob inside the other; horizontal sliders grow to
+// the right, vertical ones upwards. The user drags it with the left button.
+class TSkinSliderObject : public TSkinObject, public SkinSliderView {
+public:
+    TSkinSliderObject(std::shared_ptr<const SkinDocument> document, const SkinObjectDef& def, SkinSurface* surface);
+
+    int GetPosition() const override { return m_position; }
+    // Clamped to min..max.
+    void SetPosition(int position) override;
+
+    bool IsInteractive() const override { return true; }
+    // The position whose knob centre is nearest to a point (window coordinates).
+    int PositionAt(const QPoint& point) const;
+    QRect KnobRect() const;
+    void Paint(QPainter& painter) const override;
+
+private:
+    double Fraction() const;
+    int m_position;
+};

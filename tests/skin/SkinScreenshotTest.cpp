@@ -1,0 +1,259 @@
+// Renders every window definition of the default skin, with Qt controls where
+// the program puts its own, to PNG files under the build directory
+// (screenshots/), at 1x and 2x, so a person can look at the product's face.
+#include "SkinTestSupport.h"
+#include "TNCTAmpBar2.h"
+#include "TSkinWindowObject.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace skintest;
+
+namespace {
+
+void SetText(TSkin& skin, QWidget* window, const QString& name, const QString& text)
+{
+    QueryView<SkinTextView>(Child(skin, window, name))->SetText(text);
+}
+
+void SetVisible(TSkin& skin, QWidget* window, const QStringList& names, bool visible)
+{
+    for (const QString& name : names)
+        QueryView<SkinControlView>(Child(skin, window, name))->SetVisible(visible);
+}
+
+// Writes the window at 1x and 2x and checks the files are real pictures.
+void Shoot(QWidget& window, const QString& name)
+{
+    const QString directory = QStringLiteral(VOREL_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(directory));
+    for (const int ratio : {1, 2}) {
+        QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        window.render(&image);
+        const QString path = QStringLiteral("%1/%2@%3x.png").arg(directory, name).arg(ratio);
+        ASSERT_TRUE(image.save(path)) << path.toStdString();
+        QImage back(path);
+        ASSERT_EQ(back.size(), window.size() * ratio);
+        QSet<QRgb> colours;
+        for (int y = 0; y < back.height(); y += 3) {
+            for (int x = 0; x < back.width(); x += 3)
+                colours.insert(back.pixel(x, y));
+        }
+        EXPECT_GT(colours.size(), 200) << path.toStdString() << " looks blank";
+    }
+}
+
+struct MainWindow {
+    explicit MainWindow(TSkin& skin) : skin(skin), left(&window), right(&window)
+    {
+        skin.AttachWindow(&window);
+        skin.ApplyWindowDefinition(&window, "mp3recorder");
+        left.setGeometry(47, 190, 370, 3);
+        right.setGeometry(47, 206, 370, 3);
+        // Start-up state: display hidden, seek bar hidden, sound on.
+        SetVisible(skin, &window, {"s_time", "s_sizeson", "s_filename", "s_mono", "pb1", "pb2", "play_bar", "spb1"}, false);
+        left.SetVisible(false);
+        right.SetVisible(false);
+        QueryView<SkinSliderView>(Child(skin, &window, "spb"))->SetPosition(47000);
+    }
+    TSkin& skin;
+    QWidget window;
+    TNCTAmpBar2 left;
+    TNCTAmpBar2 right;
+};
+
+} // namespace
+
+TEST(Screenshots, MainWindowIdle)
+{
+    TSkin skin;
+    MainWindow main(skin);
+    Shoot(main.window, "mp3recorder-idle");
+}
+
+TEST(Screenshots, MainWindowRecording)
+{
+    TSkin skin;
+    MainWindow main(skin);
+    SetText(skin, &main.window, "s_time", "00:12:34");
+    SetText(skin, &main.window, "s_sizeson", "1523 KB");
+    SetText(skin, &main.window, "s_filename", "12-12--16;20;05.mp3");
+    SetText(skin, &main.window, "s_mono", "Stereo 128K 44100HZ");
+    SetVisible(skin, &main.window, {"s_time", "s_sizeson", "s_filename", "s_mono"}, true);
+    main.left.SetValue(21500);
+    main.right.SetValue(30500);
+    main.left.SetVisible(true);
+    main.right.SetVisible(true);
+    Shoot(main.window, "mp3recorder-recording");
+}
+
+TEST(Screenshots, MainWindowPlaying)
+{
+    TSkin skin;
+    MainWindow main(skin);
+    SetText(skin, &main.window, "s_time", "00:01:07");
+    SetText(skin, &main.window, "s_sizeson", "4210 KB");
+    SetText(skin, &main.window, "s_filename", "Field recording - the river at dawn, second take with the new microphone.ogg");
+    SetText(skin, &main.window, "s_mono", "Stereo 192K 48000HZ");
+    SetVisible(skin, &main.window, {"s_time", "s_sizeson", "s_filename", "s_mono", "pb1", "pb2", "play_bar"}, true);
+    SetVisible(skin, &main.window, {"spb2"}, false);
+    SetVisible(skin, &main.window, {"spb1"}, true);
+    const int position = 3600;
+    QueryView<SkinSliderView>(Child(skin, &main.window, "play_bar"))->SetPosition(position);
+    const auto pb2 = QueryView<SkinControlView>(Child(skin, &main.window, "pb2"));
+    SkinRect progress = pb2->GetBounds();
+    progress.right = progress.left + (position * 436 + 5000) / 10000;
+    pb2->SetBounds(progress);
+    pb2->Redraw();
+    Shoot(main.window, "mp3recorder-playing");
+}
+
+TEST(Screenshots, MainWindowUnderTheMouse)
+{
+    TSkin skin;
+    MainWindow main(skin);
+    main.window.move(100, 100);
+    main.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main.window));
+    QWidget* surface = main.window.findChild<QWidget*>("vorelSkinSurface");
+    // The volume knob held down, then the mouse resting on the record key.
+    const QRect volume = Rect(Child(skin, &main.window, "spb"));
+    QTest::mousePress(surface, Qt::LeftButton, {}, volume.center());
+    Shoot(main.window, "mp3recorder-volume-held");
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, volume.center());
+    QTest::mouseMove(surface, Centre(Child(skin, &main.window, "recorder")));
+    Shoot(main.window, "mp3recorder-hover-record");
+}
+
+TEST(Screenshots, RecordingsList)
+{
+    TSkin skin;
+    QWidget window;
+    skin.AttachWindow(&window);
+    skin.ApplyWindowDefinition(&window, "recorderlist");
+    QTreeWidget lv(&window);
+    lv.setGeometry(skin.ClientArea("recorderlist"));
+    lv.setRootIsDecorated(false);
+    lv.setHeaderLabels({"Name:", "Time", "Date", "path"});
+    const int widths[] = {100, 78, 78, 120};
+    for (int i = 0; i < 4; ++i)
+        lv.setColumnWidth(i, widths[i]);
+    const QStringList rows[] = {
+        {"12-12--16;20;05.mp3", "00:12:34", "12/12/26", "/home/ann/Music/Di Varidave/12-12--16;20;05.mp3"},
+        {"12-12--17;02;41.ogg", "00:03:10", "12/12/26", "/home/ann/Music/Di Varidave/12-12--17;02;41.OGG"},
+        {"interview.wav", "01:02:03", "01-12-2026", "/home/ann/interview.wav"},
+        {"lecture.wma", "00:45:00", "28-11-2026", "/home/ann/lecture.wma"},
+    };
+    for (const QStringList& row : rows)
+        lv.addTopLevelItem(new QTreeWidgetItem(row));
+    lv.topLevelItem(1)->setSelected(true);
+    Shoot(window, "recorderlist");
+}
+
+TEST(Screenshots, SettingsDialog)
+{
+    TSkin skin;
+    QWidget window;
+    skin.AttachWindow(&window);
+    skin.ApplyWindowDefinition(&window, "options");
+    const QRect client = skin.ClientArea("options");
+    QTreeWidget tv(&window);
+    tv.setGeometry(client.left() + 4, client.top() + 4, 140, client.height() - 8);
+    tv.setHeaderHidden(true);
+    auto* output = new QTreeWidgetItem(&tv, QStringList{"Output Format"});
+    for (const char* format : {"MP3", "OGG", "WAV", "WMA/RAW"})
+        new QTreeWidgetItem(output, QStringList{format});
+    for (const char* node : {"Recording Source", "Schedule", "Hot Key", "About"})
+        new QTreeWidgetItem(&tv, QStringList{node});
+    tv.expandAll();
+    output->child(0)->setSelected(true);
+    QWidget page(&window);
+    page.setGeometry(client.left() + 150, client.top() + 4, client.width() - 154, client.height() - 8);
+    QVBoxLayout layout(&page);
+    QLabel title("MP3 Settings");
+    title.setStyleSheet("font: bold 12px; padding: 8px; background: #dcdbe8;");
+    layout.addWidget(&title);
+    QGroupBox general("General Options");
+    QFormLayout form(&general);
+    QComboBox bitrate, channel, frequency;
+    bitrate.addItem("128 Kbps");
+    channel.addItem("Stereo");
+    frequency.addItem("44100 Hz");
+    form.addRow("Bitrate:", &bitrate);
+    form.addRow("Channel:", &channel);
+    form.addRow("Frequency:", &frequency);
+    layout.addWidget(&general);
+    QCheckBox vbr("Enable VBR (Variable Bit Rate)");
+    layout.addWidget(&vbr);
+    layout.addStretch();
+    Shoot(window, "options");
+}
+
+TEST(Screenshots, TagWindow)
+{
+    TSkin skin;
+    QWidget window;
+    skin.AttachWindow(&window);
+    skin.ApplyWindowDefinition(&window, "MyID3");
+    QWidget fields(&window);
+    fields.setGeometry(skin.ClientArea("MyID3"));
+    QFormLayout form(&fields);
+    QLineEdit title("unknown title"), artist("unknown artist"), album("unknown album");
+    QComboBox genre;
+    genre.addItem("Other");
+    QPlainTextEdit comment;
+    comment.setFixedSize(141, 42);
+    form.addRow("Title:", &title);
+    form.addRow("Artist:", &artist);
+    form.addRow("Album:", &album);
+    form.addRow("Genre:", &genre);
+    form.addRow("Comments:", &comment);
+    Shoot(window, "MyID3");
+}
+
+// At 2x the skin is drawn from its vectors, not enlarged from a 1x bitmap:
+// the edges of its drawings differ clearly from an enlarged 1x picture.
+TEST(Screenshots, DoubleScaleIsDrawnNotEnlarged)
+{
+    TSkin skin;
+    QWidget window;
+    skin.AttachWindow(&window);
+    skin.ApplyWindowDefinition(&window, "mp3recorder");
+    const auto windowObject = std::dynamic_pointer_cast<TSkinWindowObject>(skin.WindowObject(&window));
+    ASSERT_TRUE(windowObject);
+    for (const auto& object : windowObject->Children())
+        object->SetVisible(false); // the background alone
+    QImage single(window.size(), QImage::Format_RGB32);
+    window.render(&single);
+    QImage twice(window.size() * 2, QImage::Format_RGB32);
+    twice.setDevicePixelRatio(2);
+    window.render(&twice);
+    const QImage enlarged = single.scaled(twice.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    qint64 differing = 0;
+    for (int y = 0; y < twice.height(); ++y) {
+        for (int x = 0; x < twice.width(); ++x) {
+            const QRgb a = twice.pixel(x, y);
+            const QRgb b = enlarged.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 48 || std::abs(qGreen(a) - qGreen(b)) > 48 || std::abs(qBlue(a) - qBlue(b)) > 48)
+                ++differing;
+        }
+    }
+    const double fraction = double(differing) / (twice.width() * twice.height());
+    std::printf("pixels differing from an enlarged 1x picture: %.3f %%\n", fraction * 100);
+    EXPECT_GT(fraction, 0.0005) << "an enlarged 1x bitmap differs by 0 %, the drawn skin by about 0.2 %";
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ISkin.h"
+#include "TSkin.h"
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+// Helpers shared by the skin tests: the checked-in default skin, files
+// written into a temporary directory, and the centre of a skin object.
+namespace skintest {
+
+inline QByteArray DefaultSkinText()
+{
+    QFile file(QStringLiteral(VOREL_SKIN_SOURCE));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
+}
+
+inline SkinObjectRef Child(TSkin& skin, QWidget* window, const QString& name)
+{
+    return skin.WindowObject(window)->FindChild(name);
+}
+
+inline QPoint Centre(const SkinObjectRef& object)
+{
+    const SkinRect r = QueryView<SkinControlView>(object)->GetBounds();
+    return QPoint((r.left + r.right - 1) / 2, (r.top + r.bottom - 1) / 2);
+}
+
+inline QRect Rect(const SkinObjectRef& object)
+{
+    const SkinRect r = QueryView<SkinControlView>(object)->GetBounds();
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+} // namespace skintest
