@@ -1,0 +1,149 @@
+// Start-up and the main window display against the real skin engine, the
+// default skin and real level bars (audio components stay fakes here).
+#include "Fakes.h"
+#include "ISetWindow.h"
+#include "MainWindow.h"
+#include "TNCTAmpBar2.h"
+#include "TSkin.h"
+#include "TempDir.h"
+#include "Tfm_main.h"
+
+#include <QPixmap>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SetWindowStub : public ISetWindow {
+public:
+    QWidget* Handle() override { return &widget; }
+    ComboControl& cb_rd() override { return devices; }
+    ComboControl& cb_rdson() override { return lines; }
+    TrackBarControl& tb_rd() override { return volume; }
+    int ScheduleMode() const override { return 0; }
+    QDateTime date_time() const override { return {}; }
+    QDateTime Begintime() const override { return {}; }
+    QDateTime endtime() const override { return {}; }
+    QWidget widget;
+    fake::Combo devices, lines;
+    fake::TrackBar volume;
+};
+
+class RealSkinDisplay : public ::testing::Test {
+protected:
+    RealSkinDisplay() : bar1(&fm_main), bar2(&fm_main), dialogs(log)
+    {
+        bar1.setGeometry(47, 190, 370, 3);
+        bar2.setGeometry(47, 206, 370, 3);
+        Components c;
+        auto record = std::make_unique<fake::AudioRecord>(log);
+        record->deviceNames = {"Card"};
+        record->lineNames = {{"Line"}};
+        record->activeLines = {1};
+        c.AudioRecord1 = std::move(record);
+        c.AudioFileWrite = std::make_unique<fake::AudioFile>(log, "AudioFileWrite");
+        c.AudioFilepaly = std::make_unique<fake::AudioFile>(log, "AudioFilepaly");
+        c.AudioFile2LameEnc = std::make_unique<fake::LameEnc>(log);
+        auto player = std::make_unique<fake::AudioPlayer>(log);
+        player->mute = true;
+        player->volume = 30000;
+        c.AudioPlayer21 = std::move(player);
+        c.AudioInformation21 = std::make_unique<fake::AudioInformation>(log);
+        c.Skin1 = std::make_unique<TSkin>();
+        main = std::make_unique<Tfm_main>(std::move(c),
+                                          Windows{&fm_main, &fm_list, &set, nullptr, nullptr, &bar1, &bar2, &dialogs},
+                                          dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE));
+    }
+    SkinObjectRef Object(const char* name)
+    {
+        return main->Parts().Skin1->WindowObject(&fm_main)->FindChild(name);
+    }
+    template <class View>
+    std::shared_ptr<View> ViewOf(const char* name)
+    {
+        return QueryView<View>(Object(name));
+    }
+
+    TempDir dir;
+    CallLog log;
+    MainWindow fm_main;
+    QWidget fm_list;
+    SetWindowStub set;
+    TNCTAmpBar2 bar1, bar2;
+    fake::Dialogs dialogs;
+    std::unique_ptr<Tfm_main> main;
+};
+
+TEST_F(RealSkinDisplay, StartupSkinsTheMainWindowAndSetsItsDisplay)
+{
+    fm_main.show();
+    main->FormShow();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
+    EXPECT_EQ(fm_main.size(), QSize(453, 260));
+    EXPECT_TRUE(fm_main.windowFlags() & Qt::FramelessWindowHint);
+
+    for (const char* name : MainDisplay::kBoundNames)
+        EXPECT_TRUE(Object(name)) << name;
+    // Muted player: "spb1" shown, "spb2" hidden; volume slider at its volume.
+    EXPECT_TRUE(ViewOf<SkinControlView>("spb1")->IsVisible());
+    EXPECT_FALSE(ViewOf<SkinControlView>("spb2")->IsVisible());
+    EXPECT_EQ(ViewOf<SkinSliderView>("spb")->GetPosition(), 30000);
+    EXPECT_FALSE(ViewOf<SkinControlView>("play_bar")->IsVisible());
+    EXPECT_FALSE(ViewOf<SkinControlView>("s_time")->IsVisible());
+    EXPECT_FALSE(bar1.isVisible());
+
+    // The progress image: full scale is 428 pixels from its left edge.
+    const SkinRect origin = main->State().ProgressRect;
+    EXPECT_EQ(ViewOf<SkinControlView>("pb2")->GetBounds().right, origin.left);
+    main->Display().SetPlayProgress(9820);
+    EXPECT_EQ(ViewOf<SkinControlView>("pb2")->GetBounds().right, origin.left + 428);
+
+    // Recording shows the texts and the level bars.
+    main->State().IsRecording = true;
+    main->Display().ShowInfoDisplay(true);
+    main->Display().SetText("s_time", "01:00:00");
+    EXPECT_TRUE(ViewOf<SkinControlView>("s_time")->IsVisible());
+    EXPECT_EQ(ViewOf<SkinTextView>("s_time")->GetText(), "01:00:00");
+    EXPECT_TRUE(bar1.isVisible() && bar2.isVisible());
+    EXPECT_FALSE(ViewOf<SkinControlView>("pb1")->IsVisible());
+}
+
+TEST_F(RealSkinDisplay, ClicksOnTheSkinReachTheDispatcher)
+{
+    fm_main.show();
+    main->FormShow();
+    log.Clear();
+    // "spb1" is the muted image (shown); clicking it turns the sound on.
+    const SkinRect r = ViewOf<SkinControlView>("spb1")->GetBounds();
+    const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QWidget* target = fm_main.childAt(centre);
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&fm_main, centre));
+    EXPECT_EQ(log.With("AudioPlayer21.SetMute"), QStringList{"AudioPlayer21.SetMute(false)"});
+    EXPECT_FALSE(ViewOf<SkinControlView>("spb1")->IsVisible());
+    EXPECT_TRUE(ViewOf<SkinControlView>("spb2")->IsVisible());
+}
+
+TEST_F(RealSkinDisplay, ADamagedSkinFileIsReportedAndTheBuiltInSkinIsUsed)
+{
+    main.reset();
+    Components c;
+    c.AudioRecord1 = std::make_unique<fake::AudioRecord>(log);
+    c.AudioFileWrite = std::make_unique<fake::AudioFile>(log, "AudioFileWrite");
+    c.AudioFilepaly = std::make_unique<fake::AudioFile>(log, "AudioFilepaly");
+    c.AudioFile2LameEnc = std::make_unique<fake::LameEnc>(log);
+    c.AudioPlayer21 = std::make_unique<fake::AudioPlayer>(log);
+    c.AudioInformation21 = std::make_unique<fake::AudioInformation>(log);
+    c.Skin1 = std::make_unique<TSkin>();
+    const QString damaged = dir.Write("ro3zav.skn", "<skin><window name=");
+    main = std::make_unique<Tfm_main>(std::move(c), Windows{&fm_main, &fm_list, &set, nullptr, nullptr, &bar1, &bar2, &dialogs},
+                                      dir.Path("troviRecord.ini"), damaged);
+    fm_main.show();
+    main->FormShow();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(damaged)) << dialogs.messages[0].toStdString();
+    EXPECT_TRUE(Object("recorder"));
+    EXPECT_TRUE(Object("s_time"));
+}
+
+} // namespace
