@@ -208,11 +208,19 @@ AudioBlock CodecAudioFile2::ReadBlock(int samples)
     if (want <= 0)
         return {};
     AudioBlock block(static_cast<size_t>(want * reader.Channels()));
-    const qint64 got = reader.Read(block.data(), want);
+    qint64 got = reader.Read(block.data(), want);
+    if (got < want) {
+        // The decoder ended before the length the header gave. A little
+        // short (codec padding counted in the header) is silence, so that
+        // length and positions agree; much shorter is a damaged file, which
+        // ends here.
+        if (reader.Length() - (m_readPosition + got) <= reader.SampleRate())
+            got = want;  // the block is zero-filled already
+        else
+            m_readPosition = reader.Length() - got;
+    }
     block.resize(static_cast<size_t>(got * reader.Channels()));
     m_readPosition += got;
-    if (got < want)
-        m_readPosition = reader.Length();  // the file ended early (damaged tail)
     return block;
 }
 

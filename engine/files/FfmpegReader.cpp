@@ -104,8 +104,13 @@ FfmpegReader::FfmpegReader(const QString& path)
         m_length = av_rescale(format->duration, m_rateHz, AV_TIME_BASE);
     else
         m_length = MeasureLength();
-    if (m_length <= 0)
+    // Where a straight decode starts, for placing frames after a seek.
+    m_position = -1;
+    m_firstPts = 0;
+    if (m_length <= 0 || !DecodeNext())
         FileErrors::Fail(open, path, QStringLiteral("the file holds no audio"));
+    m_firstPts = m_lastPts;
+    m_position = 0;
 }
 
 FfmpegReader::~FfmpegReader() = default;
@@ -139,20 +144,23 @@ void FfmpegReader::Restart(qint64 timestamp)
 
 bool FfmpegReader::DecodeNext()
 {
-    AVStream* stream = m_format->streams[m_streamIndex];
+    const AVStream* stream = m_format->streams[m_streamIndex];
     while (!m_decoderDone) {
         int error = avcodec_receive_frame(m_codec.get(), m_frame.get());
         if (error == 0) {
             // The frame's own time places it (after a seek); sequential frames
             // simply follow on.
             const int64_t pts = m_frame->best_effort_timestamp;
-            if (m_decoded.empty() && m_decodedOffset == 0 && pts != AV_NOPTS_VALUE && m_position < 0) {
-                const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-                qint64 frame = av_rescale_q(pts - start, stream->time_base, AVRational{1, m_rateHz});
-                // Container times are coarse (ASF counts milliseconds); codec
-                // frames start at multiples of the frame size.
-                if (m_codec->frame_size > 0)
-                    frame = (frame + m_codec->frame_size / 2) / m_codec->frame_size * m_codec->frame_size;
+            m_lastPts = pts != AV_NOPTS_VALUE ? pts : 0;
+            if (m_position < 0 && pts != AV_NOPTS_VALUE) {
+                // Position 0 is the first frame a straight decode gives
+                // (decoders may swallow the first packets' output).
+                qint64 frame = av_rescale_q(pts - m_firstPts, stream->time_base, AVRational{1, m_rateHz});
+                // Container times are coarse (ASF counts milliseconds); codecs
+                // with fixed frames (WMA) start each at a multiple of its size.
+                const qint64 unit = m_codec->frame_size > 0 ? m_codec->frame_size : m_frame->nb_samples;
+                if (unit > 0 && frame >= 0)
+                    frame = (frame + unit / 2) / unit * unit;
                 m_position = std::max<qint64>(frame, 0);
             }
             m_decoded.resize(static_cast<size_t>(m_frame->nb_samples) * static_cast<size_t>(m_channels));
@@ -197,22 +205,27 @@ bool FfmpegReader::DecodeNext()
     return false;
 }
 
+bool FfmpegReader::Refill()
+{
+    m_decoded.clear();
+    m_decodedOffset = 0;
+    if (DecodeNext())
+        return true;
+    // Containers count the encoder's padding into the duration; a short
+    // shortfall is silence, a long one a damaged file.
+    const qint64 missing = m_length - m_position;
+    if (missing <= 0 || missing > m_rateHz)
+        return false;
+    m_decoded.assign(static_cast<size_t>(missing * m_channels), 0.0f);
+    return true;
+}
+
 qint64 FfmpegReader::Read(float* out, qint64 frames)
 {
     qint64 total = 0;
     while (total < frames && m_position < m_length) {
-        if (m_decodedOffset >= m_decoded.size()) {
-            m_decoded.clear();
-            m_decodedOffset = 0;
-            if (!DecodeNext()) {
-                // Containers count the encoder's padding into the duration;
-                // a short shortfall is silence, a long one a damaged file.
-                const qint64 missing = m_length - m_position;
-                if (missing > m_rateHz)
-                    break;
-                m_decoded.assign(static_cast<size_t>(missing * m_channels), 0.0f);
-            }
-        }
+        if (m_decodedOffset >= m_decoded.size() && !Refill())
+            break;
         const qint64 available = static_cast<qint64>(m_decoded.size() - m_decodedOffset) / m_channels;
         const qint64 take = std::min({frames - total, available, m_length - m_position});
         std::memcpy(out + total * m_channels, m_decoded.data() + m_decodedOffset,
@@ -242,13 +255,9 @@ void FfmpegReader::Seek(qint64 frame)
         m_position = 0;
     // Skip forward to the exact frame.
     while (m_position < frame) {
-        if (m_decodedOffset >= m_decoded.size()) {
-            m_decoded.clear();
-            m_decodedOffset = 0;
-            if (!DecodeNext()) {
-                m_position = m_length;
-                return;
-            }
+        if (m_decodedOffset >= m_decoded.size() && !Refill()) {
+            m_position = m_length;
+            return;
         }
         const qint64 available = static_cast<qint64>(m_decoded.size() - m_decodedOffset) / m_channels;
         const qint64 skip = std::min(available, frame - m_position);

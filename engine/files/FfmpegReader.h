@@ -3,6 +3,7 @@
 #include "AudioReader.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,9 @@ private:
 
     // Decodes the next frame into m_decoded; false at the end of the file.
     bool DecodeNext();
+    // Next frames into m_decoded: decoded, or silence up to a length the
+    // header promised; false at the end.
+    bool Refill();
     qint64 MeasureLength();
     void Restart(qint64 timestamp);
     [[noreturn]] void Fail(const QString& action, int error) const;
@@ -66,6 +70,8 @@ private:
     std::vector<float> m_decoded;  // interleaved frames not yet handed out
     size_t m_decodedOffset = 0;    // in floats
     qint64 m_position = 0;         // frame of the next float in m_decoded
+    int64_t m_firstPts = 0;        // time of the first decoded frame: position 0
+    int64_t m_lastPts = 0;         // time of the frame decoded last
     bool m_inputDone = false;
     bool m_decoderDone = false;
 };

@@ -14,6 +14,10 @@ namespace {
 // headers; real MP3 data fills most of the file with frames.
 constexpr double kMinAudioShare = 0.5;
 
+// Frames decoded ahead of a seek target to refill the bit reservoir: at low
+// MPEG-2 bitrates it reaches back about ten frames; too few gives silence.
+constexpr long kSeekPreframes = 12;
+
 }  // namespace
 
 void Mp3Reader::Mpg123Deleter::operator()(mpg123_handle_struct* handle) const
@@ -36,6 +40,7 @@ Mp3Reader::Mp3Reader(const QString& path)
     if (!m_handle)
         FileErrors::Fail(open, path, QString::fromLocal8Bit(mpg123_plain_strerror(error)));
     mpg123_param(m_handle.get(), MPG123_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_FORCE_FLOAT, 0.0);
+    mpg123_param(m_handle.get(), MPG123_PREFRAMES, kSeekPreframes, 0.0);
     // Accept every rate and channel count, in float only.
     mpg123_format_none(m_handle.get());
     const long* rates = nullptr;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 void SndfileReader::SndfileDeleter::operator()(sf_private_tag* file) const
 {
@@ -17,7 +18,15 @@ void SndfileReader::SndfileDeleter::operator()(sf_private_tag* file) const
 
 SndfileReader::SndfileReader(const QString& path, const std::optional<RawLayout>& raw)
     : m_path(path)
+    , m_raw(raw)
 {
+    Open();
+}
+
+void SndfileReader::Open()
+{
+    const QString& path = m_path;
+    const std::optional<RawLayout>& raw = m_raw;
     SF_INFO info{};
     if (raw) {
         info.format = raw->format;
@@ -50,6 +59,18 @@ qint64 SndfileReader::Read(float* out, qint64 frames)
 
 void SndfileReader::Seek(qint64 frame)
 {
-    if (sf_seek(m_file.get(), std::clamp<qint64>(frame, 0, m_length), SEEK_SET) < 0)
-        FileErrors::Fail(QStringLiteral("Cannot seek in"), m_path, QString::fromLocal8Bit(sf_strerror(m_file.get())));
+    frame = std::clamp<qint64>(frame, 0, m_length);
+    if (sf_seek(m_file.get(), frame, SEEK_SET) >= 0)
+        return;
+    // Some codecs (GSM 6.10 without a header) cannot seek: start over and
+    // decode up to the frame.
+    m_file.reset();
+    Open();
+    std::vector<float> scratch(static_cast<size_t>(4096 * m_channels));
+    while (frame > 0) {
+        const qint64 done = Read(scratch.data(), std::min<qint64>(frame, 4096));
+        if (done <= 0)
+            break;
+        frame -= done;
+    }
 }

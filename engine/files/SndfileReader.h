@@ -1,13 +1,13 @@
 #pragma once
 
 #include "AudioReader.h"
+#include "RawFormatRegistry.h"
 
 #include <QString>
 #include <memory>
 #include <optional>
 
 struct sf_private_tag;
-struct RawLayout;
 
 // WAV (and the other containers libsndfile knows) and headerless RAW.
 class SndfileReader : public AudioReader {
@@ -28,7 +28,10 @@ private:
         void operator()(sf_private_tag* file) const;
     };
 
+    void Open();
+
     QString m_path;
+    std::optional<RawLayout> m_raw;
     std::unique_ptr<sf_private_tag, SndfileDeleter> m_file;
     qint64 m_length = 0;
     int m_rateHz = 0;

@@ -82,7 +82,9 @@ void SndfileWriter::WriteFrames(const float* interleaved, qint64 frames)
         return;
     errno = 0;
     const sf_count_t done = sf_writef_float(m_file.get(), interleaved, frames);
-    if (done < frames) {
+    // The ADPCM encoders do not report a short write in their count; the
+    // error state does.
+    if (done < frames || sf_error(m_file.get()) != SF_ERR_NO_ERROR) {
         const int error = errno;
         FailWrite(error != 0 ? FileErrors::ErrnoText(error) : QString::fromLocal8Bit(sf_strerror(m_file.get())));
     }

@@ -1,0 +1,140 @@
+// Writer failures: unwritable places, a full disk in the middle of a
+// recording (a file-size limit in a child process), and misuse.
+#include "CodecAudioFile2.h"
+#include "FileTestSupport.h"
+#include "OperationError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+const char* const kSpecs[] = {"mp3 44100 2 128 5", "wav 44100 2 16", "wav 22050 1 4", "raw 0 44100 2 16",
+                              "ogg 44100 2 128 128 300", "wma 10"};
+
+QString ExtensionOf(const QString& spec)
+{
+    const QString kind = spec.section(QLatin1Char(' '), 0, 0);
+    return kind == QLatin1String("ogg") ? QStringLiteral(".OGG") : QLatin1Char('.') + kind;
+}
+
+QString CreateError(const QString& spec, const QString& path)
+{
+    CodecAudioFile2 writer;
+    FileTest::ApplyFormatSpec(writer, spec);
+    try {
+        writer.CreateForWriting(path);
+    } catch (const OperationError& error) {
+        EXPECT_FALSE(writer.IsOpen());
+        return error.message();
+    }
+    return {};
+}
+
+TEST(WriterFaults, UnwritablePlacesNameTheFileAndTheCause)
+{
+    QTemporaryDir dir;
+    struct Place {
+        QString path;
+        QString cause;
+    };
+    std::vector<Place> places{
+        {dir.filePath(QStringLiteral("no/such/folder/take")), QStringLiteral("No such file or directory")},
+        // sysfs refuses new files even to root.
+        {QStringLiteral("/sys/vorel-take"), QStringLiteral("Permission denied")},
+    };
+    if (geteuid() != 0) {
+        const QString locked = dir.filePath(QStringLiteral("locked"));
+        QDir().mkdir(locked);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+        places.push_back({locked + QStringLiteral("/take"), QStringLiteral("Permission denied")});
+    }
+    for (const char* spec : kSpecs) {
+        for (const Place& place : places) {
+            const QString path = place.path + ExtensionOf(QString::fromLatin1(spec));
+            const QString message = CreateError(QString::fromLatin1(spec), path);
+            EXPECT_EQ(message, QStringLiteral("Cannot create %1: %2").arg(path, place.cause)) << spec;
+        }
+        // A folder where the file should go is left alone.
+        const QString folder = dir.filePath(QStringLiteral("folder") + ExtensionOf(QString::fromLatin1(spec)));
+        QDir().mkdir(folder);
+        EXPECT_TRUE(CreateError(QString::fromLatin1(spec), folder).contains(folder));
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+    }
+}
+
+// The child records until the file-size limit stops it, reports the error,
+// and closes; what it wrote must still be a playable file.
+class DiskFull : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DiskFull, KeepsWhatWasWrittenPlayable)
+{
+    QTemporaryDir dir;
+    const QString spec = QString::fromLatin1(GetParam());
+    const QString path = dir.filePath(QStringLiteral("full") + ExtensionOf(spec));
+    QProcess child;
+    child.start(QStringLiteral(VOREL_WRITER_CHILD), {path, spec, QStringLiteral("60"), QStringLiteral("fsize=100000")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("error Cannot write %1: File too large").arg(path))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\nclosed"))) << out.toStdString();
+
+    // A RAW file from another process reads as CD-like PCM, as it was written.
+    CodecAudioFile2 reader;
+    reader.OpenForReading(path);
+    const AudioBlock audio = FileTest::ReadAll(reader);
+    EXPECT_GT(audio.size(), 0u);
+    EXPECT_GT(FileTest::ToneShare(audio, reader.GetChannels(), reader.GetSampleRate(), 1000), 0.5);
+    if (!spec.startsWith(QLatin1String("raw"))) {
+        const FileTest::Probe probe = FileTest::RunFfprobe(path);
+        EXPECT_TRUE(probe.ok) << probe.error.toStdString();
+        EXPECT_GT(FileTest::FfmpegDecodeMono(path, reader.GetSampleRate()).size(), 1000u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DiskFull, ::testing::ValuesIn(kSpecs),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+TEST(WriterMisuse, IsRefusedWithAClearMessage)
+{
+    QTemporaryDir dir;
+    CodecAudioFile2 file;
+    EXPECT_FALSE(file.IsOpen());
+    file.CloseFile();  // nothing open: harmless, twice
+    file.CloseFile();
+    EXPECT_THROW(file.WriteBlock(AudioBlock(100, 0.0f)), OperationError);
+    EXPECT_THROW(file.SetWmaProfile(0), OperationError);
+    EXPECT_THROW(file.SetWmaProfile(48), OperationError);
+
+    const QString path = dir.filePath(QStringLiteral("odd.wav"));
+    file.SetWavFormat(44100, 2, 16);
+    file.CreateForWriting(path);
+    try {
+        file.WriteBlock(AudioBlock(101, 0.0f));  // half a stereo frame at the end
+        ADD_FAILURE() << "wrote a block of half frames";
+    } catch (const OperationError& error) {
+        EXPECT_TRUE(error.message().contains(path));
+    }
+    file.WriteBlock(AudioBlock{});  // an empty block is nothing to write
+    file.WriteBlock(FileTest::MakeTone(44100, 2, 4410, 1000));
+    EXPECT_THROW(file.ReadBlock(4100), OperationError);
+    file.CloseFile();
+    EXPECT_FALSE(file.IsOpen());
+
+    // Opening for reading ends writing, and the other way round.
+    file.OpenForReading(path);
+    EXPECT_EQ(file.GetLength(), 4410);
+    EXPECT_THROW(file.WriteBlock(AudioBlock(2, 0.0f)), OperationError);
+    file.CreateForWriting(dir.filePath(QStringLiteral("second.wav")));
+    EXPECT_THROW(file.GetLength(), OperationError);
+    file.CloseFile();
+}
+
+}  // namespace
