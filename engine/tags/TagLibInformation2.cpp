@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <taglib/asffile.h>
+#include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/infotag.h>
@@ -52,6 +53,13 @@ Container Detect(const QString& path)
         || (head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF && (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0))
         return Container::Mp3;
     return Container::Unknown;
+}
+
+// TagLib takes any bytes for an MP3 and would prepend a tag to junk; a file
+// whose audio it cannot describe is refused instead.
+bool HasAudio(const TagLib::File& file)
+{
+    return file.isValid() && file.audioProperties() && file.audioProperties()->sampleRate() > 0;
 }
 
 TagLib::String ToTagLib(const QString& text)
@@ -112,7 +120,7 @@ void TagLibInformation2::WriteTags(const QString& path)
     switch (container) {
     case Container::Mp3: {
         TagLib::MPEG::File file(FileNameOf(path));
-        if (!file.isValid())
+        if (!HasAudio(file))
             Fail(path, invalid.arg(QStringLiteral("MP3")));
         fill(file.ID3v2Tag(true));
         // ID3v2.3 is what most players and other systems read.
@@ -122,7 +130,7 @@ void TagLibInformation2::WriteTags(const QString& path)
     }
     case Container::Wav: {
         TagLib::RIFF::WAV::File file(FileNameOf(path));
-        if (!file.isValid())
+        if (!HasAudio(file))
             Fail(path, invalid.arg(QStringLiteral("WAV")));
         fill(file.ID3v2Tag());
         fill(file.InfoTag());
@@ -134,7 +142,7 @@ void TagLibInformation2::WriteTags(const QString& path)
         Fail(path, QStringLiteral("a WAV file over 4 GiB (RF64) cannot hold tags"));
     case Container::Ogg: {
         TagLib::Ogg::Vorbis::File file(FileNameOf(path));
-        if (!file.isValid())
+        if (!HasAudio(file))
             Fail(path, invalid.arg(QStringLiteral("OGG Vorbis")));
         fill(file.tag());
         if (!file.save())
@@ -143,7 +151,7 @@ void TagLibInformation2::WriteTags(const QString& path)
     }
     case Container::Asf: {
         TagLib::ASF::File file(FileNameOf(path));
-        if (!file.isValid())
+        if (!HasAudio(file))
             Fail(path, invalid.arg(QStringLiteral("WMA")));
         fill(file.tag());
         if (!file.save())
