@@ -46,8 +46,7 @@ SndfileWriter::SndfileWriter(const QString& path, const SndfileFormat& format, i
     sf_command(m_file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
     if ((format.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64)
         sf_command(m_file.get(), SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
-    if ((format.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_RAW)
-        sf_command(m_file.get(), SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
+    m_updateHeader = (format.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_RAW;
     m_evenWrites = (format.format & SF_FORMAT_SUBMASK) == SF_FORMAT_VOX_ADPCM;
 }
 
@@ -89,6 +88,13 @@ void SndfileWriter::WriteFrames(const float* interleaved, qint64 frames)
         FailWrite(error != 0 ? FileErrors::ErrnoText(error) : QString::fromLocal8Bit(sf_strerror(m_file.get())));
     }
     m_frames += frames;
+    // The header follows the data once a second of audio: a killed recording
+    // then loses at most that second to readers that trust the header, at a
+    // fraction of the cost of rewriting it after every block.
+    if (m_updateHeader && m_frames - m_headerFrames >= m_rateHz) {
+        sf_command(m_file.get(), SFC_UPDATE_HEADER_NOW, nullptr, 0);
+        m_headerFrames = m_frames;
+    }
 }
 
 void SndfileWriter::Finish()
