@@ -1,11 +1,11 @@
 #include "FfmpegReader.h"
 
+#include "FfmpegSupport.h"
 #include "FileErrors.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -14,13 +14,6 @@ extern "C" {
 #include <cstring>
 
 namespace {
-
-QString AvErrorText(int error)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return QString::fromLocal8Bit(text);
-}
 
 // Decoding starts this far before a seek target, so that the codec's
 // overlapping frames are complete when the target is reached.
@@ -55,12 +48,13 @@ void FfmpegReader::SwrDeleter::operator()(SwrContext* context) const
 
 void FfmpegReader::Fail(const QString& action, int error) const
 {
-    FileErrors::Fail(action, m_path, AvErrorText(error));
+    FileErrors::Fail(action, m_path, FfmpegSupport::ErrorText(error));
 }
 
 FfmpegReader::FfmpegReader(const QString& path)
     : m_path(path)
 {
+    FfmpegSupport::QuietLog();
     const QString open = QStringLiteral("Cannot open");
     AVFormatContext* format = nullptr;
     int error = avformat_open_input(&format, QFile::encodeName(path).constData(), nullptr, nullptr);

@@ -67,14 +67,14 @@ Mp3Reader::Mp3Reader(const QString& path)
     const qint64 fileBytes = QFileInfo(path).size();
     const double seconds = static_cast<double>(m_length) / m_rateHz;
     const double audioBytes = seconds * info.bitrate * 1000.0 / 8.0;
+    if (m_length == 0)
+        FileErrors::Fail(open, path, QStringLiteral("the file holds no audio"));
     if (info.vbr == MPG123_CBR && info.bitrate > 0) {
         m_bitrate = info.bitrate * 1000;
-        if (m_length == 0 || audioBytes < kMinAudioShare * static_cast<double>(fileBytes))
+        if (audioBytes < kMinAudioShare * static_cast<double>(fileBytes))
             FileErrors::Fail(open, path, QStringLiteral("it is not an MP3 file"));
     } else {
-        if (m_length == 0)
-            FileErrors::Fail(open, path, QStringLiteral("it is not an MP3 file"));
-        m_bitrate = static_cast<int>(static_cast<double>(fileBytes) * 8.0 / std::max(seconds, 0.001));
+        m_bitrate = static_cast<int>(static_cast<double>(fileBytes) * 8.0 / seconds);
     }
     if (mpg123_seek(m_handle.get(), 0, SEEK_SET) < 0)
         Fail(open);

@@ -49,6 +49,8 @@ VorbisReader::VorbisReader(const QString& path)
     m_rateHz = static_cast<int>(info->rate);
     m_channels = info->channels;
     m_length = std::max<ogg_int64_t>(ov_pcm_total(m_file.get(), -1), 0);
+    if (m_length == 0)
+        FileErrors::Fail(QStringLiteral("Cannot open"), path, QStringLiteral("the file holds no audio"));
     // libvorbisfile gives no average for very short or unusual streams.
     const long average = ov_bitrate(m_file.get(), -1);
     if (average > 0)

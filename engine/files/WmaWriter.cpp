@@ -1,27 +1,16 @@
 #include "WmaWriter.h"
 
+#include "FfmpegSupport.h"
 #include "FileErrors.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/opt.h>
 }
 
 #include <QFile>
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-QString AvErrorText(int error)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return QString::fromLocal8Bit(text);
-}
-
-}  // namespace
 
 void WmaWriter::FormatDeleter::operator()(AVFormatContext* context) const
 {
@@ -47,13 +36,14 @@ void WmaWriter::PacketDeleter::operator()(AVPacket* packet) const
 
 void WmaWriter::Fail(const QString& action, int error) const
 {
-    FileErrors::Fail(action, m_path, AvErrorText(error));
+    FileErrors::Fail(action, m_path, FfmpegSupport::ErrorText(error));
 }
 
 WmaWriter::WmaWriter(const QString& path, const WmaProfile& profile)
     : m_path(path)
     , m_profile(profile)
 {
+    FfmpegSupport::QuietLog();
     const QString create = QStringLiteral("Cannot create");
     AVFormatContext* format = nullptr;
     int error = avformat_alloc_output_context2(&format, nullptr, "asf", nullptr);
@@ -82,7 +72,7 @@ WmaWriter::WmaWriter(const QString& path, const WmaProfile& profile)
         ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if ((error = avcodec_open2(ctx, codec, nullptr)) < 0)
         FileErrors::Fail(create, path, QStringLiteral("the WMA encoder does not support %1 Hz, %2 channel(s), %3 kbit/s (%4)")
-                                           .arg(profile.rateHz).arg(profile.channels).arg(profile.kbps).arg(AvErrorText(error)));
+                                           .arg(profile.rateHz).arg(profile.channels).arg(profile.kbps).arg(FfmpegSupport::ErrorText(error)));
     m_frameSize = ctx->frame_size;
     if ((error = avcodec_parameters_from_context(stream->codecpar, ctx)) < 0)
         Fail(create, error);

@@ -102,6 +102,29 @@ TEST_P(DiskFull, KeepsWhatWasWrittenPlayable)
 INSTANTIATE_TEST_SUITE_P(Formats, DiskFull, ::testing::ValuesIn(kSpecs),
                          [](const auto& info) { return std::to_string(info.index); });
 
+// A recording stopped before its first block leaves a complete, empty file;
+// opening it says so instead of failing obscurely.
+TEST(WriterFaults, RecordingWithoutAudioClosesCleanly)
+{
+    QTemporaryDir dir;
+    for (const char* spec : kSpecs) {
+        const QString path = dir.filePath(QStringLiteral("nothing") + ExtensionOf(QString::fromLatin1(spec)));
+        CodecAudioFile2 writer;
+        FileTest::ApplyFormatSpec(writer, QString::fromLatin1(spec));
+        writer.CreateForWriting(path);
+        writer.CloseFile();
+        CodecAudioFile2 reader;
+        try {
+            reader.OpenForReading(path);
+            ADD_FAILURE() << "opened an empty " << spec;
+        } catch (const OperationError& error) {
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Cannot open ") + path)) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QLatin1String("no audio")) || error.message().contains(QLatin1String("empty")))
+                << error.message().toStdString();
+        }
+    }
+}
+
 TEST(WriterMisuse, IsRefusedWithAClearMessage)
 {
     QTemporaryDir dir;
