@@ -3,6 +3,7 @@
 #include "OperationError.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <cstring>
 
 namespace FileErrors {

@@ -16,6 +16,7 @@
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -67,13 +68,6 @@ TagLib::String ToTagLib(const QString& text)
     return TagLib::String(text.toStdString(), TagLib::String::UTF8);
 }
 
-TagLib::FileName FileNameOf(const QString& path)
-{
-    static thread_local QByteArray encoded;
-    encoded = QFile::encodeName(path);
-    return encoded.constData();
-}
-
 }  // namespace
 
 void TagLibInformation2::SetInfo(const QString& property, const QString& text)
@@ -115,11 +109,12 @@ void TagLibInformation2::WriteTags(const QString& path)
         tag->setComment(ToTagLib(m_comment));
         tag->setGenre(ToTagLib(GenreNames::Resolve(m_genre)));
     };
+    const QByteArray name = QFile::encodeName(path);
     const QString invalid = QStringLiteral("it is not a valid %1 file");
     const QString saveFailed = QStringLiteral("the file could not be updated");
     switch (container) {
     case Container::Mp3: {
-        TagLib::MPEG::File file(FileNameOf(path));
+        TagLib::MPEG::File file(name.constData());
         if (!HasAudio(file))
             Fail(path, invalid.arg(QStringLiteral("MP3")));
         fill(file.ID3v2Tag(true));
@@ -129,7 +124,7 @@ void TagLibInformation2::WriteTags(const QString& path)
         return;
     }
     case Container::Wav: {
-        TagLib::RIFF::WAV::File file(FileNameOf(path));
+        TagLib::RIFF::WAV::File file(name.constData());
         if (!HasAudio(file))
             Fail(path, invalid.arg(QStringLiteral("WAV")));
         fill(file.ID3v2Tag());
@@ -141,7 +136,7 @@ void TagLibInformation2::WriteTags(const QString& path)
     case Container::Rf64:
         Fail(path, QStringLiteral("a WAV file over 4 GiB (RF64) cannot hold tags"));
     case Container::Ogg: {
-        TagLib::Ogg::Vorbis::File file(FileNameOf(path));
+        TagLib::Ogg::Vorbis::File file(name.constData());
         if (!HasAudio(file))
             Fail(path, invalid.arg(QStringLiteral("OGG Vorbis")));
         fill(file.tag());
@@ -150,7 +145,7 @@ void TagLibInformation2::WriteTags(const QString& path)
         return;
     }
     case Container::Asf: {
-        TagLib::ASF::File file(FileNameOf(path));
+        TagLib::ASF::File file(name.constData());
         if (!HasAudio(file))
             Fail(path, invalid.arg(QStringLiteral("WMA")));
         fill(file.tag());
