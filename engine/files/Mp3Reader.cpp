@@ -18,6 +18,26 @@ constexpr double kMinAudioShare = 0.5;
 // MPEG-2 bitrates it reaches back about ten frames; too few gives silence.
 constexpr long kSeekPreframes = 12;
 
+// Bytes of ID3v2 tags at the start of the file (cover pictures can make them
+// far larger than the audio), so that they do not count as non-audio data.
+qint64 LeadingTagBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    qint64 offset = 0;
+    for (;;) {
+        file.seek(offset);
+        const QByteArray header = file.read(10);
+        if (header.size() < 10 || !header.startsWith("ID3"))
+            return offset;
+        const auto byte = [&header](int i) { return static_cast<qint64>(static_cast<unsigned char>(header[i]) & 0x7f); };
+        const qint64 size = (byte(6) << 21) | (byte(7) << 14) | (byte(8) << 7) | byte(9);
+        const bool footer = (static_cast<unsigned char>(header[5]) & 0x10) != 0;
+        offset += 10 + size + (footer ? 10 : 0);
+    }
+}
+
 }  // namespace
 
 void Mp3Reader::Mpg123Deleter::operator()(mpg123_handle_struct* handle) const
@@ -64,7 +84,7 @@ Mp3Reader::Mp3Reader(const QString& path)
 
     mpg123_frameinfo info{};
     mpg123_info(m_handle.get(), &info);
-    const qint64 fileBytes = QFileInfo(path).size();
+    const qint64 fileBytes = std::max<qint64>(QFileInfo(path).size() - LeadingTagBytes(path), 1);
     const double seconds = static_cast<double>(m_length) / m_rateHz;
     const double audioBytes = seconds * info.bitrate * 1000.0 / 8.0;
     if (m_length == 0)

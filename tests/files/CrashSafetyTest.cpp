@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"raw 0 44100 2 16", ".raw",
                  {QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ar"), QStringLiteral("44100"),
                   QStringLiteral("-ac"), QStringLiteral("2")}},
-        KillCase{"wma 10", ".wma", {}}),
+        KillCase{"wma 10", ".wma", {}},
+        KillCase{"wma 38", ".wma", {}}),  // 8 kHz at 24 kbit/s: one ASF packet holds ~1 s
     [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -82,6 +83,30 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return name;
     });
+
+// A short MP3 whose tag holds a cover picture far larger than its audio is
+// still an MP3 (the plausibility check must not count the tag).
+TEST(OtherProgramFiles, Mp3WithABigCoverPicture)
+{
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("cover.png"));
+    const QString path = dir.filePath(QStringLiteral("podcast.mp3"));
+    ASSERT_TRUE(FileTest::RunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                     QStringLiteral("nullsrc=s=512x512,geq=random(1)*255:128:128"), QStringLiteral("-frames:v"),
+                                     QStringLiteral("1"), picture}));
+    ASSERT_TRUE(FileTest::RunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                     QStringLiteral("sine=frequency=1000:sample_rate=22050:duration=2"), QStringLiteral("-i"), picture,
+                                     QStringLiteral("-map"), QStringLiteral("0"), QStringLiteral("-map"), QStringLiteral("1"),
+                                     QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("32k"),
+                                     QStringLiteral("-c:v"), QStringLiteral("copy"), QStringLiteral("-id3v2_version"), QStringLiteral("3"),
+                                     QStringLiteral("-write_xing"), QStringLiteral("0"), path}));
+    ASSERT_GT(QFileInfo(path).size(), 10 * 8000);  // the picture outweighs the audio
+    CodecAudioFile2 reader;
+    reader.OpenForReading(path);
+    EXPECT_NEAR(reader.GetDuration(), 2000, 100);
+    EXPECT_EQ(reader.GetBitrate(), 32000);
+    EXPECT_GT(FileTest::ToneShare(FileTest::ReadAll(reader), 1, 22050, 1000), 0.5);
+}
 
 // Seek lands on the exact frame: what follows equals a straight read.
 struct SeekCase {
