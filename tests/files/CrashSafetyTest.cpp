@@ -13,7 +13,7 @@
 namespace {
 
 struct KillCase {
-    const char* spec;
+    const char* setup;
     const char* extension;
     QStringList ffprobeInput;
 };
@@ -28,7 +28,7 @@ TEST_P(KilledRecording, LeavesAPlayableFile)
     const QString path = dir.filePath(QStringLiteral("killed") + QString::fromLatin1(c.extension));
     QProcess child;
     child.start(QStringLiteral(VOREL_WRITER_CHILD),
-                {path, QString::fromLatin1(c.spec), QString::number(kSeconds), QStringLiteral("kill")});
+                {path, QString::fromLatin1(c.setup), QString::number(kSeconds), QStringLiteral("kill")});
     ASSERT_TRUE(child.waitForStarted());
     QByteArray out;
     while (!out.contains('\n') && child.waitForReadyRead(60000))

@@ -61,12 +61,12 @@ double ToneFor(int rateHz)
     return std::min(1000.0, rateHz / 8.0);
 }
 
-void ApplyFormatSpec(TAudioFile2& file, const QString& spec)
+void ApplyFormatSetup(TAudioFile2& file, const QString& setup)
 {
-    const QStringList parts = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const auto arg = [&parts, &spec](int i) {
+    const QStringList parts = setup.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto arg = [&parts, &setup](int i) {
         if (i >= parts.size())
-            throw std::invalid_argument("bad format spec: " + spec.toStdString());
+            throw std::invalid_argument("bad format setup: " + setup.toStdString());
         return parts[i].toInt();
     };
     const QString kind = parts.value(0);
@@ -90,7 +90,7 @@ void ApplyFormatSpec(TAudioFile2& file, const QString& spec)
     } else if (kind == QLatin1String("wma")) {
         file.SetWmaProfile(arg(1));
     } else {
-        throw std::invalid_argument("bad format spec: " + spec.toStdString());
+        throw std::invalid_argument("bad format setup: " + setup.toStdString());
     }
 }
 

@@ -9,7 +9,7 @@
 class TAudioFile2;
 
 // Helpers shared by the file and tag tests: generated tones, a tone check,
-// ffprobe/ffmpeg as independent readers, and format specs as text so that a
+// ffprobe/ffmpeg as independent readers, and format setups as text so that a
 // child process can be told what to write.
 namespace FileTest {
 
@@ -23,11 +23,11 @@ double ToneShare(const AudioBlock& interleaved, int channels, int rateHz, double
 // The tone frequency used for a rate: well below Nyquist.
 double ToneFor(int rateHz);
 
-// Configures a writer from a spec:
+// Configures a writer from a setup text:
 //   "mp3 RATE CH KBPS QUALITY"   "mp3vbr RATE CH KBPS QUALITY VBRMAX VBRQ"
 //   "wav RATE CH BITS"           "raw ENCODING RATE CH BITS"
 //   "ogg RATE CH MIN MAX QUALITY" (quality -1: managed)   "wma PROFILE"
-void ApplyFormatSpec(TAudioFile2& file, const QString& spec);
+void ApplyFormatSetup(TAudioFile2& file, const QString& setup);
 
 // Writes `seconds` of tone through WriteBlock in 300 ms blocks; returns the
 // frames written.

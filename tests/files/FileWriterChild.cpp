@@ -1,7 +1,7 @@
 // A recording in a process of its own, for the tests that kill it or limit
 // its file size. Usage:
-//   file_writer_child PATH "SPEC" SECONDS kill        writes, reports, waits to be killed
-//   file_writer_child PATH "SPEC" SECONDS fsize=BYTES writes until the limit stops it
+//   file_writer_child PATH "SETUP" SECONDS kill        writes, reports, waits to be killed
+//   file_writer_child PATH "SETUP" SECONDS fsize=BYTES writes until the limit stops it
 #include "CodecAudioFile2.h"
 #include "FileTestSupport.h"
 #include "OperationError.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     }
 
     CodecAudioFile2 file;
-    FileTest::ApplyFormatSpec(file, args[2]);
+    FileTest::ApplyFormatSetup(file, args[2]);
     try {
         file.CreateForWriting(path);
         if (mode == QLatin1String("kill")) {

@@ -110,7 +110,7 @@ TEST(OtherProgramFiles, Mp3WithABigCoverPicture)
 
 // Seek lands on the exact frame: what follows equals a straight read.
 struct SeekCase {
-    const char* spec;
+    const char* setup;
     const char* extension;
 };
 
@@ -122,7 +122,7 @@ TEST_P(SampleExactSeek, MatchesAStraightRead)
     const QString path = dir.filePath(QStringLiteral("seek") + QString::fromLatin1(GetParam().extension));
     {
         CodecAudioFile2 writer;
-        FileTest::ApplyFormatSpec(writer, QString::fromLatin1(GetParam().spec));
+        FileTest::ApplyFormatSetup(writer, QString::fromLatin1(GetParam().setup));
         writer.CreateForWriting(path);
         FileTest::WriteTone(writer, 5.0);
         writer.CloseFile();
@@ -219,10 +219,10 @@ void WriteRandom(const QString& path, qsizetype size)
     file.write(bytes);
 }
 
-void WriteOwn(const QString& path, const char* spec, double seconds)
+void WriteOwn(const QString& path, const char* setup, double seconds)
 {
     CodecAudioFile2 writer;
-    FileTest::ApplyFormatSpec(writer, QString::fromLatin1(spec));
+    FileTest::ApplyFormatSetup(writer, QString::fromLatin1(setup));
     writer.CreateForWriting(path);
     FileTest::WriteTone(writer, seconds);
     writer.CloseFile();
@@ -247,11 +247,11 @@ TEST_P(BadInputs, FailWithTheFileAndTheCause)
     } else if (name.startsWith(QLatin1String("random"))) {
         WriteRandom(path, 256 * 1024);
     } else if (name.startsWith(QLatin1String("stub"))) {
-        const char* spec = name.endsWith(QLatin1String(".mp3")) ? "mp3 44100 2 128 5"
+        const char* setup = name.endsWith(QLatin1String(".mp3")) ? "mp3 44100 2 128 5"
             : name.endsWith(QLatin1String(".OGG"))               ? "ogg 44100 2 128 128 300"
             : name.endsWith(QLatin1String(".wav"))               ? "wav 44100 2 16"
                                                                  : "wma 10";
-        WriteOwn(path, spec, 1.0);
+        WriteOwn(path, setup, 1.0);
         CutTo(path, 40);  // not even a whole header
     }
 
@@ -285,7 +285,7 @@ TEST_P(TruncatedFiles, PlayWhatTheyHold)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cut") + QString::fromLatin1(GetParam().extension));
-    WriteOwn(path, GetParam().spec, 20.0);
+    WriteOwn(path, GetParam().setup, 20.0);
     CutTo(path, QFileInfo(path).size() / 2);
 
     CodecAudioFile2 reader;

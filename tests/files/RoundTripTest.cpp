@@ -13,16 +13,16 @@
 namespace {
 
 struct RoundTripCase {
-    QString spec;
+    QString setup;
     int rateHz;
     int channels;
     QStringList ffprobeInput;  // how ffprobe must be told a RAW layout
     bool independentReader = true;  // false where no other program reads it
 };
 
-QString Extension(const QString& spec)
+QString Extension(const QString& setup)
 {
-    const QString kind = spec.section(QLatin1Char(' '), 0, 0);
+    const QString kind = setup.section(QLatin1Char(' '), 0, 0);
     if (kind.startsWith(QLatin1String("mp3")))
         return QStringLiteral(".mp3");
     if (kind == QLatin1String("ogg"))
@@ -41,8 +41,8 @@ QStringList RawInput(const char* format, int rate, int channels)
 std::vector<RoundTripCase> Cases()
 {
     std::vector<RoundTripCase> cases;
-    const auto add = [&cases](const QString& spec, int rate, int channels, QStringList input = {}, bool independent = true) {
-        cases.push_back({spec, rate, channels, std::move(input), independent});
+    const auto add = [&cases](const QString& setup, int rate, int channels, QStringList input = {}, bool independent = true) {
+        cases.push_back({setup, rate, channels, std::move(input), independent});
     };
     // MP3: every MPEG version, both channel counts, quality ends, VBR.
     for (const auto& [rate, kbps] : std::vector<std::pair<int, int>>{
@@ -106,11 +106,11 @@ TEST_P(RoundTrip, WritesAFileThatReadsBackWithTheTone)
 {
     const RoundTripCase& c = GetParam();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("take") + Extension(c.spec));
+    const QString path = dir.filePath(QStringLiteral("take") + Extension(c.setup));
     const double tone = FileTest::ToneFor(c.rateHz);
 
     CodecAudioFile2 writer;
-    FileTest::ApplyFormatSpec(writer, c.spec);
+    FileTest::ApplyFormatSetup(writer, c.setup);
     writer.CreateForWriting(path);
     ASSERT_TRUE(writer.IsOpen());
     ASSERT_EQ(writer.GetPcmFormatFirst(), c.rateHz);
@@ -148,7 +148,7 @@ TEST_P(RoundTrip, WritesAFileThatReadsBackWithTheTone)
 
 std::string CaseName(const ::testing::TestParamInfo<RoundTripCase>& info)
 {
-    QString name = info.param.spec;
+    QString name = info.param.setup;
     name.replace(QLatin1Char('-'), QLatin1Char('m'));
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     return name.toStdString();

@@ -15,19 +15,19 @@
 
 namespace {
 
-const char* const kSpecs[] = {"mp3 44100 2 128 5", "wav 44100 2 16", "wav 22050 1 4", "raw 0 44100 2 16",
+const char* const kSetups[] = {"mp3 44100 2 128 5", "wav 44100 2 16", "wav 22050 1 4", "raw 0 44100 2 16",
                               "ogg 44100 2 128 128 300", "wma 10"};
 
-QString ExtensionOf(const QString& spec)
+QString ExtensionOf(const QString& setup)
 {
-    const QString kind = spec.section(QLatin1Char(' '), 0, 0);
+    const QString kind = setup.section(QLatin1Char(' '), 0, 0);
     return kind == QLatin1String("ogg") ? QStringLiteral(".OGG") : QLatin1Char('.') + kind;
 }
 
-QString CreateError(const QString& spec, const QString& path)
+QString CreateError(const QString& setup, const QString& path)
 {
     CodecAudioFile2 writer;
-    FileTest::ApplyFormatSpec(writer, spec);
+    FileTest::ApplyFormatSetup(writer, setup);
     try {
         writer.CreateForWriting(path);
     } catch (const OperationError& error) {
@@ -55,16 +55,16 @@ TEST(WriterFaults, UnwritablePlacesNameTheFileAndTheCause)
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
         places.push_back({locked + QStringLiteral("/take"), QStringLiteral("Permission denied")});
     }
-    for (const char* spec : kSpecs) {
+    for (const char* setup : kSetups) {
         for (const Place& place : places) {
-            const QString path = place.path + ExtensionOf(QString::fromLatin1(spec));
-            const QString message = CreateError(QString::fromLatin1(spec), path);
-            EXPECT_EQ(message, QStringLiteral("Cannot create %1: %2").arg(path, place.cause)) << spec;
+            const QString path = place.path + ExtensionOf(QString::fromLatin1(setup));
+            const QString message = CreateError(QString::fromLatin1(setup), path);
+            EXPECT_EQ(message, QStringLiteral("Cannot create %1: %2").arg(path, place.cause)) << setup;
         }
         // A folder where the file should go is left alone.
-        const QString folder = dir.filePath(QStringLiteral("folder") + ExtensionOf(QString::fromLatin1(spec)));
+        const QString folder = dir.filePath(QStringLiteral("folder") + ExtensionOf(QString::fromLatin1(setup)));
         QDir().mkdir(folder);
-        EXPECT_TRUE(CreateError(QString::fromLatin1(spec), folder).contains(folder));
+        EXPECT_TRUE(CreateError(QString::fromLatin1(setup), folder).contains(folder));
         EXPECT_TRUE(QFileInfo(folder).isDir());
     }
 }
@@ -76,10 +76,10 @@ class DiskFull : public ::testing::TestWithParam<const char*> {};
 TEST_P(DiskFull, KeepsWhatWasWrittenPlayable)
 {
     QTemporaryDir dir;
-    const QString spec = QString::fromLatin1(GetParam());
-    const QString path = dir.filePath(QStringLiteral("full") + ExtensionOf(spec));
+    const QString setup = QString::fromLatin1(GetParam());
+    const QString path = dir.filePath(QStringLiteral("full") + ExtensionOf(setup));
     QProcess child;
-    child.start(QStringLiteral(VOREL_WRITER_CHILD), {path, spec, QStringLiteral("60"), QStringLiteral("fsize=100000")});
+    child.start(QStringLiteral(VOREL_WRITER_CHILD), {path, setup, QStringLiteral("60"), QStringLiteral("fsize=100000")});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
     ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
@@ -92,14 +92,14 @@ TEST_P(DiskFull, KeepsWhatWasWrittenPlayable)
     const AudioBlock audio = FileTest::ReadAll(reader);
     EXPECT_GT(audio.size(), 0u);
     EXPECT_GT(FileTest::ToneShare(audio, reader.GetChannels(), reader.GetSampleRate(), 1000), 0.5);
-    if (!spec.startsWith(QLatin1String("raw"))) {
+    if (!setup.startsWith(QLatin1String("raw"))) {
         const FileTest::Probe probe = FileTest::RunFfprobe(path);
         EXPECT_TRUE(probe.ok) << probe.error.toStdString();
         EXPECT_GT(FileTest::FfmpegDecodeMono(path, reader.GetSampleRate()).size(), 1000u);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DiskFull, ::testing::ValuesIn(kSpecs),
+INSTANTIATE_TEST_SUITE_P(Formats, DiskFull, ::testing::ValuesIn(kSetups),
                          [](const auto& info) { return std::to_string(info.index); });
 
 // A recording stopped before its first block leaves a complete, empty file;
@@ -107,16 +107,16 @@ INSTANTIATE_TEST_SUITE_P(Formats, DiskFull, ::testing::ValuesIn(kSpecs),
 TEST(WriterFaults, RecordingWithoutAudioClosesCleanly)
 {
     QTemporaryDir dir;
-    for (const char* spec : kSpecs) {
-        const QString path = dir.filePath(QStringLiteral("nothing") + ExtensionOf(QString::fromLatin1(spec)));
+    for (const char* setup : kSetups) {
+        const QString path = dir.filePath(QStringLiteral("nothing") + ExtensionOf(QString::fromLatin1(setup)));
         CodecAudioFile2 writer;
-        FileTest::ApplyFormatSpec(writer, QString::fromLatin1(spec));
+        FileTest::ApplyFormatSetup(writer, QString::fromLatin1(setup));
         writer.CreateForWriting(path);
         writer.CloseFile();
         CodecAudioFile2 reader;
         try {
             reader.OpenForReading(path);
-            ADD_FAILURE() << "opened an empty " << spec;
+            ADD_FAILURE() << "opened an empty " << setup;
         } catch (const OperationError& error) {
             EXPECT_TRUE(error.message().startsWith(QStringLiteral("Cannot open ") + path)) << error.message().toStdString();
             EXPECT_TRUE(error.message().contains(QLatin1String("no audio")) || error.message().contains(QLatin1String("empty")))

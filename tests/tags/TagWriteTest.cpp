@@ -16,7 +16,7 @@
 namespace {
 
 struct TagCase {
-    const char* spec;
+    const char* setup;
     const char* extension;
 };
 
@@ -36,10 +36,10 @@ QString ReadWithTagLib(const QString& path, const char* field)
     return QString::fromStdString(value.to8Bit(true));
 }
 
-void WriteFile(const QString& path, const char* spec)
+void WriteFile(const QString& path, const char* setup)
 {
     CodecAudioFile2 writer;
-    FileTest::ApplyFormatSpec(writer, QString::fromLatin1(spec));
+    FileTest::ApplyFormatSetup(writer, QString::fromLatin1(setup));
     writer.CreateForWriting(path);
     FileTest::WriteTone(writer, 1.0);
     writer.CloseFile();
@@ -51,7 +51,7 @@ TEST_P(TagsPerFormat, ReadBackThroughTagLibAndFfprobe)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tagged") + QString::fromLatin1(GetParam().extension));
-    WriteFile(path, GetParam().spec);
+    WriteFile(path, GetParam().setup);
 
     TagLibInformation2 info;
     // In the order the recording hands them over.
@@ -109,7 +109,7 @@ TEST(Tags, GenreNumbersBecomeNamesOtherTextsStay)
                           {"Chiptune", "Chiptune", false}, {"148", "148", true}, {"999", "999", true}};
     for (const TagCase& format : {TagCase{"mp3 44100 2 128 5", ".mp3"}, TagCase{"ogg 44100 2 128 128 300", ".OGG"}}) {
         const QString path = dir.filePath(QStringLiteral("genre") + QString::fromLatin1(format.extension));
-        WriteFile(path, format.spec);
+        WriteFile(path, format.setup);
         TagLibInformation2 info;
         for (const Case& c : cases) {
             if (c.freeTextField && QString::fromLatin1(format.extension) == QLatin1String(".mp3"))
