@@ -1,0 +1,18 @@
+#pragma once
+
+#include "AudioBlock.h"
+
+#include <QtGlobal>
+
+// One open output file of one format. Write takes interleaved float frames in
+// Format(); Finish flushes the encoder and completes headers and index. Both
+// throw OperationError naming the file and the cause. Destroying a writer
+// without Finish releases everything and leaves what was written so far.
+class AudioWriter {
+public:
+    virtual ~AudioWriter() = default;
+    virtual void Write(const float* interleaved, qint64 frames) = 0;
+    virtual void Finish() = 0;
+    // first = sample rate in Hz, second = channels, as the file holds them.
+    virtual PcmFormat Format() const = 0;
+};

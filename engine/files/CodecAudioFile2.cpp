@@ -1,0 +1,331 @@
+#include "CodecAudioFile2.h"
+
+#include "FfmpegReader.h"
+#include "FileErrors.h"
+#include "Mp3Reader.h"
+#include "Mp3Writer.h"
+#include "OggWriter.h"
+#include "OperationError.h"
+#include "RawFormatRegistry.h"
+#include "SndfileFormats.h"
+#include "SndfileReader.h"
+#include "SndfileWriter.h"
+#include "TAudioFile2LameEnc.h"
+#include "VorbisReader.h"
+#include "WmaProfiles.h"
+#include "WmaWriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+enum class Kind { Unknown, Wav, Ogg, Asf, Mp3, Raw };
+
+// Decides by content first, so a file with a wrong extension still plays;
+// the extension decides only for content without a signature.
+Kind DetectKind(const QString& path)
+{
+    QFile file(path);
+    QByteArray head;
+    if (file.open(QIODevice::ReadOnly))
+        head = file.read(16);
+    const auto startsWith = [&head](const char* magic, qsizetype size) {
+        return head.size() >= size && std::memcmp(head.constData(), magic, static_cast<size_t>(size)) == 0;
+    };
+    static const char kAsfGuid[] = "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("raw"))
+        return Kind::Raw;
+    if (startsWith("RIFF", 4) || startsWith("RF64", 4) || startsWith("BW64", 4))
+        return Kind::Wav;
+    if (startsWith("OggS", 4))
+        return Kind::Ogg;
+    if (startsWith(kAsfGuid, 16))
+        return Kind::Asf;
+    if (startsWith("ID3", 3))
+        return Kind::Mp3;
+    if (suffix == QLatin1String("mp3") || suffix == QLatin1String("mp2") || suffix == QLatin1String("mpga"))
+        return Kind::Mp3;
+    if (head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF && (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0)
+        return Kind::Mp3;
+    return Kind::Unknown;
+}
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
+}  // namespace
+
+CodecAudioFile2::CodecAudioFile2()
+    : m_settings(WavSettings{})
+{
+}
+
+CodecAudioFile2::~CodecAudioFile2()
+{
+    try {
+        CloseFile();
+    } catch (const OperationError&) {
+        // Destruction cannot report; the file keeps what was written.
+    }
+}
+
+std::unique_ptr<AudioWriter> CodecAudioFile2::CreateWriter(const QString& path) const
+{
+    return std::visit(
+        Overloaded{
+            [&](const Mp3Settings& s) -> std::unique_ptr<AudioWriter> { return std::make_unique<Mp3Writer>(path, s); },
+            [&](const WavSettings& s) -> std::unique_ptr<AudioWriter> {
+                return std::make_unique<SndfileWriter>(path, SndfileFormats::ForWav(s.bits, s.channels), s.rateHz);
+            },
+            [&](const RawSettings& s) -> std::unique_ptr<AudioWriter> {
+                const SndfileFormat format = SndfileFormats::ForRaw(s.encoding, s.bits, s.channels);
+                auto writer = std::make_unique<SndfileWriter>(path, format, s.rateHz);
+                RawFormatRegistry::Remember(path, {format.format, s.rateHz, format.channels});
+                return writer;
+            },
+            [&](const OggSettings& s) -> std::unique_ptr<AudioWriter> { return std::make_unique<OggWriter>(path, s); },
+            [&](const WmaSettings& s) -> std::unique_ptr<AudioWriter> {
+                return std::make_unique<WmaWriter>(path, WmaProfiles::Get(s.profile));
+            },
+        },
+        m_settings);
+}
+
+std::unique_ptr<AudioReader> CodecAudioFile2::CreateReader(const QString& path) const
+{
+    switch (DetectKind(path)) {
+    case Kind::Raw: {
+        // Headerless: the layout this process wrote it with, or CD-like PCM.
+        const RawLayout fallback{SF_FORMAT_RAW | SF_FORMAT_PCM_16, 44100, 2};
+        return std::make_unique<SndfileReader>(path, RawFormatRegistry::Find(path).value_or(fallback));
+    }
+    case Kind::Wav:
+        try {
+            return std::make_unique<SndfileReader>(path, std::nullopt);
+        } catch (const OperationError&) {
+            // WAV can hold codecs libsndfile does not know (MP3, AAC) and
+            // more than two channels; FFmpeg handles those.
+            return std::make_unique<FfmpegReader>(path);
+        }
+    case Kind::Ogg:
+        try {
+            return std::make_unique<VorbisReader>(path);
+        } catch (const OperationError&) {
+            // Opus or FLAC in Ogg, or more than two channels.
+            return std::make_unique<FfmpegReader>(path);
+        }
+    case Kind::Asf:
+        return std::make_unique<FfmpegReader>(path);
+    case Kind::Mp3:
+        return std::make_unique<Mp3Reader>(path);
+    case Kind::Unknown:
+        break;
+    }
+    FileErrors::Fail(QStringLiteral("Cannot open"), path, QStringLiteral("it is not an MP3, WAV, WMA, OGG or RAW file"));
+}
+
+AudioReader& CodecAudioFile2::Reader()
+{
+    if (!m_reader)
+        throw OperationError(m_writer ? QStringLiteral("%1 is open for writing, not for reading").arg(m_path)
+                                      : QStringLiteral("No audio file is open for reading"));
+    return *m_reader;
+}
+
+void CodecAudioFile2::OpenForReading(const QString& path, int, int)
+{
+    CloseFile();
+    FileErrors::CheckReadablePath(path);
+    m_reader = CreateReader(path);
+    m_path = path;
+    m_format = {m_reader->SampleRate(), m_reader->Channels()};
+    m_readPosition = 0;
+}
+
+void CodecAudioFile2::CloseFile()
+{
+    m_reader.reset();
+    std::unique_ptr<AudioWriter> writer = std::move(m_writer);
+    const bool failedBefore = !m_writeError.isEmpty();
+    m_writeError.clear();
+    if (!writer)
+        return;
+    try {
+        writer->Finish();
+    } catch (const OperationError&) {
+        // After a failed write the user has been told once; completing the
+        // file as far as possible is all that is left to do.
+        if (!failedBefore)
+            throw;
+    }
+}
+
+void CodecAudioFile2::CreateForWriting(const QString& path, int)
+{
+    CloseFile();
+    if (path.isEmpty())
+        throw OperationError(QStringLiteral("Cannot create the file: no file name was given"));
+    if (QFileInfo(path).isDir())
+        FileErrors::Fail(QStringLiteral("Cannot create"), path, QStringLiteral("a folder of that name exists"));
+    m_writer = CreateWriter(path);
+    m_path = path;
+    m_format = m_writer->Format();
+}
+
+void CodecAudioFile2::WriteBlock(const AudioBlock& block)
+{
+    if (!m_writer)
+        throw OperationError(m_reader ? QStringLiteral("%1 is open for reading, not for writing").arg(m_path)
+                                      : QStringLiteral("No audio file is open for writing"));
+    if (!m_writeError.isEmpty())
+        throw OperationError(m_writeError);
+    const auto channels = static_cast<size_t>(m_format.second);
+    if (block.size() % channels != 0)
+        FileErrors::Fail(QStringLiteral("Cannot write"), m_path,
+                         QStringLiteral("the block holds %1 values, not whole frames of %2 channels").arg(block.size()).arg(channels));
+    try {
+        m_writer->Write(block.data(), static_cast<qint64>(block.size() / channels));
+    } catch (const OperationError& error) {
+        m_writeError = error.message();
+        throw;
+    }
+}
+
+AudioBlock CodecAudioFile2::ReadBlock(int samples)
+{
+    AudioReader& reader = Reader();
+    const qint64 want = std::min<qint64>(std::max(samples, 0), reader.Length() - m_readPosition);
+    if (want <= 0)
+        return {};
+    AudioBlock block(static_cast<size_t>(want * reader.Channels()));
+    qint64 got = reader.Read(block.data(), want);
+    if (got < want) {
+        // The decoder ended before the length the header gave. A little
+        // short (codec padding counted in the header) is silence, so that
+        // length and positions agree; much shorter is a damaged file, which
+        // ends here.
+        if (reader.Length() - (m_readPosition + got) <= reader.SampleRate())
+            got = want;  // the block is zero-filled already
+        else
+            m_readPosition = reader.Length() - got;
+    }
+    block.resize(static_cast<size_t>(got * reader.Channels()));
+    m_readPosition += got;
+    return block;
+}
+
+qint64 CodecAudioFile2::Seek(qint64 samplePosition, int origin)
+{
+    AudioReader& reader = Reader();
+    // 3 is "from the start" (the program's only use); 1 from the current
+    // position, 2 from the end.
+    const qint64 base = origin == 1 ? m_readPosition : origin == 2 ? reader.Length() : 0;
+    const qint64 target = std::clamp<qint64>(base + samplePosition, 0, reader.Length());
+    if (target < reader.Length())
+        reader.Seek(target);
+    m_readPosition = target;
+    return target;
+}
+
+bool CodecAudioFile2::CheckMp3Format(int rateHz, int bitrateKbps, int channels)
+{
+    return Mp3Writer::CheckFormat(rateHz, bitrateKbps, channels);
+}
+
+bool CodecAudioFile2::CheckOggFormat(int rateHz, int channels, int minKbps, int nominalKbps, int maxKbps)
+{
+    return OggWriter::CheckFormat(rateHz, channels, minKbps, nominalKbps, maxKbps);
+}
+
+void CodecAudioFile2::SetWavFormat(int rateHz, int channels, int bits)
+{
+    m_settings = WavSettings{rateHz, channels, bits};
+}
+
+void CodecAudioFile2::SetRawFormat(int encoding, int rateHz, int channels, int bits)
+{
+    m_settings = RawSettings{encoding, rateHz, channels, bits};
+}
+
+void CodecAudioFile2::SetRo3Zavoder(const TAudioFile2LameEnc& encoder)
+{
+    // The values are taken now: a recording uses what was set for it.
+    Mp3Settings s;
+    s.rateHz = encoder.GetSampleRate();
+    s.channels = encoder.GetChannels();
+    s.kbps = encoder.GetBitrate();
+    s.quality = encoder.GetQuality();
+    s.vbr = encoder.IsVbr();
+    s.vbrMaxKbps = encoder.GetVbrBitrate();
+    s.vbrQuality = encoder.GetVbrQuality();
+    m_settings = s;
+}
+
+void CodecAudioFile2::SetOggFormat(int rateHz, int channels, int minKbps, int nominalKbps, int maxKbps, int quality)
+{
+    m_settings = OggSettings{rateHz, channels, minKbps, nominalKbps, maxKbps, quality};
+}
+
+void CodecAudioFile2::SetWmaProfile(int profile)
+{
+    WmaProfiles::Get(profile);  // refuses an unknown profile now, not at create
+    m_settings = WmaSettings{profile};
+}
+
+qint64 CodecAudioFile2::GetLength()
+{
+    return Reader().Length();
+}
+
+int CodecAudioFile2::GetSampleRate()
+{
+    return m_writer ? m_format.first : Reader().SampleRate();
+}
+
+bool CodecAudioFile2::IsOpen()
+{
+    return m_writer || m_reader;
+}
+
+int CodecAudioFile2::GetChannels()
+{
+    return m_writer ? m_format.second : Reader().Channels();
+}
+
+int CodecAudioFile2::GetBitrate()
+{
+    return Reader().Bitrate();
+}
+
+qint64 CodecAudioFile2::GetDuration()
+{
+    AudioReader& reader = Reader();
+    return reader.Length() * 1000 / reader.SampleRate();
+}
+
+// The format of the file opened or created last; it stays readable after
+// CloseFile, and is (0, 0) before the first file.
+int CodecAudioFile2::GetPcmFormatSecond()
+{
+    return m_format.second;
+}
+
+int CodecAudioFile2::GetPcmFormatFirst()
+{
+    return m_format.first;
+}
+
+void CodecAudioFile2::SetStartupOption(bool enabled)
+{
+    m_startupOption = enabled;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "AudioWriter.h"
+#include "WmaProfiles.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+
+// WMA (wmav2 in ASF) through FFmpeg. Every packet is flushed to the file as
+// it is muxed, so a killed recording keeps all but the encoder's last frames;
+// its header then lacks the duration, which readers recount.
+class WmaWriter : public AudioWriter {
+public:
+    WmaWriter(const QString& path, const WmaProfile& profile);
+    ~WmaWriter() override;
+
+    void Write(const float* interleaved, qint64 frames) override;
+    void Finish() override;
+    PcmFormat Format() const override { return {m_profile.rateHz, m_profile.channels}; }
+
+private:
+    struct FormatDeleter {
+        void operator()(AVFormatContext* context) const;
+    };
+    struct CodecDeleter {
+        void operator()(AVCodecContext* context) const;
+    };
+    struct FrameDeleter {
+        void operator()(AVFrame* frame) const;
+    };
+    struct PacketDeleter {
+        void operator()(AVPacket* packet) const;
+    };
+
+    void EncodeFrame(const float* interleaved, int frames);
+    void Drain(bool flushing);
+    [[noreturn]] void Fail(const QString& action, int error) const;
+
+    QString m_path;
+    WmaProfile m_profile;
+    std::unique_ptr<AVFormatContext, FormatDeleter> m_format;
+    std::unique_ptr<AVCodecContext, CodecDeleter> m_codec;
+    std::unique_ptr<AVFrame, FrameDeleter> m_frame;
+    std::unique_ptr<AVPacket, PacketDeleter> m_packet;
+    int m_streamIndex = 0;
+    int m_frameSize = 0;
+    qint64 m_nextPts = 0;
+    std::vector<float> m_pending;  // interleaved frames short of one codec frame
+    bool m_headerWritten = false;
+};

@@ -1,0 +1,163 @@
+// Writer failures: unwritable places, a full disk in the middle of a
+// recording (a file-size limit in a child process), and misuse.
+#include "CodecAudioFile2.h"
+#include "FileTestSupport.h"
+#include "OperationError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+const char* const kSetups[] = {"mp3 44100 2 128 5", "wav 44100 2 16", "wav 22050 1 4", "raw 0 44100 2 16",
+                              "ogg 44100 2 128 128 300", "wma 10"};
+
+QString ExtensionOf(const QString& setup)
+{
+    const QString kind = setup.section(QLatin1Char(' '), 0, 0);
+    return kind == QLatin1String("ogg") ? QStringLiteral(".OGG") : QLatin1Char('.') + kind;
+}
+
+QString CreateError(const QString& setup, const QString& path)
+{
+    CodecAudioFile2 writer;
+    FileTest::ApplyFormatSetup(writer, setup);
+    try {
+        writer.CreateForWriting(path);
+    } catch (const OperationError& error) {
+        EXPECT_FALSE(writer.IsOpen());
+        return error.message();
+    }
+    return {};
+}
+
+TEST(WriterFaults, UnwritablePlacesNameTheFileAndTheCause)
+{
+    QTemporaryDir dir;
+    struct Place {
+        QString path;
+        QString cause;
+    };
+    std::vector<Place> places{
+        {dir.filePath(QStringLiteral("no/such/folder/take")), QStringLiteral("No such file or directory")},
+        // sysfs refuses new files even to root.
+        {QStringLiteral("/sys/vorel-take"), QStringLiteral("Permission denied")},
+    };
+    if (geteuid() != 0) {
+        const QString locked = dir.filePath(QStringLiteral("locked"));
+        QDir().mkdir(locked);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+        places.push_back({locked + QStringLiteral("/take"), QStringLiteral("Permission denied")});
+    }
+    for (const char* setup : kSetups) {
+        for (const Place& place : places) {
+            const QString path = place.path + ExtensionOf(QString::fromLatin1(setup));
+            const QString message = CreateError(QString::fromLatin1(setup), path);
+            EXPECT_EQ(message, QStringLiteral("Cannot create %1: %2").arg(path, place.cause)) << setup;
+        }
+        // A folder where the file should go is left alone.
+        const QString folder = dir.filePath(QStringLiteral("folder") + ExtensionOf(QString::fromLatin1(setup)));
+        QDir().mkdir(folder);
+        EXPECT_TRUE(CreateError(QString::fromLatin1(setup), folder).contains(folder));
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+    }
+}
+
+// The child records until the file-size limit stops it, reports the error,
+// and closes; what it wrote must still be a playable file.
+class DiskFull : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DiskFull, KeepsWhatWasWrittenPlayable)
+{
+    QTemporaryDir dir;
+    const QString setup = QString::fromLatin1(GetParam());
+    const QString path = dir.filePath(QStringLiteral("full") + ExtensionOf(setup));
+    QProcess child;
+    child.start(QStringLiteral(VOREL_WRITER_CHILD), {path, setup, QStringLiteral("60"), QStringLiteral("fsize=100000")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("error Cannot write %1: File too large").arg(path))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\nclosed"))) << out.toStdString();
+
+    // A RAW file from another process reads as CD-like PCM, as it was written.
+    CodecAudioFile2 reader;
+    reader.OpenForReading(path);
+    const AudioBlock audio = FileTest::ReadAll(reader);
+    EXPECT_GT(audio.size(), 0u);
+    EXPECT_GT(FileTest::ToneShare(audio, reader.GetChannels(), reader.GetSampleRate(), 1000), 0.5);
+    if (!setup.startsWith(QLatin1String("raw"))) {
+        const FileTest::Probe probe = FileTest::RunFfprobe(path);
+        EXPECT_TRUE(probe.ok) << probe.error.toStdString();
+        EXPECT_GT(FileTest::FfmpegDecodeMono(path, reader.GetSampleRate()).size(), 1000u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DiskFull, ::testing::ValuesIn(kSetups),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+// A recording stopped before its first block leaves a complete, empty file;
+// opening it says so instead of failing obscurely.
+TEST(WriterFaults, RecordingWithoutAudioClosesCleanly)
+{
+    QTemporaryDir dir;
+    for (const char* setup : kSetups) {
+        const QString path = dir.filePath(QStringLiteral("nothing") + ExtensionOf(QString::fromLatin1(setup)));
+        CodecAudioFile2 writer;
+        FileTest::ApplyFormatSetup(writer, QString::fromLatin1(setup));
+        writer.CreateForWriting(path);
+        writer.CloseFile();
+        CodecAudioFile2 reader;
+        try {
+            reader.OpenForReading(path);
+            ADD_FAILURE() << "opened an empty " << setup;
+        } catch (const OperationError& error) {
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Cannot open ") + path)) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QLatin1String("no audio")) || error.message().contains(QLatin1String("empty")))
+                << error.message().toStdString();
+        }
+    }
+}
+
+TEST(WriterMisuse, IsRefusedWithAClearMessage)
+{
+    QTemporaryDir dir;
+    CodecAudioFile2 file;
+    EXPECT_FALSE(file.IsOpen());
+    file.CloseFile();  // nothing open: harmless, twice
+    file.CloseFile();
+    EXPECT_THROW(file.WriteBlock(AudioBlock(100, 0.0f)), OperationError);
+    EXPECT_THROW(file.SetWmaProfile(0), OperationError);
+    EXPECT_THROW(file.SetWmaProfile(48), OperationError);
+
+    const QString path = dir.filePath(QStringLiteral("odd.wav"));
+    file.SetWavFormat(44100, 2, 16);
+    file.CreateForWriting(path);
+    try {
+        file.WriteBlock(AudioBlock(101, 0.0f));  // half a stereo frame at the end
+        ADD_FAILURE() << "wrote a block of half frames";
+    } catch (const OperationError& error) {
+        EXPECT_TRUE(error.message().contains(path));
+    }
+    file.WriteBlock(AudioBlock{});  // an empty block is nothing to write
+    file.WriteBlock(FileTest::MakeTone(44100, 2, 4410, 1000));
+    EXPECT_THROW(file.ReadBlock(4100), OperationError);
+    file.CloseFile();
+    EXPECT_FALSE(file.IsOpen());
+
+    // Opening for reading ends writing, and the other way round.
+    file.OpenForReading(path);
+    EXPECT_EQ(file.GetLength(), 4410);
+    EXPECT_THROW(file.WriteBlock(AudioBlock(2, 0.0f)), OperationError);
+    file.CreateForWriting(dir.filePath(QStringLiteral("second.wav")));
+    EXPECT_THROW(file.GetLength(), OperationError);
+    file.CloseFile();
+}
+
+}  // namespace
