@@ -15,10 +15,12 @@
 
 namespace {
 
-// Small fragments keep the level meters live; the GUI thread is woken only
-// per complete block.
-constexpr pa_usec_t kFragmentUsec = 25'000;
-constexpr std::chrono::milliseconds kTimerInterval{60};
+// Fragments shorter than the timer period keep the level meters live. Every
+// wake-up costs CPU (the benchmark compares us with parecord), so the GUI
+// thread is woken per complete block and per OnTimer only, and OnTimer runs
+// near the low end of its 10 to 20 a second.
+constexpr pa_usec_t kFragmentUsec = 80'000;
+constexpr std::chrono::milliseconds kTimerInterval{90};
 constexpr int kMaxBlockSize = 1 << 22;
 constexpr int kMinBufferedBlocks = 3;
 

@@ -34,7 +34,7 @@ struct pa_stream;
 // library's thread copies captured audio into a ring buffer of at least
 // 30 s (so a stalled GUI thread loses nothing) and posts events to this
 // object; OnEndArrayRecord is emitted once per complete block, OnTimer about
-// 16 times a second from a GUI-thread timer with the frames received since
+// 11 times a second from a GUI-thread timer with the frames received since
 // StartCapture and the per-channel peaks (0..32767) since the previous
 // OnTimer. Frames that do not yet fill a block when capture stops stay in the
 // buffer and lead the next block after StartCapture (nothing is lost across a

@@ -118,6 +118,23 @@ TEST(PulseFaultTest, ServerKilledWhilePlayingReachesTheHook)
     EXPECT_NO_THROW(player.StopPlayback());
 }
 
+TEST(PulseFaultTest, ServerThatStopsAnsweringTimesOutInsteadOfHanging)
+{
+    PrivateServer server;
+    ASSERT_TRUE(server.Started());
+    ScopedServerAddress address(server.Address());
+    PulseAudioRecord2 connected;
+    ASSERT_GE(connected.GetDeviceCount(), 1);
+    server.Freeze();
+
+    // Both an open connection and a new one give up after their timeout.
+    EXPECT_EQ(connected.GetDeviceCount(), -1);
+    EXPECT_THROW(connected.StartCapture(), OperationError);
+    PulseAudioRecord2 fresh;
+    const QString message = MessageOf([&] { fresh.GetDeviceName(); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("No sound server was found"))) << message.toStdString();
+}
+
 TEST(PulseFaultTest, RecordingDeviceThatDisappearsReachesTheHook)
 {
     const QString module =

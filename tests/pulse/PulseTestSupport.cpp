@@ -219,16 +219,27 @@ PrivateServer::PrivateServer()
 
 void PrivateServer::Kill()
 {
+    Signal(SIGKILL);
+}
+
+void PrivateServer::Freeze()
+{
+    Signal(SIGSTOP);
+}
+
+void PrivateServer::Signal(int signal)
+{
     QFile pidFile(m_dir.filePath(QStringLiteral("pid")));
     if (!pidFile.open(QIODevice::ReadOnly))
         return;
     const pid_t pid = static_cast<pid_t>(pidFile.readAll().trimmed().toLongLong());
     if (pid > 0)
-        ::kill(pid, SIGKILL);
+        ::kill(pid, signal);
 }
 
 PrivateServer::~PrivateServer()
 {
+    Signal(SIGCONT);
     QProcess script;
     script.start(QStringLiteral("bash"), {QStringLiteral(VOREL_PULSE_PRIVATE_SCRIPT), QStringLiteral("stop"), m_dir.path()});
     script.waitForFinished(20000);

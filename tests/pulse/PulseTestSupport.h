@@ -102,7 +102,8 @@ private:
 };
 
 // A private PulseAudio server of the test's own (two null sinks), started
-// with the project's script; Kill() ends it with SIGKILL as a crash would.
+// with the project's script; Kill() ends it with SIGKILL as a crash would,
+// Freeze() stops it (SIGSTOP) so that it accepts but never answers.
 class PrivateServer {
 public:
     PrivateServer();
@@ -110,8 +111,11 @@ public:
     const QString& Address() const { return m_address; }
     bool Started() const { return !m_address.isEmpty(); }
     void Kill();
+    void Freeze();
 
 private:
+    void Signal(int signal);
+
     QTemporaryDir m_dir;
     QString m_address;
 };
