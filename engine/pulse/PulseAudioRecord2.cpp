@@ -211,7 +211,6 @@ void PulseAudioRecord2::ReadAvailable()
     const std::size_t frameBytes = channels * sizeof(float);
     const std::size_t blockSamples = static_cast<std::size_t>(m_blockSize) * channels;
     const std::size_t before = m_ring.Available();
-    std::size_t lost = 0;
     while (pa_stream_readable_size(stream) > 0) {
         const void* data = nullptr;
         size_t bytes = 0;
@@ -220,7 +219,11 @@ void PulseAudioRecord2::ReadAvailable()
         const std::size_t frames = bytes / frameBytes;
         const std::size_t count = frames * channels;
         std::size_t written = 0;
-        if (data) {
+        if (m_overflowed) {
+            // After a gap the sound no longer joins up; keep only what came
+            // before it, and let the fault end the capture.
+            written = 0;
+        } else if (data) {
             const auto* samples = static_cast<const float*>(data);
             written = m_ring.Write(samples, count);
             m_meter.Add(samples, frames, static_cast<int>(channels));
@@ -228,16 +231,15 @@ void PulseAudioRecord2::ReadAvailable()
             // A hole: keep the timeline, fill it with silence.
             written = m_ring.WriteSilence(count);
         }
-        lost += count - written;
+        if (written < count && !m_overflowed.exchange(true)) {
+            PulseEvents::PostFault(
+                this, m_run, kOverflow,
+                QStringLiteral("The recording buffer overflowed: the program did not take the recorded sound for "
+                               "more than %1 seconds, so sound was lost. The recording was stopped.")
+                    .arg(static_cast<double>(m_bufferDuration.count()) / 1000.0, 0, 'f', 1));
+        }
         m_framesCaptured += static_cast<qint64>(frames);
         pa_stream_drop(stream);
-    }
-    if (lost > 0 && !m_overflowed.exchange(true)) {
-        PulseEvents::PostFault(
-            this, m_run, kOverflow,
-            QStringLiteral("The recording buffer overflowed: the program did not take the recorded sound for more "
-                           "than %1 seconds, so sound was lost. The recording was stopped.")
-                .arg(m_bufferDuration.count() / 1000.0, 0, 'f', 1));
     }
     // The reader only removes whole blocks, so a new one is complete exactly
     // when the count of whole blocks grew.

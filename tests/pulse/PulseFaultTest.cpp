@@ -16,6 +16,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+const auto* const kKeeper = ::testing::AddGlobalTestEnvironment(new MonitorKeeper);
+
 template <typename Call>
 QString MessageOf(Call call)
 {
@@ -72,7 +74,8 @@ TEST(PulseFaultTest, ServerKilledWhileRecordingReachesTheHookAndKeepsTheBlocks)
     capture.SetBlockSize(static_cast<int>(capture.DurationToSamples(300)));
     capture.StartCapture();
     ASSERT_EQ(capture.GetErrorCode(), 0);
-    ASSERT_TRUE(PumpUntil([&] { return log.blocks.size() >= 3; }, 5s));
+    // A new server's idle null sink delivers nothing for up to 2 s.
+    ASSERT_TRUE(PumpUntil([&] { return log.blocks.size() >= 3; }, 10s));
 
     server.Kill();
     ASSERT_TRUE(PumpUntil([&] { return !hook.Messages().isEmpty(); }, 5s));
@@ -106,7 +109,7 @@ TEST(PulseFaultTest, ServerKilledWhilePlayingReachesTheHook)
     });
     player.SetPcmFormat(44100, 2);
     player.StartPlayback();
-    ASSERT_TRUE(PumpUntil([&] { return requests >= 3; }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return requests >= 3; }, 10s));
 
     server.Kill();
     ASSERT_TRUE(PumpUntil([&] { return !hook.Messages().isEmpty(); }, 5s));
@@ -152,7 +155,7 @@ TEST(PulseFaultTest, RecordingDeviceThatDisappearsReachesTheHook)
     }
     ASSERT_TRUE(found);
     capture.StartCapture();
-    ASSERT_TRUE(PumpUntil([&] { return log.blocks.size() >= 2; }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return log.blocks.size() >= 2; }, 10s));
     Pactl({"unload-module", module});
 
     ASSERT_TRUE(PumpUntil([&] { return !hook.Messages().isEmpty(); }, 5s));
@@ -174,7 +177,7 @@ TEST(PulseFaultTest, OverflowOfTheRecordingBufferIsReportedNotSilent)
     capture.SetPcmFormat(rate, 2);
     capture.SetBlockSize(static_cast<int>(capture.DurationToSamples(300)));
     capture.StartCapture();
-    std::this_thread::sleep_for(2500ms); // the GUI thread stalls longer than the buffer lasts
+    std::this_thread::sleep_for(3000ms); // the GUI thread stalls three times as long as the buffer lasts
     ASSERT_TRUE(PumpUntil([&] { return !hook.Messages().isEmpty(); }, 5s));
     EXPECT_TRUE(hook.Messages().front().contains(QStringLiteral("overflowed"))) << hook.Messages().front().toStdString();
     EXPECT_EQ(capture.GetErrorCode(), PulseAudioRecord2::kOverflow);
