@@ -219,8 +219,12 @@ TEST(PulseAudioRecord2Capture, MonoBlocksCarryBothLevelsEqual)
         EXPECT_EQ(tick.left, tick.right);
         maxLevel = std::max(maxLevel, tick.left);
     }
-    EXPECT_NEAR(maxLevel, 16384, 600);
-    EXPECT_NEAR(MeasureFrequency(log.Joined(), 1, 0, rate), 500.0, 2.0);
+    // Resampling to 16 kHz rings where the tone starts, so the peak may pass
+    // 0.5 a little; the level must still be the peak of what was delivered.
+    const AudioBlock sound = log.Joined();
+    EXPECT_NEAR(maxLevel, 16384, 1700);
+    EXPECT_NEAR(maxLevel, Peak(sound, 1, 0) * 32767, 1.0);
+    EXPECT_NEAR(MeasureFrequency(sound, 1, 0, rate), 500.0, 2.0);
 }
 
 TEST(PulseAudioRecord2Capture, StopEndsEventsAtOnceAndTakeBlockThenHasNothingNew)
