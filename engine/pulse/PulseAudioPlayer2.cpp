@@ -56,9 +56,14 @@ PulseAudioPlayer2::PulseAudioPlayer2(QObject* parent)
 
 PulseAudioPlayer2::~PulseAudioPlayer2()
 {
-    PulseConnection::Lock lock(*m_connection);
-    CancelDrain();
-    m_stream.reset();
+    // No callback may reach this object once its members start to go: end
+    // the stream, then the library's thread.
+    {
+        PulseConnection::Lock lock(*m_connection);
+        CancelDrain();
+        m_stream.reset();
+    }
+    m_connection.reset();
 }
 
 void PulseAudioPlayer2::SetPcmFormat(int first, int second)

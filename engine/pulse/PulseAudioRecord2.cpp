@@ -7,6 +7,8 @@
 #include "PulseSources.h"
 
 #include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/subscribe.h>
 #include <pulse/proplist.h>
 #include <pulse/stream.h>
 #include <pulse/volume.h>
@@ -46,11 +48,13 @@ PulseAudioRecord2::PulseAudioRecord2(QObject* parent, std::chrono::milliseconds 
 
 PulseAudioRecord2::~PulseAudioRecord2()
 {
-    // No callback may reach this object once its members start to go.
-    if (m_stream) {
+    // No callback may reach this object once its members start to go: end
+    // the stream, then the library's thread.
+    {
         PulseConnection::Lock lock(*m_connection);
         m_stream.reset();
     }
+    m_connection.reset();
 }
 
 // ---- format and blocks ----
@@ -124,7 +128,7 @@ void PulseAudioRecord2::StartCapture()
         m_ring.Resize(bufferFrames * channels);
 
     PulseConnection::Lock lock(*m_connection);
-    m_connection->Ensure();
+    Connect();
     m_deviceLabel = QStringLiteral("the default recording device");
     if (!m_deviceName.isEmpty()) {
         const auto known = std::find_if(m_devices.begin(), m_devices.end(),
@@ -273,6 +277,10 @@ bool PulseAudioRecord2::event(QEvent* event)
             AnnounceBlocks();
         return true;
     }
+    if (event->type() == PulseEvents::Gain::Type()) {
+        emit OnGainChange(static_cast<const PulseEvents::Gain*>(event)->volume);
+        return true;
+    }
     if (event->type() == PulseEvents::Fault::Type()) {
         const auto* fault = static_cast<const PulseEvents::Fault*>(event);
         if (!m_capturing || fault->run != m_run)
@@ -318,7 +326,7 @@ qint16 PulseAudioRecord2::GetDeviceCount()
 {
     try {
         PulseConnection::Lock lock(*m_connection);
-        m_connection->Ensure();
+        Connect();
         m_devices = PulseSources(*m_connection).List();
     } catch (const OperationError&) {
         m_devices.clear();
@@ -330,7 +338,7 @@ void PulseAudioRecord2::SetDevice(int index)
 {
     if (m_devices.empty()) {
         PulseConnection::Lock lock(*m_connection);
-        m_connection->Ensure();
+        Connect();
         m_devices = PulseSources(*m_connection).List();
     }
     if (index < 0 || static_cast<std::size_t>(index) >= m_devices.size())
@@ -341,9 +349,61 @@ void PulseAudioRecord2::SetDevice(int index)
     m_line = 0;
 }
 
-SourceInfo PulseAudioRecord2::CurrentSource()
+void PulseAudioRecord2::Connect()
 {
     m_connection->Ensure();
+    if (m_watchGeneration == m_connection->Generation())
+        return;
+    pa_context* context = m_connection->Context();
+    pa_context_set_subscribe_callback(
+        context,
+        [](pa_context*, pa_subscription_event_type_t type, uint32_t index, void* self) {
+            if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SOURCE &&
+                (type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_CHANGE)
+                static_cast<PulseAudioRecord2*>(self)->SourceChanged(index);
+        },
+        this);
+    // Volume reports are a convenience: without them everything else works.
+    if (pa_operation* operation = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SOURCE, nullptr, nullptr))
+        pa_operation_unref(operation);
+    m_watchGeneration = m_connection->Generation();
+    m_watchedIndex = UINT32_MAX;
+}
+
+// Library thread, lock held.
+void PulseAudioRecord2::SourceChanged(uint32_t index)
+{
+    if (index != m_watchedIndex)
+        return;
+    pa_operation* operation = pa_context_get_source_info_by_index(
+        m_connection->Context(), index,
+        [](pa_context*, const pa_source_info* info, int eol, void* self) {
+            if (eol == 0 && info) {
+                SourceInfo source;
+                source.index = info->index;
+                source.volumes.assign(info->volume.values, info->volume.values + info->volume.channels);
+                static_cast<PulseAudioRecord2*>(self)->SourceVolumeRead(source);
+            }
+        },
+        this);
+    if (operation)
+        pa_operation_unref(operation);
+}
+
+// Library thread, lock held.
+void PulseAudioRecord2::SourceVolumeRead(const SourceInfo& source)
+{
+    const uint32_t volume = MaxVolume(source);
+    if (source.index != m_watchedIndex || volume == m_watchedVolume)
+        return;
+    m_watchedVolume = volume;
+    QCoreApplication::postEvent(
+        this, std::make_unique<PulseEvents::Gain>(static_cast<int>(std::min<uint32_t>(volume, INT32_MAX))).release());
+}
+
+SourceInfo PulseAudioRecord2::CurrentSource()
+{
+    Connect();
     PulseSources sources(*m_connection);
     const QString name = m_deviceName.isEmpty() ? sources.DefaultSourceName() : m_deviceName;
     if (name.isEmpty())
@@ -351,6 +411,8 @@ SourceInfo PulseAudioRecord2::CurrentSource()
     std::optional<SourceInfo> source = sources.Find(name);
     if (!source)
         throw OperationError(QStringLiteral("The recording device \"%1\" is no longer available.").arg(name));
+    m_watchedIndex = source->index;
+    m_watchedVolume = MaxVolume(*source);
     return std::move(*source);
 }
 
@@ -416,10 +478,7 @@ int PulseAudioRecord2::GetLineVolume()
     PulseConnection::Lock lock(*m_connection);
     const SourceInfo source = CurrentSource();
     CurrentLineIndex(source);
-    if (source.volumes.empty())
-        return 0;
-    return static_cast<int>(std::min<uint32_t>(*std::max_element(source.volumes.begin(), source.volumes.end()),
-                                               static_cast<uint32_t>(std::numeric_limits<int>::max())));
+    return static_cast<int>(std::min<uint32_t>(MaxVolume(source), INT32_MAX));
 }
 
 void PulseAudioRecord2::SetLineVolume(int volume)

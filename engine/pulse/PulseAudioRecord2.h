@@ -40,6 +40,9 @@ struct pa_stream;
 // buffer and lead the next block after StartCapture (nothing is lost across a
 // pause); SetPcmFormat and SetBlockSize start a new sequence of blocks.
 //
+// OnGainChange reports a new volume of the selected line's source, whoever
+// changed it (this component or a mixer).
+//
 // Failures: calls throw OperationError. Without a reachable server the
 // listing calls report nothing (GetDeviceCount -1, GetLineCount 0) and every
 // call that needs the server throws "No sound server was found (...)". A
@@ -93,8 +96,11 @@ private:
     // Library thread.
     void ReadAvailable();
     void StreamStateChanged();
+    void SourceChanged(uint32_t index);
+    void SourceVolumeRead(const SourceInfo& source);
 
-    // GUI thread.
+    // GUI thread, lock held.
+    void Connect();
     SourceInfo CurrentSource();
     int CurrentLineIndex(const SourceInfo& source) const;
     void ResetSequence();
@@ -127,4 +133,10 @@ private:
     std::atomic<qint64> m_framesCaptured{0};  // since StartCapture
     std::atomic<quint64> m_run{0};
     std::atomic<bool> m_overflowed{false};
+
+    // Guarded by the mainloop lock: the source whose volume changes are
+    // reported with OnGainChange (the one the line calls used last).
+    quint64 m_watchGeneration = 0;
+    uint32_t m_watchedIndex = UINT32_MAX;
+    uint32_t m_watchedVolume = 0;
 };

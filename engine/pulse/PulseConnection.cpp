@@ -109,6 +109,7 @@ void PulseConnection::Ensure()
     if (!m_context)
         throw OperationError(NoServerMessage(QStringLiteral("the sound client could not be set up")));
     pa_context_set_state_callback(m_context.get(), SignalFromContext, this);
+    ++m_generation;
 
     if (pa_context_connect(m_context.get(), nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) {
         const QString reason = LastError();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <chrono>
 #include <functional>
@@ -66,6 +67,9 @@ public:
     QString LastError() const;
 
     pa_context* Context() const { return m_context.get(); }
+    // Counts the contexts made so far; a new value means subscriptions and
+    // other per-context state must be set up again.
+    quint64 Generation() const { return m_generation; }
 
     // "No sound server was found (PulseAudio/PipeWire): <reason>"
     static QString NoServerMessage(const QString& reason);
@@ -83,4 +87,5 @@ private:
     QString m_clientName;
     std::unique_ptr<pa_threaded_mainloop, MainloopDeleter> m_mainloop;
     std::unique_ptr<pa_context, ContextDeleter> m_context;
+    quint64 m_generation = 0;
 };

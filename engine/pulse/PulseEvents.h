@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 // Events that carry news from the client library's thread to a component on
 // the GUI thread. Posting is thread-safe; Qt drops events still queued for a
@@ -31,6 +32,19 @@ public:
     const quint64 run; // the stream run it belongs to; stale runs are ignored
     const int code;
     const QString message;
+};
+
+// The volume of the watched source changed on the server.
+class Gain : public QEvent {
+public:
+    static QEvent::Type Type()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    explicit Gain(int volume) : QEvent(Type()), volume(volume) {}
+
+    const int volume;
 };
 
 inline void PostWake(QObject* receiver)

@@ -13,6 +13,7 @@ namespace {
 SourceInfo ToSourceInfo(const pa_source_info& info)
 {
     SourceInfo source;
+    source.index = info.index;
     source.name = QString::fromUtf8(info.name);
     source.description = QString::fromUtf8(info.description ? info.description : info.name);
     for (uint32_t i = 0; i < info.n_ports; ++i) {
@@ -25,6 +26,15 @@ SourceInfo ToSourceInfo(const pa_source_info& info)
     source.volumes.assign(info.volume.values, info.volume.values + info.volume.channels);
     return source;
 }
+
+} // namespace
+
+uint32_t MaxVolume(const SourceInfo& source)
+{
+    return source.volumes.empty() ? 0 : *std::max_element(source.volumes.begin(), source.volumes.end());
+}
+
+namespace {
 
 struct Collected {
     PulseConnection* connection;

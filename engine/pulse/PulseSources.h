@@ -12,6 +12,7 @@ class PulseConnection;
 // What the program calls a recording device is one of the server's sources
 // (monitors of outputs included); its input lines are the source's ports.
 struct SourceInfo {
+    uint32_t index = 0;  // the server's number for it, for change events
     QString name;        // the server's key, stable while the source exists
     QString description; // what users see in mixers
     QStringList portNames;
@@ -19,6 +20,9 @@ struct SourceInfo {
     int activePort = -1; // index into the port lists, -1 for none
     std::vector<uint32_t> volumes; // per channel, 65536 = 100 %
 };
+
+// The loudest channel's volume, 65536 = 100 %; 0 when there is none.
+uint32_t MaxVolume(const SourceInfo& source);
 
 // Listing and line control of the server's sources. Every call needs the
 // connection's lock held and a connected server; failures throw

@@ -28,13 +28,19 @@ public:
     Feeder(PulseAudioPlayer2& player, AudioBlock file, int channels)
         : m_player(player), m_file(std::move(file)), m_channels(channels)
     {
-        connect(&player, &TAudioPlayer2::OnRequestOnLoadArray, this, [this] { ++requests; Queue(); });
-        connect(&player, &TAudioPlayer2::OnEndArrayPlay, this, [this] { ++played; Queue(); });
-        connect(&player, &TAudioPlayer2::OnEndPlay, this, [this] { ++ends; });
-        connect(&player, &TAudioPlayer2::OnTimer, this, [this](qint64 samples, int, int) {
-            ticks.push_back(samples);
-            maxQueued = std::max(maxQueued, m_player.QueuedFrames());
-        });
+        // Direct connections show the thread that emits.
+        const auto direct = Qt::DirectConnection;
+        connect(&player, &TAudioPlayer2::OnRequestOnLoadArray, this, [this] { ExpectGuiThread(); ++requests; Queue(); }, direct);
+        connect(&player, &TAudioPlayer2::OnEndArrayPlay, this, [this] { ExpectGuiThread(); ++played; Queue(); }, direct);
+        connect(&player, &TAudioPlayer2::OnEndPlay, this, [this] { ExpectGuiThread(); ++ends; }, direct);
+        connect(
+            &player, &TAudioPlayer2::OnTimer, this,
+            [this](qint64 samples, int, int) {
+                ExpectGuiThread();
+                ticks.push_back(samples);
+                maxQueued = std::max(maxQueued, m_player.QueuedFrames());
+            },
+            direct);
     }
     void Start()
     {

@@ -119,6 +119,27 @@ TEST(PulseAudioRecord2Lines, LineVolumeIsTheSourceVolumeAndActsOnTheSound)
     EXPECT_NEAR(half / full, 0.125, 0.01);
 }
 
+TEST(PulseAudioRecord2Lines, VolumeChangedInAMixerIsReportedWithOnGainChange)
+{
+    PulseAudioRecord2 capture;
+    SelectDevice(capture, kMonitorB);
+    capture.SetLine(1);
+    ASSERT_EQ(capture.GetLineVolume(), 65536);
+    std::vector<int> reported;
+    QObject::connect(
+        &capture, &TAudioRecord2::OnGainChange, &capture,
+        [&](int volume) {
+            ExpectGuiThread();
+            reported.push_back(volume);
+        },
+        Qt::DirectConnection);
+    Pactl({"set-source-volume", "vsink2.monitor", "40000"});
+    EXPECT_TRUE(PumpUntil([&] { return !reported.empty(); }, 5s));
+    capture.SetLineVolume(65536);
+    EXPECT_TRUE(PumpUntil([&] { return reported.size() >= 2; }, 5s));
+    EXPECT_EQ(reported, (std::vector<int>{40000, 65536}));
+}
+
 struct FormatCase {
     int rate;
     int channels;

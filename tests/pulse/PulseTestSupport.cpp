@@ -168,13 +168,28 @@ bool Paplay::Wait(std::chrono::milliseconds timeout)
            m_process.exitCode() == 0;
 }
 
+void ExpectGuiThread()
+{
+    EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread()) << "signal emitted off the GUI thread";
+}
+
 CaptureLog::CaptureLog(TAudioRecord2& capture)
 {
-    connect(&capture, &TAudioRecord2::OnEndArrayRecord, this,
-            [this, &capture](int) { blocks.push_back(capture.TakeBlock()); });
-    connect(&capture, &TAudioRecord2::OnTimer, this, [this](qint64 samples, int left, int right) {
-        ticks.push_back({samples, left, right, std::chrono::steady_clock::now()});
-    });
+    // Direct connections show the thread that emits; a queued one would hide it.
+    connect(
+        &capture, &TAudioRecord2::OnEndArrayRecord, this,
+        [this, &capture](int) {
+            ExpectGuiThread();
+            blocks.push_back(capture.TakeBlock());
+        },
+        Qt::DirectConnection);
+    connect(
+        &capture, &TAudioRecord2::OnTimer, this,
+        [this](qint64 samples, int left, int right) {
+            ExpectGuiThread();
+            ticks.push_back({samples, left, right, std::chrono::steady_clock::now()});
+        },
+        Qt::DirectConnection);
 }
 
 AudioBlock CaptureLog::Joined() const

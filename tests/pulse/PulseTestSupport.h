@@ -23,6 +23,8 @@
 
 class TAudioRecord2;
 
+// Fails the test unless called on the thread that runs the event loop.
+void ExpectGuiThread();
 // Runs the Qt event loop for the given time.
 void PumpEvents(std::chrono::milliseconds duration);
 // Runs the event loop until done() holds or the timeout passes; returns done().
