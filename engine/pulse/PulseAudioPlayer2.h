@@ -1,0 +1,107 @@
+#pragma once
+
+#include "LevelMeter.h"
+#include "TAudioPlayer2.h"
+
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <memory>
+
+class PulseConnection;
+struct pa_operation;
+struct pa_stream;
+
+// Block playback on the sound server's default output.
+//
+// Blocks are interleaved float samples in the PcmFormat given (44100 Hz
+// stereo until SetPcmFormat); QueueBlock copies them. The component asks for
+// more (OnRequestOnLoadArray) only while less than kLowWater of audio waits
+// in its own queue, and reports each block handed on to the server
+// (OnEndArrayPlay), so a caller that answers each of the two with one block
+// keeps the queue bounded. An empty block means the reading side has run
+// dry: once everything queued has been played, OnEndPlay is emitted once.
+// OnTimer comes about 16 times a second with the frames played since
+// StartPlayback and the peaks (0..32767) of the audio sent since the last one.
+//
+// Volume 0..65535 maps linearly onto the server's stream volume 0..100 %
+// (which the server applies on its cubic scale); volume and mute belong to
+// the component, apply to the stream while it plays and to every later one,
+// and work without a server.
+//
+// Threading: every call and every signal happens on the GUI thread; the
+// client library's thread only posts events to this object.
+//
+// Failures: calls throw OperationError; StartPlayback without a reachable
+// server throws "No sound server was found (...)". A fault while playing
+// (server gone, output failed) ends the playback and is thrown from this
+// object's event() while it handles the posted fault event, so it reaches
+// QApplication::notify and the program's error hook. StopPlayback never
+// throws.
+class PulseAudioPlayer2 final : public TAudioPlayer2 {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kLowWater{300};
+
+    explicit PulseAudioPlayer2(QObject* parent = nullptr);
+    ~PulseAudioPlayer2() override;
+
+    void StartPlayback() override;
+    void StopPlayback() override;
+    void QueueBlock(const AudioBlock& block) override;
+    void SetPcmFormat(int first, int second) override;
+    qint64 SamplesToDuration(qint64 samples) override;
+    int GetVolume() override;
+    void SetVolume(int volume) override;
+    bool GetMute() override;
+    void SetMute(bool mute) override;
+
+    // Frames waiting in the component's own queue, not yet sent to the server.
+    qint64 QueuedFrames() const { return m_queuedFrames; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    struct StreamDeleter {
+        void operator()(pa_stream* stream) const;
+    };
+
+    // Lock held; library thread or GUI thread.
+    void Pump();
+    void StreamStateChanged();
+    void Drained(bool success);
+    void CancelDrain();
+    void ClearQueue();
+
+    // GUI thread.
+    void Deliver();
+    void EmitTimer();
+    void ApplyVolume();
+
+    std::unique_ptr<PulseConnection> m_connection;
+    std::unique_ptr<pa_stream, StreamDeleter> m_stream;
+    PcmFormat m_format{44100, 2};
+    int m_volume = 65535;
+    bool m_mute = false;
+    bool m_playing = false;
+    bool m_endReported = false;
+    QTimer m_timer;
+    qint64 m_lastPlayed = 0;
+
+    // Guarded by the mainloop lock.
+    std::deque<AudioBlock> m_queue;
+    std::size_t m_headOffset = 0; // samples of the front block already sent
+    int m_sentBlocks = 0;         // OnEndArrayPlay not yet emitted
+    bool m_requestPending = false;
+    bool m_inputEnded = false;
+    bool m_ended = false;
+    bool m_wakePending = false;
+    pa_operation* m_drain = nullptr;
+    qint64 m_framesWritten = 0;
+    std::atomic<qint64> m_queuedFrames{0};
+    std::atomic<quint64> m_run{0};
+    LevelMeter m_meter;
+};

@@ -1,0 +1,98 @@
+// The capture ring buffer: order across the wrap, refusal instead of
+// overwriting when full, and one writer plus one reader thread at once.
+#include "RingBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::vector<float> Sequence(float first, std::size_t count)
+{
+    std::vector<float> values(count);
+    std::iota(values.begin(), values.end(), first);
+    return values;
+}
+
+TEST(RingBufferTest, KeepsOrderAcrossTheWrap)
+{
+    RingBuffer ring(8);
+    std::vector<float> out(8);
+    ASSERT_EQ(ring.Write(Sequence(0, 6).data(), 6), 6u);
+    ASSERT_EQ(ring.Read(out.data(), 4), 4u);
+    EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 4), Sequence(0, 4));
+    // 2 left; 6 more wrap past the end of the storage.
+    ASSERT_EQ(ring.Write(Sequence(6, 6).data(), 6), 6u);
+    ASSERT_EQ(ring.Available(), 8u);
+    ASSERT_EQ(ring.Read(out.data(), 8), 8u);
+    EXPECT_EQ(out, Sequence(4, 8));
+    EXPECT_EQ(ring.Available(), 0u);
+}
+
+TEST(RingBufferTest, FullBufferRefusesInsteadOfOverwriting)
+{
+    RingBuffer ring(5);
+    EXPECT_EQ(ring.Write(Sequence(0, 3).data(), 3), 3u);
+    EXPECT_EQ(ring.Write(Sequence(3, 4).data(), 4), 2u) << "only what fits is stored";
+    EXPECT_EQ(ring.WriteSilence(1), 0u);
+    std::vector<float> out(5);
+    ASSERT_EQ(ring.Read(out.data(), 10), 5u);
+    EXPECT_EQ(out, Sequence(0, 5)) << "the oldest samples survive an overflow";
+    EXPECT_EQ(ring.WriteSilence(2), 2u);
+    ASSERT_EQ(ring.Read(out.data(), 2), 2u);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_EQ(out[1], 0.0f);
+}
+
+TEST(RingBufferTest, ResizeAndClearEmptyIt)
+{
+    RingBuffer ring;
+    float value = 1.0f;
+    EXPECT_EQ(ring.Write(&value, 1), 0u) << "no capacity yet";
+    ring.Resize(4);
+    EXPECT_EQ(ring.Write(Sequence(0, 3).data(), 3), 3u);
+    ring.Clear();
+    EXPECT_EQ(ring.Available(), 0u);
+    EXPECT_EQ(ring.Write(Sequence(0, 4).data(), 4), 4u);
+}
+
+TEST(RingBufferTest, OneWriterAndOneReaderLoseNothing)
+{
+    // Sample n carries n modulo 2^20 (exact in a float), so the reader can
+    // check every value it gets.
+    constexpr std::size_t kTotal = 2'000'000;
+    constexpr std::size_t kModulus = 1 << 20;
+    const auto valueAt = [](std::size_t n) { return static_cast<float>(n % kModulus); };
+    RingBuffer ring(1009); // odd size: chunks straddle the wrap at every offset
+    std::thread writer([&] {
+        std::vector<float> values;
+        std::size_t next = 0;
+        while (next < kTotal) {
+            const std::size_t chunk = std::min<std::size_t>(1 + next % 97, kTotal - next);
+            values.resize(chunk);
+            for (std::size_t i = 0; i < chunk; ++i)
+                values[i] = valueAt(next + i);
+            std::size_t done = 0;
+            while (done < chunk)
+                done += ring.Write(values.data() + done, chunk - done);
+            next += chunk;
+        }
+    });
+    std::size_t received = 0;
+    std::size_t mismatches = 0;
+    std::vector<float> out(64);
+    while (received < kTotal) {
+        const std::size_t n = ring.Read(out.data(), 1 + received % 64);
+        for (std::size_t i = 0; i < n; ++i)
+            mismatches += out[i] != valueAt(received + i) ? 1 : 0;
+        received += n;
+    }
+    writer.join();
+    EXPECT_EQ(received, kTotal);
+    EXPECT_EQ(mismatches, 0u);
+}
+
+} // namespace
