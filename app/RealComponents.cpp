@@ -1,0 +1,21 @@
+#include "RealComponents.h"
+
+#include "CodecAudioFile2.h"
+#include "LameEncSettings.h"
+#include "PulseAudioPlayer2.h"
+#include "PulseAudioRecord2.h"
+#include "TSkin.h"
+#include "TagLibInformation2.h"
+
+Components MakeRealComponents()
+{
+    Components components;
+    components.AudioRecord1 = std::make_unique<PulseAudioRecord2>();
+    components.AudioFileWrite = std::make_unique<CodecAudioFile2>();
+    components.AudioFilepaly = std::make_unique<CodecAudioFile2>();
+    components.AudioFile2LameEnc = std::make_unique<LameEncSettings>();
+    components.AudioPlayer21 = std::make_unique<PulseAudioPlayer2>();
+    components.AudioInformation21 = std::make_unique<TagLibInformation2>();
+    components.Skin1 = std::make_unique<TSkin>();
+    return components;
+}

@@ -1,0 +1,57 @@
+#include "RecorderProgram.h"
+
+#include "RealComponents.h"
+#include "SettingsDialog.h"
+#include "VorelApplication.h"
+
+RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& skinFile, IDialogs* dialogs)
+    : NCTAmpBar1(&fm_main),
+      NCTAmpBar22(&fm_main),
+      m_qtDialogs(&fm_main),
+      m_hotKeys([this](int keyIndex) { m_main->HotKey(keyIndex); })
+{
+    NCTAmpBar1.setGeometry(47, 190, 370, 3);
+    NCTAmpBar22.setGeometry(47, 206, 370, 3);
+
+    Windows windows;
+    windows.fm_main = &fm_main;
+    windows.fm_list = &fm_list;
+    windows.fm_set = &fm_set;
+    windows.fm_id3 = &fm_id3;
+    windows.fm_dir = &fm_dir;
+    windows.NCTAmpBar1 = &NCTAmpBar1;
+    windows.NCTAmpBar22 = &NCTAmpBar22;
+    windows.Dialogs = dialogs ? dialogs : &m_qtDialogs;
+    m_main = std::make_unique<Tfm_main>(MakeRealComponents(), windows, settingsFile, skinFile);
+
+    Tfm_main* main = m_main.get();
+    QObject::connect(&fm_main, &MainWindow::FirstShown, main, &Tfm_main::FormShow);
+    QObject::connect(&fm_set, &SettingsWindow::cb_rdChange, main, [main](int row) { main->SetDialog().cb_rdChange(row); });
+    QObject::connect(&fm_set, &SettingsWindow::cb_rdsonChange, main,
+                     [main](int row) { main->SetDialog().cb_rdsonChange(row); });
+    QObject::connect(&fm_set, &SettingsWindow::tb_rdChange, main,
+                     [main](int position) { main->SetDialog().tb_rdChange(position); });
+}
+
+RecorderProgram::~RecorderProgram() = default;
+
+void RecorderProgram::Install(VorelApplication& app)
+{
+    Tfm_main* main = m_main.get();
+    app.SetExceptionHook([main](QObject* sender, const QString& message) {
+        main->ApplicationEvents1Exception(sender, message);
+    });
+    app.installEventFilter(&m_hotKeys);
+    // The main window closing ends the program, whatever else is open, once
+    // an open recording or playback is finished.
+    app.setQuitOnLastWindowClosed(false);
+    QObject::connect(&fm_main, &MainWindow::Closing, main, [main, &app] {
+        main->FormClose();
+        app.quit();
+    });
+}
+
+void RecorderProgram::Show()
+{
+    fm_main.show();
+}

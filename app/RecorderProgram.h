@@ -1,0 +1,45 @@
+#pragma once
+
+#include "HotKeyFilter.h"
+#include "MainWindow.h"
+#include "PlainWindows.h"
+#include "QtDialogs.h"
+#include "SettingsWindow.h"
+#include "TNCTAmpBar2.h"
+#include "Tfm_main.h"
+
+#include <memory>
+
+class VorelApplication;
+
+// The whole program: the five windows created in order, the level bars on
+// the main window, the real components and the main window's logic, wired
+// together. main() runs one; end-to-end tests run one too.
+class RecorderProgram {
+public:
+    // dialogs: the modal boxes to use; the program's own Qt dialogs when null.
+    RecorderProgram(const QString& settingsFile, const QString& skinFile, IDialogs* dialogs = nullptr);
+    ~RecorderProgram();
+
+    // Sends errors that escape event handlers to the main window's hook and
+    // watches the function keys in every window.
+    void Install(VorelApplication& app);
+    // Shows the main window; start-up follows from the event loop.
+    void Show();
+
+    Tfm_main& Main() { return *m_main; }
+    MainWindow& MainWindowWidget() { return fm_main; }
+    SettingsWindow& SettingsWindowWidget() { return fm_set; }
+
+private:
+    MainWindow fm_main;
+    ListWindow fm_list;
+    SettingsWindow fm_set;
+    TagWindow fm_id3;
+    DirWindow fm_dir;
+    TNCTAmpBar2 NCTAmpBar1;
+    TNCTAmpBar2 NCTAmpBar22;
+    QtDialogs m_qtDialogs;
+    std::unique_ptr<Tfm_main> m_main;
+    HotKeyFilter m_hotKeys;
+};
