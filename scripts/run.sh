@@ -8,7 +8,7 @@ build="${VOREL_BUILD_DIR:-$root/build}"
 
 "$root/scripts/deps.sh" --run
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREL_BUILD_TESTS=OFF
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREL_SANITIZE=OFF -DVOREL_BUILD_TESTS=OFF
 cmake --build "$build" -j"$(nproc)" --target vorel-recorder
 
 pulse_dir=""
