@@ -9,6 +9,7 @@
 #include "OperationError.h"
 #include "PlaybackSession.h"
 #include "RecordingSession.h"
+#include "RecordingTags.h"
 #include "SettingsDialog.h"
 #include "SettingsIni.h"
 
@@ -48,6 +49,11 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
     for (QWidget* window : {m_windows.fm_list, m_windows.fm_set ? m_windows.fm_set->Handle() : nullptr, m_windows.fm_id3})
         if (window)
             window->installEventFilter(this);
+
+    // Every finished recording gets the stored tags.
+    m_recording->WriteRecordingTags = [this](const QString& path) {
+        ::WriteRecordingTags(*m_settingsIni, *m_components.AudioInformation21, path);
+    };
 
     m_scheduleTimer.setInterval(kScheduleIntervalMs);
     connect(&m_scheduleTimer, &QTimer::timeout, this, [this] { ScheduleCheck(QDateTime::currentDateTime()); });
@@ -231,7 +237,6 @@ void Tfm_main::SetPartOperations(PartOperations operations)
     m_operations = std::move(operations);
     m_recording->ApplySettings = m_operations.ApplySettings;
     m_recording->AddListEntries = m_operations.AddListEntries;
-    m_recording->WriteRecordingTags = m_operations.WriteRecordingTags;
 }
 
 namespace {

@@ -33,7 +33,6 @@ struct PartOperations {
     std::function<void()> ResetSettings;
     std::function<void()> TagWindowOk;
     std::function<void()> TagWindowCancel;
-    std::function<void(const QString& path)> WriteRecordingTags;
 };
 
 // The main window's logic: it owns the components, the settings store and

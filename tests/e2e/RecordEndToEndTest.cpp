@@ -134,12 +134,15 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
     // ffprobe: codec, rate, channels, duration.
     QByteArray probe;
     const QString err = RunTool("ffprobe", c.rawInput + QStringList{"-v", "error", "-show_entries",
-                                        "stream=codec_name,sample_rate,channels:format=duration", "-of",
+                                        "stream=codec_name,sample_rate,channels:format=duration:format_tags=title:stream_tags=title",
+                                        "-of",
                                         "default=noprint_wrappers=1", file},
                             &probe);
     ASSERT_TRUE(probe.contains("codec_name=" + QByteArray(c.codec))) << probe.toStdString() << err.toStdString();
     EXPECT_TRUE(probe.contains("sample_rate=44100")) << probe.toStdString();
     EXPECT_TRUE(probe.contains("channels=2")) << probe.toStdString();
+    // The stored tags (the defaults here) are in every file that has room.
+    EXPECT_EQ(probe.toLower().contains("title=unknown title"), c.rawInput.isEmpty()) << probe.toStdString();
 
     // Decode to mono float and measure length and tone.
     QByteArray pcm;

@@ -269,10 +269,8 @@ TEST_F(RecordingSessionTest, StartWhileBusyAndThePausePath)
 TEST_F(RecordingSessionTest, StopFromEveryState)
 {
     bool listed = false;
-    QString tagged;
     PartOperations parts;
     parts.AddListEntries = [&] { listed = Main().State().AddingRecording; };
-    parts.WriteRecordingTags = [&](const QString& path) { tagged = path; };
     Main().SetPartOperations(parts);
 
     struct Case {
@@ -285,7 +283,6 @@ TEST_F(RecordingSessionTest, StopFromEveryState)
     };
     for (const Case& c : cases) {
         listed = false;
-        tagged.clear();
         log.Clear();
         Main().State().IsRecording = c.recording;
         Main().State().RecordPaused = c.paused;
@@ -296,7 +293,9 @@ TEST_F(RecordingSessionTest, StopFromEveryState)
         EXPECT_EQ(log.With("Audio").mid(0, 2), QStringList({"AudioRecord1.StopCapture()", "AudioFileWrite.CloseFile()"}))
             << c.what;
         EXPECT_EQ(listed, c.handsOver) << c.what;
-        EXPECT_EQ(tagged, c.handsOver ? "/x/take.mp3" : "") << c.what;
+        EXPECT_EQ(log.With("AudioInformation21.WriteTags"),
+                  c.handsOver ? QStringList{"AudioInformation21.WriteTags(\"/x/take.mp3\")"} : QStringList{})
+            << c.what;
         EXPECT_FALSE(Main().State().IsRecording || Main().State().RecordPaused || Main().State().AddingRecording) << c.what;
         EXPECT_EQ(Main().State().SampleBase, 0) << c.what;
         EXPECT_EQ(Object("s_time")->text, "00:00:00") << c.what;
@@ -304,14 +303,56 @@ TEST_F(RecordingSessionTest, StopFromEveryState)
     }
 }
 
+TEST_F(RecordingSessionTest, EveryFinishedRecordingGetsTheStoredTags)
+{
+    struct Case {
+        const char* what;
+        QByteArray info;
+        QStringList staged;
+    } const cases[] = {
+        {"no info section: the defaults", "",
+         {"AudioInformation21.SetInfo(\"infoAlbum\", \"unknown album\")",
+          "AudioInformation21.SetInfo(\"infoArtist\", \"unknown artist\")",
+          "AudioInformation21.SetInfo(\"infoComments\", \"\")",
+          "AudioInformation21.SetInfo(\"infoTitle\", \"unknown title\")",
+          "AudioInformation21.SetInfo(\"infoGenreS\", \"Other\")"}},
+        {"saved values, genre as its stored digits", "[info]\ntitle=Take 1\narist=Band\nalbum=Live\ngenre=17\ncomment=c\n",
+         {"AudioInformation21.SetInfo(\"infoAlbum\", \"Live\")",
+          "AudioInformation21.SetInfo(\"infoArtist\", \"Band\")",
+          "AudioInformation21.SetInfo(\"infoComments\", \"c\")",
+          "AudioInformation21.SetInfo(\"infoTitle\", \"Take 1\")",
+          "AudioInformation21.SetInfo(\"infoGenreS\", \"17\")"}},
+    };
+    for (const Case& c : cases) {
+        dir.Write("troviRecord.ini", c.info + "[output]\ndir=" + OutputDir().toUtf8() + "\n");
+        Main().StartRecording();
+        log.Clear();
+        Main().StopRecording();
+        QStringList expected = c.staged;
+        expected << "AudioInformation21.WriteTags(\"" + Main().State().RecordFileName + "\")";
+        EXPECT_EQ(log.With("AudioInformation21."), expected) << c.what;
+    }
+
+    // A failing tag write is reported, and the recording still ends.
+    Main().StartRecording();
+    log.failing = {"AudioInformation21.WriteTags"};
+    EXPECT_THROW(Main().StopRecording(), OperationError);
+    EXPECT_FALSE(Main().State().IsRecording);
+    EXPECT_EQ(Object("s_time")->text, "00:00:00");
+}
+
 TEST_F(RecordingSessionTest, AFailedCaptureStartClosesTheRecordingAtOnce)
 {
     capture->errorCode = 3;
     Main().StartRecording();
     EXPECT_FALSE(Main().State().IsRecording);
+    // Closed like any finished recording: completed, then tagged.
     const QStringList calls = log.With("Audio");
-    EXPECT_EQ(calls.mid(calls.size() - 3),
+    const int check = static_cast<int>(calls.indexOf("AudioRecord1.GetErrorCode()"));
+    ASSERT_GE(check, 0);
+    EXPECT_EQ(calls.mid(check, 3),
               QStringList({"AudioRecord1.GetErrorCode()", "AudioRecord1.StopCapture()", "AudioFileWrite.CloseFile()"}));
+    EXPECT_TRUE(calls.last().startsWith("AudioInformation21.WriteTags("));
 }
 
 TEST_F(RecordingSessionTest, ApplySettingsRunsBeforeANewRecordingOnly)
