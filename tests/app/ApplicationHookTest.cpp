@@ -37,11 +37,3 @@ TEST(ApplicationHook, ErrorsFromEventHandlersReachTheHookAndTheLoopGoesOn)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    VorelApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
