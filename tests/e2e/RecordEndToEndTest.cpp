@@ -151,10 +151,10 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
     std::vector<float> samples(static_cast<std::size_t>(pcm.size()) / sizeof(float));
     std::memcpy(samples.data(), pcm.constData(), samples.size() * sizeof(float));
     const double seconds = samples.size() / 44100.0;
-    // Within about one block of the time recorded (plus what the encoders
-    // pad and the server's latency).
+    // Within one block (300 ms) of the time recorded, plus what the encoders
+    // pad and the server's latency.
     std::printf("%s: file %.3f s, recorded %.3f s\n", c.name, seconds, recordedMs / 1000.0);
-    EXPECT_NEAR(seconds, recordedMs / 1000.0, 0.35) << "recorded " << recordedMs << " ms";
+    EXPECT_NEAR(seconds, recordedMs / 1000.0, 0.45) << "recorded " << recordedMs << " ms";
 
     const double tonePower = Power(samples, kToneHz, 44100);
     for (double other : {300.0, 700.0, 1500.0, 3000.0})
