@@ -1,5 +1,6 @@
 #include "CodecAudioFile2.h"
 
+#include "AudioContainer.h"
 #include "FfmpegReader.h"
 #include "FileErrors.h"
 #include "Mp3Reader.h"
@@ -23,38 +24,6 @@
 #include <cstring>
 
 namespace {
-
-enum class Kind { Unknown, Wav, Ogg, Asf, Mp3, Raw };
-
-// Decides by content first, so a file with a wrong extension still plays;
-// the extension decides only for content without a signature.
-Kind DetectKind(const QString& path)
-{
-    QFile file(path);
-    QByteArray head;
-    if (file.open(QIODevice::ReadOnly))
-        head = file.read(16);
-    const auto startsWith = [&head](const char* magic, qsizetype size) {
-        return head.size() >= size && std::memcmp(head.constData(), magic, static_cast<size_t>(size)) == 0;
-    };
-    static const char kAsfGuid[] = "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("raw"))
-        return Kind::Raw;
-    if (startsWith("RIFF", 4) || startsWith("RF64", 4) || startsWith("BW64", 4))
-        return Kind::Wav;
-    if (startsWith("OggS", 4))
-        return Kind::Ogg;
-    if (startsWith(kAsfGuid, 16))
-        return Kind::Asf;
-    if (startsWith("ID3", 3))
-        return Kind::Mp3;
-    if (suffix == QLatin1String("mp3") || suffix == QLatin1String("mp2") || suffix == QLatin1String("mpga"))
-        return Kind::Mp3;
-    if (head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF && (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0)
-        return Kind::Mp3;
-    return Kind::Unknown;
-}
 
 template <class... Handlers>
 struct Overloaded : Handlers... {
@@ -103,13 +72,15 @@ std::unique_ptr<AudioWriter> CodecAudioFile2::CreateWriter(const QString& path) 
 
 std::unique_ptr<AudioReader> CodecAudioFile2::CreateReader(const QString& path) const
 {
-    switch (DetectKind(path)) {
-    case Kind::Raw: {
+    // Decided by content first, so a file with a wrong extension still plays.
+    switch (DetectAudioContainer(path)) {
+    case AudioContainer::Raw: {
         // Headerless: the layout this process wrote it with, or CD-like PCM.
         const RawLayout fallback{SF_FORMAT_RAW | SF_FORMAT_PCM_16, 44100, 2};
         return std::make_unique<SndfileReader>(path, RawFormatRegistry::Find(path).value_or(fallback));
     }
-    case Kind::Wav:
+    case AudioContainer::Wav:
+    case AudioContainer::Rf64:
         try {
             return std::make_unique<SndfileReader>(path, std::nullopt);
         } catch (const OperationError&) {
@@ -117,18 +88,18 @@ std::unique_ptr<AudioReader> CodecAudioFile2::CreateReader(const QString& path) 
             // more than two channels; FFmpeg handles those.
             return std::make_unique<FfmpegReader>(path);
         }
-    case Kind::Ogg:
+    case AudioContainer::Ogg:
         try {
             return std::make_unique<VorbisReader>(path);
         } catch (const OperationError&) {
             // Opus or FLAC in Ogg, or more than two channels.
             return std::make_unique<FfmpegReader>(path);
         }
-    case Kind::Asf:
+    case AudioContainer::Asf:
         return std::make_unique<FfmpegReader>(path);
-    case Kind::Mp3:
+    case AudioContainer::Mp3:
         return std::make_unique<Mp3Reader>(path);
-    case Kind::Unknown:
+    case AudioContainer::Unknown:
         break;
     }
     FileErrors::Fail(QStringLiteral("Cannot open"), path, QStringLiteral("it is not an MP3, WAV, WMA, OGG or RAW file"));

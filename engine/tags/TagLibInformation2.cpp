@@ -1,5 +1,6 @@
 #include "TagLibInformation2.h"
 
+#include "AudioContainer.h"
 #include "GenreNames.h"
 #include "OperationError.h"
 
@@ -21,39 +22,9 @@
 
 namespace {
 
-enum class Container { Unknown, Mp3, Ogg, Wav, Rf64, Asf, Raw };
-
 [[noreturn]] void Fail(const QString& path, const QString& cause)
 {
     throw OperationError(QStringLiteral("Cannot write tags to %1: %2").arg(path, cause));
-}
-
-// By content where it has a signature, else by extension.
-Container Detect(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("raw"))
-        return Container::Raw;
-    QFile file(path);
-    QByteArray head;
-    if (file.open(QIODevice::ReadOnly))
-        head = file.read(16);
-    const auto startsWith = [&head](const char* magic, qsizetype size) {
-        return head.size() >= size && std::memcmp(head.constData(), magic, static_cast<size_t>(size)) == 0;
-    };
-    static const char kAsfGuid[] = "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
-    if (startsWith("RIFF", 4))
-        return Container::Wav;
-    if (startsWith("RF64", 4))
-        return Container::Rf64;
-    if (startsWith("OggS", 4))
-        return Container::Ogg;
-    if (startsWith(kAsfGuid, 16))
-        return Container::Asf;
-    if (startsWith("ID3", 3) || suffix == QLatin1String("mp3")
-        || (head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF && (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0))
-        return Container::Mp3;
-    return Container::Unknown;
 }
 
 // TagLib takes any bytes for an MP3 and would prepend a tag to junk; a file
@@ -96,8 +67,8 @@ void TagLibInformation2::WriteTags(const QString& path)
         Fail(path, QStringLiteral("the file does not exist"));
     if (info.isDir())
         Fail(path, QStringLiteral("it is a folder, not an audio file"));
-    const Container container = Detect(path);
-    if (container == Container::Raw)
+    const AudioContainer container = DetectAudioContainer(path);
+    if (container == AudioContainer::Raw)
         return;  // headerless: any bytes added would be played as audio
     if (!info.isWritable())
         Fail(path, QString::fromLocal8Bit(std::strerror(EACCES)));
@@ -113,7 +84,7 @@ void TagLibInformation2::WriteTags(const QString& path)
     const QString invalid = QStringLiteral("it is not a valid %1 file");
     const QString saveFailed = QStringLiteral("the file could not be updated");
     switch (container) {
-    case Container::Mp3: {
+    case AudioContainer::Mp3: {
         TagLib::MPEG::File file(name.constData());
         if (!HasAudio(file))
             Fail(path, invalid.arg(QStringLiteral("MP3")));
@@ -123,7 +94,7 @@ void TagLibInformation2::WriteTags(const QString& path)
             Fail(path, saveFailed);
         return;
     }
-    case Container::Wav: {
+    case AudioContainer::Wav: {
         TagLib::RIFF::WAV::File file(name.constData());
         if (!HasAudio(file))
             Fail(path, invalid.arg(QStringLiteral("WAV")));
@@ -133,9 +104,9 @@ void TagLibInformation2::WriteTags(const QString& path)
             Fail(path, saveFailed);
         return;
     }
-    case Container::Rf64:
+    case AudioContainer::Rf64:
         Fail(path, QStringLiteral("a WAV file over 4 GiB (RF64) cannot hold tags"));
-    case Container::Ogg: {
+    case AudioContainer::Ogg: {
         TagLib::Ogg::Vorbis::File file(name.constData());
         if (!HasAudio(file))
             Fail(path, invalid.arg(QStringLiteral("OGG Vorbis")));
@@ -144,7 +115,7 @@ void TagLibInformation2::WriteTags(const QString& path)
             Fail(path, saveFailed);
         return;
     }
-    case Container::Asf: {
+    case AudioContainer::Asf: {
         TagLib::ASF::File file(name.constData());
         if (!HasAudio(file))
             Fail(path, invalid.arg(QStringLiteral("WMA")));
@@ -153,8 +124,8 @@ void TagLibInformation2::WriteTags(const QString& path)
             Fail(path, saveFailed);
         return;
     }
-    case Container::Unknown:
-    case Container::Raw:
+    case AudioContainer::Unknown:
+    case AudioContainer::Raw:
         break;
     }
     Fail(path, QStringLiteral("it is not an MP3, WAV, WMA or OGG file"));
