@@ -1,9 +1,9 @@
-#include "CommandDispatch.h"
+#include "app/CommandDispatch.h"
 
-#include "Dialogs.h"
-#include "ISetWindow.h"
-#include "SettingsIni.h"
-#include "Tfm_main.h"
+#include "engine/Dialogs.h"
+#include "settings/ISetWindow.h"
+#include "settings/SettingsIni.h"
+#include "app/Tfm_main.h"
 
 #include <QLocale>
 #include <array>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ISkin.h"
-#include "TAudioFile2.h"
-#include "TAudioFile2LameEnc.h"
-#include "TAudioInformation2.h"
-#include "TAudioPlayer2.h"
-#include "TAudioRecord2.h"
+#include "engine/ISkin.h"
+#include "engine/TAudioFile2.h"
+#include "engine/TAudioFile2LameEnc.h"
+#include "engine/TAudioInformation2.h"
+#include "engine/TAudioPlayer2.h"
+#include "engine/TAudioRecord2.h"
 
 #include <memory>
 

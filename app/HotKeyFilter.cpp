@@ -1,4 +1,4 @@
-#include "HotKeyFilter.h"
+#include "app/HotKeyFilter.h"
 
 #include <QKeyEvent>
 #include <QWindow>

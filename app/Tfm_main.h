@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Components.h"
-#include "MainDisplay.h"
-#include "MainWindowState.h"
-#include "Windows.h"
+#include "app/Components.h"
+#include "mainwindow/MainDisplay.h"
+#include "mainwindow/MainWindowState.h"
+#include "app/Windows.h"
 
 #include <QObject>
 #include <QString>

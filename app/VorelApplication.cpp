@@ -1,6 +1,6 @@
-#include "VorelApplication.h"
+#include "app/VorelApplication.h"
 
-#include "OperationError.h"
+#include "engine/OperationError.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "BareEncoders.h"
+#include "bench/BareEncoders.h"
 
 #include <QFile>
 

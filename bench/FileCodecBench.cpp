@@ -5,9 +5,9 @@
 // Usage: vorel_file_bench [runs] [format name filter] [directory]
 // Each figure is the best of `runs` (default 3), in CPU seconds of this
 // process, so that other work on the machine disturbs it less.
-#include "BareEncoders.h"
-#include "CodecAudioFile2.h"
-#include "LameEncSettings.h"
+#include "bench/BareEncoders.h"
+#include "engine/files/CodecAudioFile2.h"
+#include "engine/files/LameEncSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

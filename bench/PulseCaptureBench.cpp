@@ -12,8 +12,8 @@
 // Run against a server, e.g.:
 //   d=$(mktemp -d); export PULSE_SERVER=$(scripts/pulse-private.sh start $d)
 //   build-rel/bench/PulseCaptureBench 60
-#include "OperationError.h"
-#include "PulseAudioRecord2.h"
+#include "engine/OperationError.h"
+#include "engine/pulse/PulseAudioRecord2.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -6,8 +6,8 @@
 // frames played and the CPU time.
 //
 //   build-rel/bench/PulsePlaybackBench 600
-#include "OperationError.h"
-#include "PulseAudioPlayer2.h"
+#include "engine/OperationError.h"
+#include "engine/pulse/PulseAudioPlayer2.h"
 
 #include <QCoreApplication>
 #include <QFile>

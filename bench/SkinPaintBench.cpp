@@ -2,8 +2,8 @@
 // parts that change while recording (the time text, one level bar), at 1x
 // and 2x. Level meters update 10 to 20 times a second, so their cost matters
 // most. Prints milliseconds per repaint.
-#include "TNCTAmpBar2.h"
-#include "TSkin.h"
+#include "engine/skin/TNCTAmpBar2.h"
+#include "engine/skin/TSkin.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "AudioContainer.h"
+#include "engine/AudioContainer.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
 // Anchors the moc output of the QObject-based interfaces in this library.
-#include "ISkin.h"
-#include "TAudioPlayer2.h"
-#include "TAudioRecord2.h"
+#include "engine/ISkin.h"
+#include "engine/TAudioPlayer2.h"
+#include "engine/TAudioRecord2.h"

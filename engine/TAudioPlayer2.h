@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioBlock.h"
+#include "engine/AudioBlock.h"
 
 #include <QObject>
 #include <QtGlobal>

@@ -1,10 +1,10 @@
-#include "PlaybackSession.h"
+#include "playback/PlaybackSession.h"
 
-#include "DisplayTexts.h"
-#include "MainDisplay.h"
-#include "MainWindowState.h"
-#include "TAudioFile2.h"
-#include "TAudioPlayer2.h"
+#include "mainwindow/DisplayTexts.h"
+#include "mainwindow/MainDisplay.h"
+#include "mainwindow/MainWindowState.h"
+#include "engine/TAudioFile2.h"
+#include "engine/TAudioPlayer2.h"
 
 PlaybackSession::PlaybackSession(MainWindowState& state, MainDisplay& display, TAudioPlayer2& player,
                                  TAudioFile2& reader)

@@ -1,7 +1,7 @@
-#include "RecordingTags.h"
+#include "playback/RecordingTags.h"
 
-#include "SettingsIni.h"
-#include "TAudioInformation2.h"
+#include "settings/SettingsIni.h"
+#include "engine/TAudioInformation2.h"
 
 void WriteRecordingTags(SettingsIni& settings, TAudioInformation2& information, const QString& path)
 {

@@ -1,12 +1,12 @@
-#include "CapturePump.h"
+#include "recording/CapturePump.h"
 
-#include "DisplayTexts.h"
-#include "INCTAmpBar2.h"
-#include "MainDisplay.h"
-#include "MainWindowState.h"
-#include "OperationError.h"
-#include "TAudioFile2.h"
-#include "TAudioRecord2.h"
+#include "mainwindow/DisplayTexts.h"
+#include "engine/INCTAmpBar2.h"
+#include "mainwindow/MainDisplay.h"
+#include "mainwindow/MainWindowState.h"
+#include "engine/OperationError.h"
+#include "engine/TAudioFile2.h"
+#include "engine/TAudioRecord2.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
-#include "FormatSetup.h"
+#include "recording/FormatSetup.h"
 
-#include "Dialogs.h"
-#include "MainDisplay.h"
-#include "SettingsIni.h"
-#include "TAudioFile2.h"
-#include "TAudioFile2LameEnc.h"
+#include "engine/Dialogs.h"
+#include "mainwindow/MainDisplay.h"
+#include "settings/SettingsIni.h"
+#include "engine/TAudioFile2.h"
+#include "engine/TAudioFile2LameEnc.h"
 
 namespace {
 

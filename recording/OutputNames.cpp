@@ -1,4 +1,4 @@
-#include "OutputNames.h"
+#include "recording/OutputNames.h"
 
 #include <QDir>
 #include <QFileInfo>

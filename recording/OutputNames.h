@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ValueTables.h"
+#include "settings/ValueTables.h"
 
 #include <QDateTime>
 #include <QString>

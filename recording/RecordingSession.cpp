@@ -1,14 +1,14 @@
-#include "RecordingSession.h"
+#include "recording/RecordingSession.h"
 
-#include "Dialogs.h"
-#include "DisplayTexts.h"
-#include "FormatSetup.h"
-#include "MainDisplay.h"
-#include "MainWindowState.h"
-#include "OutputNames.h"
-#include "SettingsIni.h"
-#include "TAudioFile2.h"
-#include "TAudioRecord2.h"
+#include "engine/Dialogs.h"
+#include "mainwindow/DisplayTexts.h"
+#include "recording/FormatSetup.h"
+#include "mainwindow/MainDisplay.h"
+#include "mainwindow/MainWindowState.h"
+#include "recording/OutputNames.h"
+#include "settings/SettingsIni.h"
+#include "engine/TAudioFile2.h"
+#include "engine/TAudioRecord2.h"
 
 #include <QDir>
 #include <QFile>

@@ -27,4 +27,4 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "No display found: running under a virtual X display (xvfb-run)."
   launcher=(xvfb-run -a -s "-screen 0 1280x800x24")
 fi
-"${launcher[@]}" "$build/app/vorel-recorder"
+"${launcher[@]}" "$build/program/vorel-recorder"

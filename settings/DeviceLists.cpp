@@ -1,7 +1,7 @@
-#include "DeviceLists.h"
+#include "settings/DeviceLists.h"
 
-#include "TAudioRecord2.h"
-#include "WindowControls.h"
+#include "engine/TAudioRecord2.h"
+#include "engine/WindowControls.h"
 
 void FillDeviceList(TAudioRecord2& capture, ComboControl& devices)
 {

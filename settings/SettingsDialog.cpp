@@ -1,9 +1,9 @@
-#include "SettingsDialog.h"
+#include "settings/SettingsDialog.h"
 
-#include "DeviceLists.h"
-#include "ISetWindow.h"
-#include "SettingsIni.h"
-#include "TAudioRecord2.h"
+#include "settings/DeviceLists.h"
+#include "settings/ISetWindow.h"
+#include "settings/SettingsIni.h"
+#include "engine/TAudioRecord2.h"
 
 #include <algorithm>
 

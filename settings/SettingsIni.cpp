@@ -1,7 +1,7 @@
-#include "SettingsIni.h"
+#include "settings/SettingsIni.h"
 
-#include "IniDocument.h"
-#include "OperationError.h"
+#include "settings/IniDocument.h"
+#include "engine/OperationError.h"
 
 #include <QDir>
 #include <QFile>

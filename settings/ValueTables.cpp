@@ -1,4 +1,4 @@
-#include "ValueTables.h"
+#include "settings/ValueTables.h"
 
 const std::array<const char*, 47> WmaProfileNames{
     " 48KHz, 192Kbps, Stereo, CBR", " 48KHz, 160Kbps, Stereo, CBR", " 48KHz, 128Kbps, Stereo, CBR",

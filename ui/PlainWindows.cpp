@@ -1,4 +1,4 @@
-#include "PlainWindows.h"
+#include "ui/PlainWindows.h"
 
 ListWindow::ListWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {

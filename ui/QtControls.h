@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowControls.h"
+#include "engine/WindowControls.h"
 
 class QComboBox;
 class QSlider;

@@ -1,4 +1,4 @@
-#include "SettingsWindow.h"
+#include "ui/SettingsWindow.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ISetWindow.h"
-#include "QtControls.h"
+#include "settings/ISetWindow.h"
+#include "ui/QtControls.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AudioReader.h"
-#include "AudioWriter.h"
-#include "TAudioFile2.h"
-#include "WriterSettings.h"
+#include "engine/files/AudioReader.h"
+#include "engine/files/AudioWriter.h"
+#include "engine/TAudioFile2.h"
+#include "engine/files/WriterSettings.h"
 
 #include <QString>
 #include <memory>

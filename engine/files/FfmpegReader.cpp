@@ -1,7 +1,7 @@
-#include "FfmpegReader.h"
+#include "engine/files/FfmpegReader.h"
 
-#include "FfmpegSupport.h"
-#include "FileErrors.h"
+#include "engine/files/FfmpegSupport.h"
+#include "engine/files/FileErrors.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

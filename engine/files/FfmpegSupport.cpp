@@ -1,4 +1,4 @@
-#include "FfmpegSupport.h"
+#include "engine/files/FfmpegSupport.h"
 
 extern "C" {
 #include <libavutil/error.h>

@@ -1,6 +1,6 @@
-#include "FileErrors.h"
+#include "engine/files/FileErrors.h"
 
-#include "OperationError.h"
+#include "engine/OperationError.h"
 
 #include <QFileInfo>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "LameEncSettings.h"
+#include "engine/files/LameEncSettings.h"
 
 void LameEncSettings::SetBitrate(int kbps)
 {

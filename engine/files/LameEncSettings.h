@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TAudioFile2LameEnc.h"
+#include "engine/TAudioFile2LameEnc.h"
 
 // The MP3 encoder settings object: plain values, read by the writer at its
 // next CreateForWriting. SetBitrate selects constant bitrate; a later

@@ -1,6 +1,6 @@
-#include "Mp3Reader.h"
+#include "engine/files/Mp3Reader.h"
 
-#include "FileErrors.h"
+#include "engine/files/FileErrors.h"
 
 #include <QFile>
 #include <QFileInfo>

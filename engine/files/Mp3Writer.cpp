@@ -1,6 +1,6 @@
-#include "Mp3Writer.h"
+#include "engine/files/Mp3Writer.h"
 
-#include "FileErrors.h"
+#include "engine/files/FileErrors.h"
 
 #include <lame/lame.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AudioWriter.h"
-#include "PosixOutputFile.h"
-#include "WriterSettings.h"
+#include "engine/files/AudioWriter.h"
+#include "engine/files/PosixOutputFile.h"
+#include "engine/files/WriterSettings.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "OggWriter.h"
+#include "engine/files/OggWriter.h"
 
-#include "FileErrors.h"
+#include "engine/files/FileErrors.h"
 
 #include <vorbis/vorbisenc.h>
 

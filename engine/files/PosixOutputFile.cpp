@@ -1,6 +1,6 @@
-#include "PosixOutputFile.h"
+#include "engine/files/PosixOutputFile.h"
 
-#include "FileErrors.h"
+#include "engine/files/FileErrors.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "RawFormatRegistry.h"
+#include "engine/files/RawFormatRegistry.h"
 
 #include <QFileInfo>
 #include <map>

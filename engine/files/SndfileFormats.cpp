@@ -1,4 +1,4 @@
-#include "SndfileFormats.h"
+#include "engine/files/SndfileFormats.h"
 
 #include <sndfile.h>
 

@@ -1,8 +1,8 @@
-#include "SndfileReader.h"
+#include "engine/files/SndfileReader.h"
 
-#include "FileErrors.h"
-#include "RawFormatRegistry.h"
-#include "SndfileFormats.h"
+#include "engine/files/FileErrors.h"
+#include "engine/files/RawFormatRegistry.h"
+#include "engine/files/SndfileFormats.h"
 
 #include <QFile>
 #include <sndfile.h>

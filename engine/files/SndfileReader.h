@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AudioReader.h"
-#include "RawFormatRegistry.h"
+#include "engine/files/AudioReader.h"
+#include "engine/files/RawFormatRegistry.h"
 
 #include <QString>
 #include <memory>

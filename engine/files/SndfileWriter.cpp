@@ -1,6 +1,6 @@
-#include "SndfileWriter.h"
+#include "engine/files/SndfileWriter.h"
 
-#include "FileErrors.h"
+#include "engine/files/FileErrors.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AudioWriter.h"
-#include "SndfileFormats.h"
+#include "engine/files/AudioWriter.h"
+#include "engine/files/SndfileFormats.h"
 
 #include <QString>
 #include <memory>

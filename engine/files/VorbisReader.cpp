@@ -1,6 +1,6 @@
-#include "VorbisReader.h"
+#include "engine/files/VorbisReader.h"
 
-#include "FileErrors.h"
+#include "engine/files/FileErrors.h"
 
 #include <QFile>
 #include <QFileInfo>

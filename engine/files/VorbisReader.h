@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioReader.h"
+#include "engine/files/AudioReader.h"
 
 #include <QString>
 #include <memory>

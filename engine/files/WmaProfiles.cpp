@@ -1,6 +1,6 @@
-#include "WmaProfiles.h"
+#include "engine/files/WmaProfiles.h"
 
-#include "OperationError.h"
+#include "engine/OperationError.h"
 
 #include <array>
 

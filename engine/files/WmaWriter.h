@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AudioWriter.h"
-#include "WmaProfiles.h"
+#include "engine/files/AudioWriter.h"
+#include "engine/files/WmaProfiles.h"
 
 #include <QString>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "PulseAudioPlayer2.h"
+#include "engine/pulse/PulseAudioPlayer2.h"
 
-#include "OperationError.h"
-#include "PulseConnection.h"
-#include "PulseEvents.h"
-#include "PulseFormat.h"
+#include "engine/OperationError.h"
+#include "engine/pulse/PulseConnection.h"
+#include "engine/pulse/PulseEvents.h"
+#include "engine/pulse/PulseFormat.h"
 
 #include <pulse/context.h>
 #include <pulse/introspect.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LevelMeter.h"
-#include "TAudioPlayer2.h"
+#include "engine/pulse/LevelMeter.h"
+#include "engine/TAudioPlayer2.h"
 
 #include <QTimer>
 

@@ -1,10 +1,10 @@
-#include "PulseAudioRecord2.h"
+#include "engine/pulse/PulseAudioRecord2.h"
 
-#include "OperationError.h"
-#include "PulseConnection.h"
-#include "PulseEvents.h"
-#include "PulseFormat.h"
-#include "PulseSources.h"
+#include "engine/OperationError.h"
+#include "engine/pulse/PulseConnection.h"
+#include "engine/pulse/PulseEvents.h"
+#include "engine/pulse/PulseFormat.h"
+#include "engine/pulse/PulseSources.h"
 
 #include <pulse/context.h>
 #include <pulse/introspect.h>

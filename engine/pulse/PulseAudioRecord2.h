@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LevelMeter.h"
-#include "PulseSources.h"
-#include "RingBuffer.h"
-#include "TAudioRecord2.h"
+#include "engine/pulse/LevelMeter.h"
+#include "engine/pulse/PulseSources.h"
+#include "engine/pulse/RingBuffer.h"
+#include "engine/TAudioRecord2.h"
 
 #include <QString>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "PulseConnection.h"
+#include "engine/pulse/PulseConnection.h"
 
-#include "OperationError.h"
+#include "engine/OperationError.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>

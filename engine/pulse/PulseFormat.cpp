@@ -1,6 +1,6 @@
-#include "PulseFormat.h"
+#include "engine/pulse/PulseFormat.h"
 
-#include "OperationError.h"
+#include "engine/OperationError.h"
 
 #include <limits>
 

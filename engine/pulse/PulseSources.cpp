@@ -1,7 +1,7 @@
-#include "PulseSources.h"
+#include "engine/pulse/PulseSources.h"
 
-#include "OperationError.h"
-#include "PulseConnection.h"
+#include "engine/OperationError.h"
+#include "engine/pulse/PulseConnection.h"
 
 #include <pulse/introspect.h>
 #include <pulse/volume.h>

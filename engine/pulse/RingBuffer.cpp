@@ -1,4 +1,4 @@
-#include "RingBuffer.h"
+#include "engine/pulse/RingBuffer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "SkinDocument.h"
+#include "engine/skin/SkinDocument.h"
 
 #include <QSvgRenderer>
 

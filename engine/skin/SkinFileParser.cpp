@@ -1,6 +1,6 @@
-#include "SkinFileParser.h"
+#include "engine/skin/SkinFileParser.h"
 
-#include "OperationError.h"
+#include "engine/OperationError.h"
 
 #include <QFile>
 #include <QSet>

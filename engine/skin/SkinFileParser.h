@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkinDocument.h"
+#include "engine/skin/SkinDocument.h"
 
 #include <QByteArray>
 #include <QString>

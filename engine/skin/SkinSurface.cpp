@@ -1,7 +1,7 @@
-#include "SkinSurface.h"
+#include "engine/skin/SkinSurface.h"
 
-#include "TSkinButtonObject.h"
-#include "TSkinSliderObject.h"
+#include "engine/skin/TSkinButtonObject.h"
+#include "engine/skin/TSkinSliderObject.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

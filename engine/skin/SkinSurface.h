@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ISkin.h"
-#include "SkinDocument.h"
-#include "TSkinWindowObject.h"
+#include "engine/ISkin.h"
+#include "engine/skin/SkinDocument.h"
+#include "engine/skin/TSkinWindowObject.h"
 
 #include <QPixmap>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "TNCTAmpBar2.h"
+#include "engine/skin/TNCTAmpBar2.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "INCTAmpBar2.h"
+#include "engine/INCTAmpBar2.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "TSkin.h"
+#include "engine/skin/TSkin.h"
 
-#include "OperationError.h"
-#include "SkinFileParser.h"
-#include "SkinSurface.h"
+#include "engine/OperationError.h"
+#include "engine/skin/SkinFileParser.h"
+#include "engine/skin/SkinSurface.h"
 
 #include <QWidget>
 

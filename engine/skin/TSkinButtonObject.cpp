@@ -1,4 +1,4 @@
-#include "TSkinButtonObject.h"
+#include "engine/skin/TSkinButtonObject.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TSkinObject.h"
+#include "engine/skin/TSkinObject.h"
 
 // A push button: a face per state (normal, under the mouse, held down), an
 // optional icon and label. Its clicks are commands.

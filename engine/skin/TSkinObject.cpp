@@ -1,6 +1,6 @@
-#include "TSkinObject.h"
+#include "engine/skin/TSkinObject.h"
 
-#include "SkinSurface.h"
+#include "engine/skin/SkinSurface.h"
 
 #include <QFontMetrics>
 #include <QPainter>

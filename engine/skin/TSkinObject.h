@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ISkin.h"
-#include "SkinDocument.h"
+#include "engine/ISkin.h"
+#include "engine/skin/SkinDocument.h"
 
 #include <QPointer>
 #include <QRect>

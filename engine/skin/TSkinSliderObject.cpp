@@ -1,4 +1,4 @@
-#include "TSkinSliderObject.h"
+#include "engine/skin/TSkinSliderObject.h"
 
 #include <QPainter>
 #include <cmath>

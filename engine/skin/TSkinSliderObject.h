@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TSkinObject.h"
+#include "engine/skin/TSkinObject.h"
 
 // A slider between min and max. The knob's centre travels from half a knob
 // inside one end to half a knob inside the other; horizontal sliders grow to

@@ -1,4 +1,4 @@
-#include "TSkinWindowObject.h"
+#include "engine/skin/TSkinWindowObject.h"
 
 #include <ranges>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ISkin.h"
-#include "TSkinObject.h"
+#include "engine/ISkin.h"
+#include "engine/skin/TSkinObject.h"
 
 #include <QPointer>
 #include <QWidget>

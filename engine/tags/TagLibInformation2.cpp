@@ -1,8 +1,8 @@
-#include "TagLibInformation2.h"
+#include "engine/tags/TagLibInformation2.h"
 
-#include "AudioContainer.h"
-#include "GenreNames.h"
-#include "OperationError.h"
+#include "engine/AudioContainer.h"
+#include "engine/tags/GenreNames.h"
+#include "engine/OperationError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TAudioInformation2.h"
+#include "engine/TAudioInformation2.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Errors that escape an event handler reach the program's one hook through
 // the application object, and the program keeps running.
-#include "OperationError.h"
-#include "VorelApplication.h"
+#include "engine/OperationError.h"
+#include "app/VorelApplication.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "HotKeyFilter.h"
-#include "MainWindowFixture.h"
+#include "app/HotKeyFilter.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "DisplayTexts.h"
-#include "MainWindowFixture.h"
+#include "mainwindow/DisplayTexts.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 // Start-up and the main window display against the real skin engine, the
 // default skin and real level bars (audio components stay fakes here).
-#include "Fakes.h"
-#include "ISetWindow.h"
-#include "MainWindow.h"
-#include "TNCTAmpBar2.h"
-#include "TSkin.h"
-#include "TempDir.h"
-#include "Tfm_main.h"
+#include "tests/support/Fakes.h"
+#include "settings/ISetWindow.h"
+#include "ui/MainWindow.h"
+#include "engine/skin/TNCTAmpBar2.h"
+#include "engine/skin/TSkin.h"
+#include "tests/support/TempDir.h"
+#include "app/Tfm_main.h"
 
 #include <QPixmap>
 #include <QTest>

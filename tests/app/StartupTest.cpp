@@ -1,6 +1,6 @@
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
-#include "SettingsDialog.h"
+#include "settings/SettingsDialog.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // platform, real encoders. A test clicks "recorder", pauses, resumes and
 // stops, then judges the file with ffprobe and with its own ears (the
 // dominant frequency).
-#include "QtPrinters.h"
-#include "RecorderProgram.h"
-#include "TempDir.h"
-#include "VorelApplication.h"
+#include "tests/support/QtPrinters.h"
+#include "program/RecorderProgram.h"
+#include "tests/support/TempDir.h"
+#include "app/VorelApplication.h"
 
 #include <QDir>
 #include <QElapsedTimer>

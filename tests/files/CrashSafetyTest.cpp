@@ -1,7 +1,7 @@
 // A recording process killed with SIGKILL leaves a file that our reader and
 // ffprobe open, short of at most about one second.
-#include "CodecAudioFile2.h"
-#include "FileTestSupport.h"
+#include "engine/files/CodecAudioFile2.h"
+#include "tests/files/FileTestSupport.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

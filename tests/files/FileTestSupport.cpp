@@ -1,7 +1,7 @@
-#include "FileTestSupport.h"
+#include "tests/files/FileTestSupport.h"
 
-#include "LameEncSettings.h"
-#include "TAudioFile2.h"
+#include "engine/files/LameEncSettings.h"
+#include "engine/TAudioFile2.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

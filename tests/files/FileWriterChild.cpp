@@ -2,9 +2,9 @@
 // its file size. Usage:
 //   file_writer_child PATH "SETUP" SECONDS kill        writes, reports, waits to be killed
 //   file_writer_child PATH "SETUP" SECONDS fsize=BYTES writes until the limit stops it
-#include "CodecAudioFile2.h"
-#include "FileTestSupport.h"
-#include "OperationError.h"
+#include "engine/files/CodecAudioFile2.h"
+#include "tests/files/FileTestSupport.h"
+#include "engine/OperationError.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

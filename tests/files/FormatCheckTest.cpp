@@ -1,9 +1,9 @@
 // CheckMp3Format/CheckOggFormat answer what the encoders take, and the MP3
 // settings object switches between CBR and VBR as the recording asks.
-#include "CodecAudioFile2.h"
-#include "FileTestSupport.h"
-#include "LameEncSettings.h"
-#include "OperationError.h"
+#include "engine/files/CodecAudioFile2.h"
+#include "tests/files/FileTestSupport.h"
+#include "engine/files/LameEncSettings.h"
+#include "engine/OperationError.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // A WAV recording that passes 4 GiB becomes RF64 instead of breaking its
 // 32-bit header; smaller ones stay plain WAV.
-#include "CodecAudioFile2.h"
-#include "FileTestSupport.h"
+#include "engine/files/CodecAudioFile2.h"
+#include "tests/files/FileTestSupport.h"
 
 #include <QFile>
 #include <QStorageInfo>

@@ -1,8 +1,8 @@
 // The reader: files of other programs (made with ffmpeg), sample-exact Seek,
 // the end of a file, and bad input.
-#include "CodecAudioFile2.h"
-#include "FileTestSupport.h"
-#include "OperationError.h"
+#include "engine/files/CodecAudioFile2.h"
+#include "tests/files/FileTestSupport.h"
+#include "engine/OperationError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Every writer option: write a tone, read it back through our reader and
 // through ffprobe/ffmpeg, and check rate, channels, duration and the tone.
-#include "CodecAudioFile2.h"
-#include "FileTestSupport.h"
-#include "WmaProfiles.h"
+#include "engine/files/CodecAudioFile2.h"
+#include "tests/files/FileTestSupport.h"
+#include "engine/files/WmaProfiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Writer failures: unwritable places, a full disk in the middle of a
 // recording (a file-size limit in a child process), and misuse.
-#include "CodecAudioFile2.h"
-#include "FileTestSupport.h"
-#include "OperationError.h"
+#include "engine/files/CodecAudioFile2.h"
+#include "tests/files/FileTestSupport.h"
+#include "engine/OperationError.h"
 
 #include <QDir>
 #include <QFile>

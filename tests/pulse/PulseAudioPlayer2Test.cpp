@@ -2,10 +2,10 @@
 // its monitor: the sound arrives whole and at the right pitch, volume and mute
 // act on it, stop silences at once, and with the program's feeding rule the
 // queue stays bounded and the end is reported once.
-#include "OperationError.h"
-#include "PulseAudioPlayer2.h"
-#include "PulseAudioRecord2.h"
-#include "PulseTestSupport.h"
+#include "engine/OperationError.h"
+#include "engine/pulse/PulseAudioPlayer2.h"
+#include "engine/pulse/PulseAudioRecord2.h"
+#include "tests/pulse/PulseTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // them, blocks of the asked size and format, the tone that was played (by
 // paplay, independently of our player), levels, the pause path and a stalled
 // GUI thread.
-#include "OperationError.h"
-#include "PulseAudioRecord2.h"
-#include "PulseTestSupport.h"
+#include "engine/OperationError.h"
+#include "engine/pulse/PulseAudioRecord2.h"
+#include "tests/pulse/PulseTestSupport.h"
 
 #include <gtest/gtest.h>
 

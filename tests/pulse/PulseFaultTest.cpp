@@ -3,10 +3,10 @@
 // device that disappears, and a recording buffer that overflows. Faults that
 // happen while streaming reach the program's error hook through the event
 // loop.
-#include "OperationError.h"
-#include "PulseAudioPlayer2.h"
-#include "PulseAudioRecord2.h"
-#include "PulseTestSupport.h"
+#include "engine/OperationError.h"
+#include "engine/pulse/PulseAudioPlayer2.h"
+#include "engine/pulse/PulseAudioRecord2.h"
+#include "tests/pulse/PulseTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "PulseTestSupport.h"
+#include "tests/pulse/PulseTestSupport.h"
 
-#include "OperationError.h"
-#include "TAudioRecord2.h"
+#include "engine/OperationError.h"
+#include "engine/TAudioRecord2.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 // program's error hook, tones and their analysis, the pactl/paplay tools, and
 // private sound servers of a test's own.
 
-#include "AudioBlock.h"
+#include "engine/AudioBlock.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,6 +1,6 @@
 // The capture ring buffer: order across the wrap, refusal instead of
 // overwriting when full, and one writer plus one reader thread at once.
-#include "RingBuffer.h"
+#include "engine/pulse/RingBuffer.h"
 
 #include <gtest/gtest.h>
 

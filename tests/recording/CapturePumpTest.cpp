@@ -1,7 +1,7 @@
-#include "CapturePump.h"
-#include "MainWindowFixture.h"
+#include "recording/CapturePump.h"
+#include "tests/support/MainWindowFixture.h"
 
-#include "HeapUsage.h"
+#include "tests/support/HeapUsage.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "CapturePump.h"
-#include "MainWindowFixture.h"
-#include "OutputNames.h"
-#include "RecordingSession.h"
+#include "recording/CapturePump.h"
+#include "tests/support/MainWindowFixture.h"
+#include "recording/OutputNames.h"
+#include "recording/RecordingSession.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "OperationError.h"
-#include "SettingsIni.h"
-#include "TempDir.h"
-#include "ValueTables.h"
+#include "engine/OperationError.h"
+#include "settings/SettingsIni.h"
+#include "tests/support/TempDir.h"
+#include "settings/ValueTables.h"
 
 #include <QDir>
 #include <QLocale>

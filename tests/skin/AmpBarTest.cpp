@@ -1,6 +1,6 @@
 // The level bar draws its Value within its range, lit in colour up to the
 // value, and repaints only when the lit length changes.
-#include "TNCTAmpBar2.h"
+#include "engine/skin/TNCTAmpBar2.h"
 
 #include <QImage>
 #include <QTest>

@@ -2,8 +2,8 @@
 // the events carry the object under the mouse, hidden objects get none,
 // sliders and windows can be dragged, "min" and "close" act by themselves,
 // and buttons look different under the mouse and when held.
-#include "OperationError.h"
-#include "SkinTestSupport.h"
+#include "engine/OperationError.h"
+#include "tests/skin/SkinTestSupport.h"
 
 #include <QApplication>
 #include <QCloseEvent>

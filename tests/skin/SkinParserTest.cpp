@@ -1,10 +1,10 @@
 // The skin file parser and LoadSkin's contract: good files load, damaged ones
 // are refused with a message that names the file and locates the fault, and
 // the engine then falls back to its built-in skin.
-#include "OperationError.h"
-#include "SkinFileParser.h"
-#include "SkinTestSupport.h"
-#include "TSkinWindowObject.h"
+#include "engine/OperationError.h"
+#include "engine/skin/SkinFileParser.h"
+#include "tests/skin/SkinTestSupport.h"
+#include "engine/skin/TSkinWindowObject.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

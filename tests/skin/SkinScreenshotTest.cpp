@@ -1,9 +1,9 @@
 // Renders every window definition of the default skin, with Qt controls where
 // the program puts its own, to PNG files under the build directory
 // (screenshots/), at 1x and 2x, so a person can look at the product's face.
-#include "SkinTestSupport.h"
-#include "TNCTAmpBar2.h"
-#include "TSkinWindowObject.h"
+#include "tests/skin/SkinTestSupport.h"
+#include "engine/skin/TNCTAmpBar2.h"
+#include "engine/skin/TSkinWindowObject.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ISkin.h"
-#include "TSkin.h"
+#include "engine/ISkin.h"
+#include "engine/skin/TSkin.h"
 
 #include <QFile>
 #include <QString>

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <set>
 
-#include "OperationError.h"
+#include "engine/OperationError.h"
 
 // One ordered log shared by all fakes of a test, so call orders across
 // components can be checked: entries read "AudioRecord1.SetLine(2)".

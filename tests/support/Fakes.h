@@ -5,17 +5,17 @@
 // any call can be made to fail (CallLog::failing), and events are raised on
 // demand by emitting the interface's signals.
 
-#include "CallLog.h"
-#include "QtPrinters.h"
-#include "Dialogs.h"
-#include "INCTAmpBar2.h"
-#include "ISkin.h"
-#include "TAudioFile2.h"
-#include "TAudioFile2LameEnc.h"
-#include "TAudioInformation2.h"
-#include "TAudioPlayer2.h"
-#include "TAudioRecord2.h"
-#include "WindowControls.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/QtPrinters.h"
+#include "engine/Dialogs.h"
+#include "engine/INCTAmpBar2.h"
+#include "engine/ISkin.h"
+#include "engine/TAudioFile2.h"
+#include "engine/TAudioFile2LameEnc.h"
+#include "engine/TAudioInformation2.h"
+#include "engine/TAudioPlayer2.h"
+#include "engine/TAudioRecord2.h"
+#include "engine/WindowControls.h"
 
 #include <QStringList>
 #include <deque>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Fakes.h"
-#include "ISetWindow.h"
-#include "SettingsIni.h"
-#include "TempDir.h"
-#include "Tfm_main.h"
+#include "tests/support/Fakes.h"
+#include "settings/ISetWindow.h"
+#include "settings/SettingsIni.h"
+#include "tests/support/TempDir.h"
+#include "app/Tfm_main.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

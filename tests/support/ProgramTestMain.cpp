@@ -1,6 +1,6 @@
 // The main() of tests that need the program's own application object, so
 // that errors escaping event handlers reach its hook as in the program.
-#include "VorelApplication.h"
+#include "app/VorelApplication.h"
 
 #include <gtest/gtest.h>
 

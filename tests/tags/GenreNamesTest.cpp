@@ -1,4 +1,4 @@
-#include "GenreNames.h"
+#include "engine/tags/GenreNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Tags written into each format read back through TagLib and ffprobe, and
 // leave the audio playable.
-#include "CodecAudioFile2.h"
-#include "FileTestSupport.h"
-#include "OperationError.h"
-#include "TagLibInformation2.h"
+#include "engine/files/CodecAudioFile2.h"
+#include "tests/files/FileTestSupport.h"
+#include "engine/OperationError.h"
+#include "engine/tags/TagLibInformation2.h"
 
 #include <QCryptographicHash>
 #include <QFile>

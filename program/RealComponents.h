@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Components.h"
+#include "app/Components.h"
 
 // The real implementations of every component: capture and playback on the
 // sound server, files through the codec libraries, tags through TagLib and

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ISkin.h"
-#include "MainWindowState.h"
+#include "engine/ISkin.h"
+#include "mainwindow/MainWindowState.h"
 
 #include <QString>
 #include <array>

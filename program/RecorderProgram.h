@@ -1,12 +1,12 @@
 #pragma once
 
-#include "HotKeyFilter.h"
-#include "MainWindow.h"
-#include "PlainWindows.h"
-#include "QtDialogs.h"
-#include "SettingsWindow.h"
-#include "TNCTAmpBar2.h"
-#include "Tfm_main.h"
+#include "app/HotKeyFilter.h"
+#include "ui/MainWindow.h"
+#include "ui/PlainWindows.h"
+#include "ui/QtDialogs.h"
+#include "ui/SettingsWindow.h"
+#include "engine/skin/TNCTAmpBar2.h"
+#include "app/Tfm_main.h"
 
 #include <memory>
 

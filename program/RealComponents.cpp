@@ -1,11 +1,11 @@
-#include "RealComponents.h"
+#include "program/RealComponents.h"
 
-#include "CodecAudioFile2.h"
-#include "LameEncSettings.h"
-#include "PulseAudioPlayer2.h"
-#include "PulseAudioRecord2.h"
-#include "TSkin.h"
-#include "TagLibInformation2.h"
+#include "engine/files/CodecAudioFile2.h"
+#include "engine/files/LameEncSettings.h"
+#include "engine/pulse/PulseAudioPlayer2.h"
+#include "engine/pulse/PulseAudioRecord2.h"
+#include "engine/skin/TSkin.h"
+#include "engine/tags/TagLibInformation2.h"
 
 Components MakeRealComponents()
 {

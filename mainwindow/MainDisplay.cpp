@@ -1,7 +1,7 @@
-#include "MainDisplay.h"
+#include "mainwindow/MainDisplay.h"
 
-#include "DisplayTexts.h"
-#include "INCTAmpBar2.h"
+#include "mainwindow/DisplayTexts.h"
+#include "engine/INCTAmpBar2.h"
 
 #include <algorithm>
 

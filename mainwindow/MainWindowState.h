@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ISkin.h"
+#include "engine/ISkin.h"
 
 #include <QString>
 #include <QtGlobal>

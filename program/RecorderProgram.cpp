@@ -1,8 +1,8 @@
-#include "RecorderProgram.h"
+#include "program/RecorderProgram.h"
 
-#include "RealComponents.h"
-#include "SettingsDialog.h"
-#include "VorelApplication.h"
+#include "program/RealComponents.h"
+#include "settings/SettingsDialog.h"
+#include "app/VorelApplication.h"
 
 RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& skinFile, IDialogs* dialogs)
     : NCTAmpBar1(&fm_main),

@@ -1,6 +1,6 @@
-#include "DisplayTexts.h"
+#include "mainwindow/DisplayTexts.h"
 
-#include "ValueTables.h"
+#include "settings/ValueTables.h"
 
 #include <limits>
 

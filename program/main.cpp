@@ -1,7 +1,7 @@
 // The program entry: no arguments are read; the settings live in
 // "troviRecord.ini" and the skin beside the executable.
-#include "RecorderProgram.h"
-#include "VorelApplication.h"
+#include "program/RecorderProgram.h"
+#include "app/VorelApplication.h"
 
 #include <QDir>
 
