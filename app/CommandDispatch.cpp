@@ -1,12 +1,17 @@
 #include "app/CommandDispatch.h"
 
+#include "app/WindowToggles.h"
 #include "engine/Dialogs.h"
-#include "settings/ISetWindow.h"
+#include "mainwindow/MainWindowState.h"
+#include "playback/PlaybackSession.h"
+#include "playback/RecordingsList.h"
+#include "playback/TagEditor.h"
+#include "recording/RecordingSession.h"
+#include "settings/ProductInfo.h"
+#include "settings/SettingsDialog.h"
 #include "settings/SettingsIni.h"
-#include "app/Tfm_main.h"
 
 #include <QLocale>
-#include <array>
 
 namespace {
 
@@ -24,7 +29,87 @@ QString DateText(const QDateTime& value)
 
 } // namespace
 
-CommandDispatch::CommandDispatch(Tfm_main& main) : m_main(main) {}
+CommandDispatch::CommandDispatch(Targets targets) : m_targets(targets), m_rows(BuildRows()) {}
+
+void CommandDispatch::StopWhatIsOpen()
+{
+    if (m_targets.state.IsRecording)
+        m_targets.recording.StopRecording();
+    if (m_targets.state.IsPlaying)
+        m_targets.playback.StopPlaying();
+}
+
+// The click table, in the order names are tried.
+std::vector<CommandDispatch::Row> CommandDispatch::BuildRows()
+{
+    MainWindowState& state = m_targets.state;
+    IDialogs& dialogs = m_targets.dialogs;
+    RecordingSession& recording = m_targets.recording;
+    PlaybackSession& playback = m_targets.playback;
+    RecordingsList& list = m_targets.list;
+    WindowToggles& windows = m_targets.windows;
+    const auto stopWhatIsOpen = [this] { StopWhatIsOpen(); };
+    const auto toggleList = [&windows] { windows.ToggleListWindow(); };
+    const auto showWebPage = [&dialogs] { dialogs.OpenUrl(kWebPage); };
+    const auto refuseWhilePlaying = [&state, &dialogs](std::function<void()> action) {
+        return [&state, &dialogs, action] {
+            if (state.IsPlaying)
+                dialogs.ShowInformation(kStopPlayingFirst);
+            else
+                action();
+        };
+    };
+    using L = QLatin1StringView;
+    return {
+        {L("recorder"), [&recording] { recording.StartRecording(); }},
+        {L("pause"),
+         [&] {
+             if (state.IsPlaying)
+                 playback.TogglePlayPause();
+             if (state.IsRecording)
+                 recording.ToggleRecordPause();
+         }},
+        {L("recordpause"),
+         [&] {
+             if (state.IsRecording)
+                 recording.ToggleRecordPause();
+             if (state.IsPlaying)
+                 playback.TogglePlayPause();
+         }},
+        {L("recordstop"), stopWhatIsOpen},
+        {L("stop"), stopWhatIsOpen},
+        {L("add"),
+         [&] {
+             // The add itself adds nothing while playback is open.
+             if (state.IsPlaying)
+                 dialogs.ShowInformation(kStopPlayingFirst);
+             list.AddListEntries();
+         }},
+        {L("play"), [&playback] { playback.StartPlaying(); }},
+        {L("list"), toggleList},
+        {L("relist"), toggleList},
+        {L("set"),
+         [&] {
+             if (!state.IsPlaying && !state.IsRecording && !state.PlayPaused && !state.RecordPaused)
+                 windows.ToggleSettingsWindow();
+         }},
+        {L("tag"), [&windows] { windows.ToggleTagWindow(); }},
+        {L("clear"), refuseWhilePlaying([&list] { list.ClearList(); })},
+        {L("web"), showWebPage},
+        {L("list_add"), [&list] { list.AddListEntries(); }},
+        {L("del"), refuseWhilePlaying([&list] { list.DeleteSelectedEntries(); })},
+        {L("default"), [this] { m_targets.settingsDialog.ResetSettings(); }},
+        {L("ok"), [this] { m_targets.settingsDialog.ApplySettings(); }},
+        {L("cancel"), [&windows] { windows.CloseSettingsWindow(); }},
+        {L("help"), showWebPage},
+        {L("back"), [&playback] { playback.PlayPrevious(); }},
+        {L("next"), [&playback] { playback.PlayNext(); }},
+        {L("spb1"), [&playback] { playback.SetSoundSwitch(false); }},
+        {L("spb2"), [&playback] { playback.SetSoundSwitch(true); }},
+        {L("id3ok"), [this] { m_targets.tagEditor.Button1Click(); }},
+        {L("id3cancel"), [this] { m_targets.tagEditor.Button2Click(); }},
+    };
+}
 
 void CommandDispatch::Skin1Click(QObject* /*sender*/, const SkinObjectRef& source)
 {
@@ -34,128 +119,64 @@ void CommandDispatch::Skin1Click(QObject* /*sender*/, const SkinObjectRef& sourc
 
 void CommandDispatch::Execute(const QString& command)
 {
-    Tfm_main& main = m_main;
-    MainWindowState& state = main.State();
-    IDialogs& dialogs = main.Dialogs();
-    using Action = std::function<void()>;
-    const Action stopWhatIsOpen = [&] {
-        if (state.IsRecording)
-            main.StopRecording();
-        if (state.IsPlaying)
-            main.StopPlaying();
-    };
-    const Action toggleList = [&] { main.ToggleListWindow(); };
-    const Action showWebPage = [&] { dialogs.OpenUrl(Tfm_main::kWebPage); };
-    struct Row {
-        const char* name;
-        Action action;
-    };
-    const std::array<Row, 25> rows{{
-        {"recorder", [&] { main.StartRecording(); }},
-        {"pause", [&] {
-             if (state.IsPlaying)
-                 main.TogglePlayPause();
-             if (state.IsRecording)
-                 main.ToggleRecordPause();
-         }},
-        {"recordpause", [&] {
-             if (state.IsRecording)
-                 main.ToggleRecordPause();
-             if (state.IsPlaying)
-                 main.TogglePlayPause();
-         }},
-        {"recordstop", stopWhatIsOpen},
-        {"stop", stopWhatIsOpen},
-        {"add", [&] {
-             if (state.IsPlaying)
-                 dialogs.ShowInformation(kStopPlayingFirst);
-             main.AddListEntries();
-         }},
-        {"play", [&] { main.StartPlaying(); }},
-        {"list", toggleList},
-        {"relist", toggleList},
-        {"set", [&] {
-             if (!state.IsPlaying && !state.IsRecording && !state.PlayPaused && !state.RecordPaused)
-                 main.ToggleSettingsWindow();
-         }},
-        {"tag", [&] { main.ToggleTagWindow(); }},
-        {"clear", [&] {
-             if (state.IsPlaying)
-                 dialogs.ShowInformation(kStopPlayingFirst);
-             else
-                 main.ClearList();
-         }},
-        {"web", showWebPage},
-        {"list_add", [&] { main.AddListEntries(); }},
-        {"del", [&] {
-             if (state.IsPlaying)
-                 dialogs.ShowInformation(kStopPlayingFirst);
-             else
-                 main.DeleteSelectedEntries();
-         }},
-        {"default", [&] { main.ResetSettings(); }},
-        {"ok", [&] { main.ApplySettings(); }},
-        {"cancel", [&] { main.CloseSettingsWindow(); }},
-        {"help", showWebPage},
-        {"back", [&] { main.PlayPrevious(); }},
-        {"next", [&] { main.PlayNext(); }},
-        {"spb1", [&] { main.SetSoundSwitch(false); }},
-        {"spb2", [&] { main.SetSoundSwitch(true); }},
-        {"id3ok", [&] { main.TagWindowOk(); }},
-        {"id3cancel", [&] { main.TagWindowCancel(); }},
-    }};
-    for (const Row& row : rows) {
-        if (command == QLatin1String(row.name)) {
+    for (const Row& row : m_rows) {
+        if (command == row.name) {
             row.action();
             return;
         }
     }
 }
 
+void CommandDispatch::ApplicationEvents1Message(std::optional<int> keyIndex, const QDateTime& now)
+{
+    if (keyIndex)
+        HotKey(*keyIndex);
+    ScheduleCheck(now);
+}
+
 void CommandDispatch::HotKey(int keyIndex)
 {
-    Tfm_main& main = m_main;
-    MainWindowState& state = main.State();
-    SettingsIni& settings = main.Settings();
-    const QString hot = QStringLiteral("hot");
+    MainWindowState& state = m_targets.state;
+    SettingsIni& settings = m_targets.settings;
     // A stored -1 (a typed text that matched no key) is no key at all.
-    auto is = [&](const char* key, int defaultIndex) {
-        const int stored = settings.LoadInt(hot, QString::fromLatin1(key), defaultIndex);
+    auto is = [&](SettingKey key, int defaultIndex) {
+        const int stored = settings.LoadInt(key, defaultIndex);
         return stored >= 0 && stored == keyIndex;
     };
-    if (is("rec", 6))
-        main.StartRecording();
-    if (is("play", 7))
-        main.StartPlaying();
-    if (is("pause", 8)) {
+    if (is(keys::HotRec, 6))
+        m_targets.recording.StartRecording();
+    if (is(keys::HotPlay, 7))
+        m_targets.playback.StartPlaying();
+    if (is(keys::HotPause, 8)) {
         if (state.IsRecording)
-            main.ToggleRecordPause();
+            m_targets.recording.ToggleRecordPause();
         if (state.IsPlaying)
-            main.TogglePlayPause();
+            m_targets.playback.TogglePlayPause();
     }
-    if (is("stop", 9)) {
-        main.StopRecording();
-        main.StopPlaying();
+    if (is(keys::HotStop, 9)) {
+        m_targets.recording.StopRecording();
+        m_targets.playback.StopPlaying();
     }
 }
 
 void CommandDispatch::ScheduleCheck(const QDateTime& now)
 {
-    const ISetWindow& set = m_main.SetWindow();
-    const int mode = set.ScheduleMode();
+    const SettingsDialog& schedule = m_targets.settingsDialog;
+    const int mode = schedule.ScheduleMode();
     if (mode != 1 && mode != 2)
         return;
     const QString nowTime = TimeText(now);
-    const bool dayMatches = mode == 1 || DateText(now) == DateText(set.date_time());
+    const bool dayMatches = mode == 1 || DateText(now) == DateText(schedule.ScheduleDate());
     // The second this check stands for, so each action fires once in it.
     const QString second = DateText(now) + QLatin1Char(' ') + nowTime;
 
-    if (dayMatches && nowTime == TimeText(set.Begintime()) && m_beginFired != second) {
+    if (dayMatches && nowTime == TimeText(schedule.ScheduleBegin()) && m_beginFired != second) {
         m_beginFired = second;
-        m_main.StartRecording();
+        m_targets.recording.StartRecording();
     }
-    if (dayMatches && nowTime == TimeText(set.endtime()) && m_main.State().IsRecording && m_endFired != second) {
+    if (dayMatches && nowTime == TimeText(schedule.ScheduleEnd()) && m_targets.state.IsRecording
+        && m_endFired != second) {
         m_endFired = second;
-        m_main.StopRecording();
+        m_targets.recording.StopRecording();
     }
 }

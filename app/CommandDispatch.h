@@ -5,32 +5,66 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <vector>
 
-class Tfm_main;
+class IDialogs;
+class PlaybackSession;
+class RecordingSession;
+class RecordingsList;
+class SettingsDialog;
+class SettingsIni;
+class TagEditor;
+class WindowToggles;
+struct MainWindowState;
 
-// Turns skin clicks, hot keys and schedule times into the program's
-// operations, guarding each with the main-window state. Holds no state of
-// its own beyond remembering which schedule second already fired.
+// Turns skin clicks, hot keys and schedule times into the operations of the
+// recording and playback sessions, the list, the settings dialog and the tag
+// window, guarding each with the main-window state. Holds no state of its
+// own beyond remembering which schedule second already fired.
 class CommandDispatch {
 public:
-    explicit CommandDispatch(Tfm_main& main);
+    // What the commands act on; all outlive the dispatch.
+    struct Targets {
+        MainWindowState& state;
+        IDialogs& dialogs;
+        SettingsIni& settings;
+        RecordingSession& recording;
+        PlaybackSession& playback;
+        RecordingsList& list;
+        SettingsDialog& settingsDialog;
+        TagEditor& tagEditor;
+        WindowToggles& windows;
+    };
+    explicit CommandDispatch(Targets targets);
 
     // A click on a named object of any skinned window; the name alone picks
     // the command (the first row of that name), an unknown name does nothing.
     void Skin1Click(QObject* sender, const SkinObjectRef& source);
     void Execute(const QString& command);
 
-    // A function key pressed (index 0..11 for F1..F12), once per physical
-    // press. Each of the four hot keys is read from the store now.
-    void HotKey(int keyIndex);
+    // What the program's message hook does with each message it sees: a
+    // function key pressed (index 0..11 for F1..F12, once per physical
+    // press) runs the hot-key check, and every message runs the schedule
+    // check at the clock's time now.
+    void ApplicationEvents1Message(std::optional<int> keyIndex, const QDateTime& now);
 
-    // Called several times a second: starts or stops a recording when the
-    // clock's time (and date) text equals the schedule's. Each begin and end
-    // fires once in its matching second.
+    // The hot-key check: each of the four hot keys is read from the store now.
+    void HotKey(int keyIndex);
+    // Starts or stops a recording when the clock's time (and date) text
+    // equals the schedule's. Each begin and end fires once in its second.
     void ScheduleCheck(const QDateTime& now);
 
 private:
-    Tfm_main& m_main;
+    struct Row {
+        QLatin1StringView name;
+        std::function<void()> action;
+    };
+    std::vector<Row> BuildRows();
+    void StopWhatIsOpen();
+
+    Targets m_targets;
+    std::vector<Row> m_rows;
     QString m_beginFired;
     QString m_endFired;
 };

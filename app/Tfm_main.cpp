@@ -9,7 +9,9 @@
 #include "engine/OperationError.h"
 #include "playback/PlaybackSession.h"
 #include "recording/RecordingSession.h"
-#include "playback/RecordingTags.h"
+#include "playback/RecordingsList.h"
+#include "playback/TagEditor.h"
+#include "app/WindowToggles.h"
 #include "settings/SettingsDialog.h"
 #include "settings/SettingsIni.h"
 
@@ -28,17 +30,24 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
       // can exist from the start; start-up's first step is then only its use.
       m_settingsIni(std::make_unique<SettingsIni>(m_settingsFile)),
       m_settingsDialog(std::make_unique<SettingsDialog>(*m_windows.fm_set, *m_components.AudioRecord1, *m_settingsIni)),
-      m_recording(std::make_unique<RecordingSession>(RecordingSession::Parts{
-          m_state, m_display, *m_settingsIni, *m_windows.Dialogs, *m_components.AudioRecord1,
-          *m_components.AudioFileWrite, *m_components.AudioFile2LameEnc})),
-      m_pump(std::make_unique<CapturePump>(m_state, m_display, *m_components.AudioRecord1,
-                                           *m_components.AudioFileWrite)),
+      m_list(std::make_unique<RecordingsList>(m_state, *m_windows.Dialogs)),
+      m_tagEditor(std::make_unique<TagEditor>(m_state, *m_settingsIni)),
       m_playback(std::make_unique<PlaybackSession>(m_state, m_display, *m_components.AudioPlayer21,
                                                    *m_components.AudioFilepaly)),
-      m_dispatch(std::make_unique<CommandDispatch>(*this))
+      m_recording(std::make_unique<RecordingSession>(RecordingSession::Collaborators{
+          m_state, m_display, *m_settingsIni, *m_windows.Dialogs, *m_components.AudioRecord1,
+          *m_components.AudioFileWrite, *m_components.AudioFile2LameEnc, *m_components.AudioInformation21,
+          *m_settingsDialog, *m_list})),
+      m_pump(std::make_unique<CapturePump>(m_state, m_display, *m_components.AudioRecord1,
+                                           *m_components.AudioFileWrite)),
+      m_windowToggles(std::make_unique<WindowToggles>(m_state, m_windows.fm_list, m_windows.fm_set, m_windows.fm_id3)),
+      m_dispatch(std::make_unique<CommandDispatch>(CommandDispatch::Targets{
+          m_state, *m_windows.Dialogs, *m_settingsIni, *m_recording, *m_playback, *m_list, *m_settingsDialog,
+          *m_tagEditor, *m_windowToggles}))
 {
     ISkin* skin = m_components.Skin1.get();
-    connect(skin, &ISkin::OnClick, this, &Tfm_main::Skin1Click);
+    connect(skin, &ISkin::OnClick, this,
+            [this](QObject* sender, const SkinObjectRef& source) { m_dispatch->Skin1Click(sender, source); });
     connect(skin, &ISkin::OnMouseMove, this, &Tfm_main::Skin1MouseMove);
     TAudioRecord2* capture = m_components.AudioRecord1.get();
     connect(capture, &TAudioRecord2::OnEndArrayRecord, this,
@@ -50,13 +59,9 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
         if (window)
             window->installEventFilter(this);
 
-    // Every finished recording gets the stored tags.
-    m_recording->WriteRecordingTags = [this](const QString& path) {
-        ::WriteRecordingTags(*m_settingsIni, *m_components.AudioInformation21, path);
-    };
-
     m_scheduleTimer.setInterval(kScheduleIntervalMs);
-    connect(&m_scheduleTimer, &QTimer::timeout, this, [this] { ScheduleCheck(QDateTime::currentDateTime()); });
+    connect(&m_scheduleTimer, &QTimer::timeout, this,
+            [this] { m_dispatch->ApplicationEvents1Message(std::nullopt, QDateTime::currentDateTime()); });
 }
 
 Tfm_main::~Tfm_main() = default;
@@ -77,25 +82,24 @@ void Tfm_main::FormShow()
     ISkin& skin = *m_components.Skin1;
     ISetWindow& set = *m_windows.fm_set;
 
-    // 2: the state after start-up.
+    // The state after start-up.
     m_state.AddingRecording = false;
     m_state.SampleBase = 0;
     m_state.RecordPaused = false;
     m_state.PlayPaused = false;
     m_state.DisplayEnabled = true;
 
-    // 3
     StartupGroup([&] {
         m_components.AudioFileWrite->SetStartupOption(true);
         m_components.AudioFilepaly->SetStartupOption(true);
     });
 
-    // 4-7: devices, the stored device (selected on the component too, before
+    // Devices, the stored device (selected on the component too, before
     // its lines are listed, so the lines shown are those it records from),
     // then its lines and the active line's volume.
     StartupGroup([&] {
         FillDeviceList(capture, set.cb_rd());
-        const int row = m_settingsIni->LoadInt(QStringLiteral("rd"), QStringLiteral("rd"), capture.GetDeviceCount());
+        const int row = m_settingsIni->LoadInt(keys::RecordingDevice, capture.GetDeviceCount());
         set.cb_rd().SetItemIndex(row);
         if (row >= 0 && row < set.cb_rd().Count())
             capture.SetDevice(row);
@@ -104,32 +108,30 @@ void Tfm_main::FormShow()
         set.tb_rd().SetPosition(std::clamp(capture.GetLineVolume(), 0, ISetWindow::kLineVolumeMax));
     });
 
-    // 8-9: the engine falls back to its built-in skin when the file is
+    // The engine falls back to its built-in skin when the file is
     // missing or damaged, so the window is skinned and bound either way.
     StartupGroup([&] { skin.LoadSkin(m_skinFile); });
     StartupGroup([&] {
         skin.AttachWindow(m_windows.fm_main);
-        skin.ApplyWindowDefinition(m_windows.fm_main, QStringLiteral("mp3recorder"));
+        skin.ApplyWindowDefinition(m_windows.fm_main, QString(kMainWindowSkin));
         m_display.BindSkinObjects(skin, m_windows.fm_main);
     });
 
-    // 10-12
     m_display.ShowInfoDisplay(false);
     StartupGroup([&] {
         TAudioPlayer2& player = *m_components.AudioPlayer21;
         const bool mute = player.GetMute();
-        m_display.SetVisible(QStringLiteral("spb1"), mute);
-        m_display.Redraw(QStringLiteral("spb1"));
-        m_display.SetVisible(QStringLiteral("spb2"), !mute);
-        m_display.Redraw(QStringLiteral("spb2"));
-        m_display.SetSliderPosition(QStringLiteral("spb"), player.GetVolume());
+        m_display.SetVisible(MainObject::spb1, mute);
+        m_display.Redraw(MainObject::spb1);
+        m_display.SetVisible(MainObject::spb2, !mute);
+        m_display.Redraw(MainObject::spb2);
+        m_display.SetSliderPosition(MainObject::spb, player.GetVolume());
     });
 
-    // 13-17
-    m_state.ProgressRect = m_display.Bounds(QStringLiteral("pb2"));
-    m_display.SetSliderPosition(QStringLiteral("play_bar"), 0);
+    m_state.ProgressRect = m_display.Bounds(MainObject::pb2);
+    m_display.SetSliderPosition(MainObject::play_bar, 0);
     m_display.SetPlayProgress(0);
-    m_display.SetVisible(QStringLiteral("play_bar"), false);
+    m_display.SetVisible(MainObject::play_bar, false);
     m_state.PlayBarTracking = true;
     m_scheduleTimer.start();
 
@@ -153,14 +155,14 @@ void Tfm_main::ApplicationEvents1Exception(QObject* /*sender*/, const QString& m
     QStringList followUps;
     if (m_state.IsRecording) {
         try {
-            StopRecording();
+            m_recording->StopRecording();
         } catch (const OperationError& error) {
             followUps << error.message();
         }
     }
     if (m_state.IsPlaying) {
         try {
-            StopPlaying();
+            m_playback->StopPlaying();
         } catch (const OperationError& error) {
             followUps << error.message();
         }
@@ -175,14 +177,14 @@ void Tfm_main::FormClose()
 {
     if (m_state.IsRecording) {
         try {
-            StopRecording();
+            m_recording->StopRecording();
         } catch (const OperationError& error) {
             m_windows.Dialogs->ShowInformation(error.message());
         }
     }
     if (m_state.IsPlaying) {
         try {
-            StopPlaying();
+            m_playback->StopPlaying();
         } catch (const OperationError& error) {
             m_windows.Dialogs->ShowInformation(error.message());
         }
@@ -195,113 +197,6 @@ void Tfm_main::Skin1MouseMove(QObject*, const SkinObjectRef&, int, int)
         return;
     const QRect main = m_windows.fm_main->frameGeometry();
     m_windows.fm_list->move(main.left(), main.top() + main.height() - 3);
-}
-
-void Tfm_main::Skin1Click(QObject* sender, const SkinObjectRef& source)
-{
-    m_dispatch->Skin1Click(sender, source);
-}
-
-void Tfm_main::HotKey(int keyIndex)
-{
-    m_dispatch->HotKey(keyIndex);
-}
-
-void Tfm_main::ScheduleCheck(const QDateTime& now)
-{
-    m_dispatch->ScheduleCheck(now);
-}
-
-void Tfm_main::StartRecording()
-{
-    m_recording->StartRecording();
-}
-
-void Tfm_main::ToggleRecordPause()
-{
-    m_recording->ToggleRecordPause();
-}
-
-void Tfm_main::StopRecording()
-{
-    m_recording->StopRecording();
-}
-
-void Tfm_main::StopPlaying()
-{
-    m_playback->StopPlaying();
-}
-
-void Tfm_main::SetPartOperations(PartOperations operations)
-{
-    m_operations = std::move(operations);
-    m_recording->ApplySettings = m_operations.ApplySettings;
-    m_recording->AddListEntries = m_operations.AddListEntries;
-}
-
-namespace {
-
-void RunIfProvided(const std::function<void()>& operation)
-{
-    if (operation)
-        operation();
-}
-
-} // namespace
-
-void Tfm_main::StartPlaying() { RunIfProvided(m_operations.StartPlaying); }
-void Tfm_main::TogglePlayPause() { RunIfProvided(m_operations.TogglePlayPause); }
-void Tfm_main::PlayPrevious() { RunIfProvided(m_operations.PlayPrevious); }
-void Tfm_main::PlayNext() { RunIfProvided(m_operations.PlayNext); }
-void Tfm_main::AddListEntries() { RunIfProvided(m_operations.AddListEntries); }
-void Tfm_main::DeleteSelectedEntries() { RunIfProvided(m_operations.DeleteSelectedEntries); }
-void Tfm_main::ClearList() { RunIfProvided(m_operations.ClearList); }
-void Tfm_main::ApplySettings() { RunIfProvided(m_operations.ApplySettings); }
-void Tfm_main::ResetSettings() { RunIfProvided(m_operations.ResetSettings); }
-void Tfm_main::TagWindowOk() { RunIfProvided(m_operations.TagWindowOk); }
-void Tfm_main::TagWindowCancel() { RunIfProvided(m_operations.TagWindowCancel); }
-
-namespace {
-
-void Toggle(QWidget* window, bool open)
-{
-    if (!window)
-        return;
-    if (open)
-        window->close();
-    else
-        window->show();
-}
-
-} // namespace
-
-void Tfm_main::ToggleListWindow()
-{
-    Toggle(m_windows.fm_list, m_state.ListWindowOpen);
-}
-
-void Tfm_main::ToggleSettingsWindow()
-{
-    Toggle(m_windows.fm_set->Handle(), m_state.SettingsWindowOpen);
-}
-
-void Tfm_main::CloseSettingsWindow()
-{
-    m_windows.fm_set->Handle()->close();
-}
-
-void Tfm_main::ToggleTagWindow()
-{
-    Toggle(m_windows.fm_id3, m_state.TagWindowOpen);
-}
-
-void Tfm_main::SetSoundSwitch(bool mute)
-{
-    m_display.SetVisible(QStringLiteral("spb1"), mute);
-    m_display.Redraw(QStringLiteral("spb1"));
-    m_display.SetVisible(QStringLiteral("spb2"), !mute);
-    m_display.Redraw(QStringLiteral("spb2"));
-    m_components.AudioPlayer21->SetMute(mute);
 }
 
 bool Tfm_main::eventFilter(QObject* watched, QEvent* event)

@@ -8,32 +8,17 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <functional>
 #include <memory>
 
 class CapturePump;
 class CommandDispatch;
 class PlaybackSession;
 class RecordingSession;
+class RecordingsList;
 class SettingsDialog;
 class SettingsIni;
-
-// Operations of the recordings list, playback, the settings dialog and the
-// tag window, supplied by those parts when they join the main window; until
-// then the commands that call them do nothing.
-struct PartOperations {
-    std::function<void()> StartPlaying;
-    std::function<void()> TogglePlayPause;
-    std::function<void()> PlayPrevious;
-    std::function<void()> PlayNext;
-    std::function<void()> AddListEntries;
-    std::function<void()> DeleteSelectedEntries;
-    std::function<void()> ClearList;
-    std::function<void()> ApplySettings;
-    std::function<void()> ResetSettings;
-    std::function<void()> TagWindowOk;
-    std::function<void()> TagWindowCancel;
-};
+class TagEditor;
+class WindowToggles;
 
 // The main window's logic: it owns the components, the settings store and
 // the main-window state, runs start-up, and is where every error of the
@@ -63,53 +48,21 @@ public:
     // main window while it is dragged with the left button.
     void Skin1MouseMove(QObject* sender, const SkinObjectRef& source, int x, int y);
 
-    // The click handler of every skinned window.
-    void Skin1Click(QObject* sender, const SkinObjectRef& source);
-    // A function key (index 0..11 for F1..F12), once per physical press.
-    void HotKey(int keyIndex);
-    // The schedule test, run from a timer several times a second.
-    void ScheduleCheck(const QDateTime& now);
-
-    // Recording.
-    void StartRecording();
-    void ToggleRecordPause();
-    void StopRecording();
-    // Playback, the list, the settings dialog and the tag window.
-    void StartPlaying();
-    void StopPlaying();
-    void TogglePlayPause();
-    void PlayPrevious();
-    void PlayNext();
-    void AddListEntries();
-    void DeleteSelectedEntries();
-    void ClearList();
-    void ApplySettings();
-    void ResetSettings();
-    void TagWindowOk();
-    void TagWindowCancel();
-    void ToggleListWindow();
-    void ToggleSettingsWindow();
-    void CloseSettingsWindow();
-    void ToggleTagWindow();
-    // The sound switch images "spb1"/"spb2" and the player's mute.
-    void SetSoundSwitch(bool mute);
-
-    void SetPartOperations(PartOperations operations);
-
-    static inline const QString kWebPage = QStringLiteral("https://vorel-recorder.org/");
     // How often the schedule is tested; well under a second, so that no
     // matching second passes unseen.
     static constexpr int kScheduleIntervalMs = 200;
 
     MainWindowState& State() { return m_state; }
-    IDialogs& Dialogs() { return *m_windows.Dialogs; }
-    ISetWindow& SetWindow() { return *m_windows.fm_set; }
+    Components& OwnComponents() { return m_components; }
+    SettingsIni& Settings() { return *m_settingsIni; }
+    MainDisplay& Display() { return m_display; }
+    SettingsDialog& SetDialog() { return *m_settingsDialog; }
+    RecordingsList& List() { return *m_list; }
+    TagEditor& Tags() { return *m_tagEditor; }
+    PlaybackSession& Playback() { return *m_playback; }
     RecordingSession& Recording() { return *m_recording; }
     CapturePump& Pump() { return *m_pump; }
-    MainDisplay& Display() { return m_display; }
-    SettingsIni& Settings() { return *m_settingsIni; }
-    SettingsDialog& SetDialog() { return *m_settingsDialog; }
-    Components& Parts() { return m_components; }
+    CommandDispatch& Dispatch() { return *m_dispatch; }
 
 protected:
     // Keeps SettingsWindowOpen, ListWindowOpen and TagWindowOpen in step
@@ -130,11 +83,13 @@ private:
     MainDisplay m_display;
     std::unique_ptr<SettingsIni> m_settingsIni;
     std::unique_ptr<SettingsDialog> m_settingsDialog;
+    std::unique_ptr<RecordingsList> m_list;
+    std::unique_ptr<TagEditor> m_tagEditor;
+    std::unique_ptr<PlaybackSession> m_playback;
     std::unique_ptr<RecordingSession> m_recording;
     std::unique_ptr<CapturePump> m_pump;
-    std::unique_ptr<PlaybackSession> m_playback;
+    std::unique_ptr<WindowToggles> m_windowToggles;
     std::unique_ptr<CommandDispatch> m_dispatch;
-    PartOperations m_operations;
     QTimer m_scheduleTimer;
     QStringList m_startupFailures;
     int m_hookDepth = 0;

@@ -1,14 +1,15 @@
 #include "app/VorelApplication.h"
 
 #include "engine/OperationError.h"
+#include "settings/ProductInfo.h"
 
 #include <QMessageBox>
 
 VorelApplication::VorelApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("vorel-recorder"));
-    setApplicationDisplayName(QStringLiteral("Vorel MP3 Recorder"));
-    setApplicationVersion(QStringLiteral("1.1.2"));
+    setApplicationDisplayName(kProductName);
+    setApplicationVersion(kProductVersion);
 }
 
 bool VorelApplication::notify(QObject* receiver, QEvent* event)

@@ -5,22 +5,20 @@
 
 #include <algorithm>
 
-const std::array<const char*, 14> MainDisplay::kBoundNames{
-    "s_time", "play_bar", "s_left", "s_right", "showp", "s_size", "s_sizeson",
-    "s_filename", "s_mono", "pb1", "pb2", "spb1", "spb2", "spb"};
-
 namespace {
 
 enum class ViewKind { Text, Slider, Button };
 
 // Which second view each bound object gets besides its control view.
-ViewKind KindOf(const QString& name)
+ViewKind KindOf(MainObject object)
 {
-    if (name == QLatin1String("play_bar") || name == QLatin1String("spb"))
-        return ViewKind::Slider;
-    if (name == QLatin1String("spb1") || name == QLatin1String("spb2"))
-        return ViewKind::Button;
-    return ViewKind::Text;
+    switch (object) {
+    case MainObject::play_bar:
+    case MainObject::spb: return ViewKind::Slider;
+    case MainObject::spb1:
+    case MainObject::spb2: return ViewKind::Button;
+    default: return ViewKind::Text;
+    }
 }
 
 // The full scale of "pb2" is 436 pixels per 10000 positions, so 9820 is 428.
@@ -36,16 +34,16 @@ MainDisplay::MainDisplay(MainWindowState& state, INCTAmpBar2& levelLeft, INCTAmp
 
 void MainDisplay::BindSkinObjects(ISkin& skin, QWidget* mainWindow)
 {
-    for (std::size_t i = 0; i < kBoundNames.size(); ++i) {
+    for (std::size_t i = 0; i < kMainObjectNames.size(); ++i) {
         const SkinObjectRef window = skin.WindowObject(mainWindow);
-        m_bound[i] = Bound{window ? window->FindChild(QString::fromLatin1(kBoundNames[i])) : nullptr, {}, {}, {}, {}};
+        m_bound[i] = Bound{window ? window->FindChild(QString(kMainObjectNames[i])) : nullptr, {}, {}, {}, {}};
     }
-    for (std::size_t i = 0; i < kBoundNames.size(); ++i) {
+    for (std::size_t i = 0; i < kMainObjectNames.size(); ++i) {
         Bound& bound = m_bound[i];
         if (!bound.object)
             continue;
         bound.control = QueryView<SkinControlView>(bound.object);
-        switch (KindOf(QString::fromLatin1(kBoundNames[i]))) {
+        switch (KindOf(static_cast<MainObject>(i))) {
         case ViewKind::Text: bound.text = QueryView<SkinTextView>(bound.object); break;
         case ViewKind::Slider: bound.slider = QueryView<SkinSliderView>(bound.object); break;
         case ViewKind::Button: bound.button = QueryView<SkinButtonView>(bound.object); break;
@@ -53,79 +51,66 @@ void MainDisplay::BindSkinObjects(ISkin& skin, QWidget* mainWindow)
     }
 }
 
-const MainDisplay::Bound* MainDisplay::Find(const QString& objectName) const
+void MainDisplay::SetText(MainObject object, const QString& text)
 {
-    for (std::size_t i = 0; i < kBoundNames.size(); ++i)
-        if (objectName == QLatin1String(kBoundNames[i]))
-            return &m_bound[i];
-    return nullptr;
-}
-
-MainDisplay::Bound* MainDisplay::Find(const QString& objectName)
-{
-    return const_cast<Bound*>(std::as_const(*this).Find(objectName));
-}
-
-void MainDisplay::SetText(const QString& objectName, const QString& text)
-{
-    Bound* bound = Find(objectName);
-    if (!bound || !bound->text)
+    Bound* bound = &Find(object);
+    if (!bound->text)
         return;
     bound->text->SetText(text);
     if (bound->control)
         bound->control->Redraw();
 }
 
-QString MainDisplay::Text(const QString& objectName) const
+QString MainDisplay::Text(MainObject object) const
 {
-    const Bound* bound = Find(objectName);
-    return bound && bound->text ? bound->text->GetText() : QString();
+    const Bound* bound = &Find(object);
+    return bound->text ? bound->text->GetText() : QString();
 }
 
-void MainDisplay::SetSliderPosition(const QString& objectName, int position)
+void MainDisplay::SetSliderPosition(MainObject object, int position)
 {
-    Bound* bound = Find(objectName);
-    if (!bound || !bound->slider)
+    Bound* bound = &Find(object);
+    if (!bound->slider)
         return;
     bound->slider->SetPosition(position);
     if (bound->control)
         bound->control->Redraw();
 }
 
-int MainDisplay::SliderPosition(const QString& objectName) const
+int MainDisplay::SliderPosition(MainObject object) const
 {
-    const Bound* bound = Find(objectName);
-    return bound && bound->slider ? bound->slider->GetPosition() : 0;
+    const Bound* bound = &Find(object);
+    return bound->slider ? bound->slider->GetPosition() : 0;
 }
 
-void MainDisplay::SetVisible(const QString& objectName, bool visible)
+void MainDisplay::SetVisible(MainObject object, bool visible)
 {
-    Bound* bound = Find(objectName);
-    if (bound && bound->control)
+    Bound* bound = &Find(object);
+    if (bound->control)
         bound->control->SetVisible(visible);
 }
 
-void MainDisplay::Redraw(const QString& objectName)
+void MainDisplay::Redraw(MainObject object)
 {
-    Bound* bound = Find(objectName);
-    if (bound && bound->control)
+    Bound* bound = &Find(object);
+    if (bound->control)
         bound->control->Redraw();
 }
 
-SkinRect MainDisplay::Bounds(const QString& objectName) const
+SkinRect MainDisplay::Bounds(MainObject object) const
 {
-    const Bound* bound = Find(objectName);
-    return bound && bound->control ? bound->control->GetBounds() : SkinRect{};
+    const Bound* bound = &Find(object);
+    return bound->control ? bound->control->GetBounds() : SkinRect{};
 }
 
 void MainDisplay::ShowInfoDisplay(bool show)
 {
-    for (const char* name : {"s_time", "s_sizeson", "s_filename", "s_mono"})
-        SetVisible(QString::fromLatin1(name), show);
+    for (MainObject object : {MainObject::s_time, MainObject::s_sizeson, MainObject::s_filename, MainObject::s_mono})
+        SetVisible(object, show);
     if (show) {
         if (m_state.IsPlaying) {
-            SetVisible(QStringLiteral("pb1"), true);
-            SetVisible(QStringLiteral("pb2"), true);
+            SetVisible(MainObject::pb1, true);
+            SetVisible(MainObject::pb2, true);
         }
         if (m_state.IsRecording) {
             m_levelLeft.SetVisible(true);
@@ -133,8 +118,8 @@ void MainDisplay::ShowInfoDisplay(bool show)
         }
         return;
     }
-    SetVisible(QStringLiteral("pb1"), false);
-    SetVisible(QStringLiteral("pb2"), false);
+    SetVisible(MainObject::pb1, false);
+    SetVisible(MainObject::pb2, false);
     m_levelLeft.SetVisible(false);
     m_levelRight.SetVisible(false);
 }
@@ -143,8 +128,8 @@ void MainDisplay::SetPlayProgress(int position)
 {
     SkinRect& rect = m_state.ProgressRect;
     rect.right = rect.left + MulDiv(position, kProgressPixels, kProgressScale);
-    Bound* bound = Find(QStringLiteral("pb2"));
-    if (!bound || !bound->control)
+    Bound* bound = &Find(MainObject::pb2);
+    if (!bound->control)
         return;
     bound->control->SetBounds(rect);
     bound->control->Redraw();

@@ -2,6 +2,7 @@
 
 #include "engine/ISkin.h"
 #include "mainwindow/MainWindowState.h"
+#include "mainwindow/SkinNames.h"
 
 #include <QString>
 #include <array>
@@ -17,7 +18,7 @@ class MainDisplay {
 public:
     MainDisplay(MainWindowState& state, INCTAmpBar2& levelLeft, INCTAmpBar2& levelRight);
 
-    // Looks the fourteen objects up by name, then obtains their views.
+    // Looks the objects of MainObject up by name, then obtains their views.
     void BindSkinObjects(ISkin& skin, QWidget* mainWindow);
     // Shows or hides the information display (texts, progress images and,
     // while recording, the level bars).
@@ -26,16 +27,13 @@ public:
     void SetPlayProgress(int position);
 
     // Set and redraw; skipped when the skin lacks the object.
-    void SetText(const QString& objectName, const QString& text);
-    QString Text(const QString& objectName) const;
-    void SetSliderPosition(const QString& objectName, int position);
-    int SliderPosition(const QString& objectName) const;
-    void SetVisible(const QString& objectName, bool visible);
-    void Redraw(const QString& objectName);
-    SkinRect Bounds(const QString& objectName) const;
-
-    // The fourteen names, in lookup order.
-    static const std::array<const char*, 14> kBoundNames;
+    void SetText(MainObject object, const QString& text);
+    QString Text(MainObject object) const;
+    void SetSliderPosition(MainObject object, int position);
+    int SliderPosition(MainObject object) const;
+    void SetVisible(MainObject object, bool visible);
+    void Redraw(MainObject object);
+    SkinRect Bounds(MainObject object) const;
 
     INCTAmpBar2& LevelLeft() { return m_levelLeft; }
     INCTAmpBar2& LevelRight() { return m_levelRight; }
@@ -48,11 +46,11 @@ private:
         std::shared_ptr<SkinSliderView> slider;
         std::shared_ptr<SkinButtonView> button;
     };
-    const Bound* Find(const QString& objectName) const;
-    Bound* Find(const QString& objectName);
+    Bound& Find(MainObject object) { return m_bound[static_cast<std::size_t>(object)]; }
+    const Bound& Find(MainObject object) const { return m_bound[static_cast<std::size_t>(object)]; }
 
     MainWindowState& m_state;
     INCTAmpBar2& m_levelLeft;
     INCTAmpBar2& m_levelRight;
-    std::array<Bound, 14> m_bound;
+    std::array<Bound, kMainObjectNames.size()> m_bound;
 };

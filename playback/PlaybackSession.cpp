@@ -27,9 +27,24 @@ void PlaybackSession::StopPlaying()
     ResetDisplay();
 }
 
+// Playing list entries arrives with the list window.
+void PlaybackSession::StartPlaying() {}
+void PlaybackSession::TogglePlayPause() {}
+void PlaybackSession::PlayPrevious() {}
+void PlaybackSession::PlayNext() {}
+
+void PlaybackSession::SetSoundSwitch(bool mute)
+{
+    m_display.SetVisible(MainObject::spb1, mute);
+    m_display.Redraw(MainObject::spb1);
+    m_display.SetVisible(MainObject::spb2, !mute);
+    m_display.Redraw(MainObject::spb2);
+    m_player.SetMute(mute);
+}
+
 void PlaybackSession::ResetDisplay()
 {
-    m_display.SetText(QStringLiteral("s_time"), kResetTimeText);
+    m_display.SetText(MainObject::s_time, kResetTimeText);
     m_display.ShowInfoDisplay(false);
-    m_display.SetVisible(QStringLiteral("play_bar"), false);
+    m_display.SetVisible(MainObject::play_bar, false);
 }

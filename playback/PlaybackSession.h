@@ -11,10 +11,17 @@ class PlaybackSession {
 public:
     PlaybackSession(MainWindowState& state, MainDisplay& display, TAudioPlayer2& player, TAudioFile2& reader);
 
+    // Plays the list's current entry from its start (or resumes a pause).
+    void StartPlaying();
     // Ends the playback in any state and resets the display; the state is
     // reset before the components are told, so an error cannot leave the
     // program believing it still plays.
     void StopPlaying();
+    void TogglePlayPause();
+    void PlayPrevious();
+    void PlayNext();
+    // The sound switch: "spb1" shown while muted, "spb2" while sound is on.
+    void SetSoundSwitch(bool mute);
 
 private:
     void ResetDisplay();

@@ -5,12 +5,11 @@
 
 void WriteRecordingTags(SettingsIni& settings, TAudioInformation2& information, const QString& path)
 {
-    const QString info = QStringLiteral("info");
-    const QString album = settings.LoadText(info, QStringLiteral("album"), QStringLiteral("unknown album"));
-    const QString artist = settings.LoadText(info, QStringLiteral("arist"), QStringLiteral("unknown artist"));
-    const QString comment = settings.LoadText(info, QStringLiteral("comment"), QString());
-    const QString title = settings.LoadText(info, QStringLiteral("title"), QStringLiteral("unknown title"));
-    const QString genre = settings.LoadText(info, QStringLiteral("genre"), QStringLiteral("Other"));
+    const QString album = settings.LoadText(keys::InfoAlbum, QStringLiteral("unknown album"));
+    const QString artist = settings.LoadText(keys::InfoArtist, QStringLiteral("unknown artist"));
+    const QString comment = settings.LoadText(keys::InfoComment, QString());
+    const QString title = settings.LoadText(keys::InfoTitle, QStringLiteral("unknown title"));
+    const QString genre = settings.LoadText(keys::InfoGenre, QStringLiteral("Other"));
     information.SetInfo(QStringLiteral("infoAlbum"), album);
     information.SetInfo(QStringLiteral("infoArtist"), artist);
     information.SetInfo(QStringLiteral("infoComments"), comment);

@@ -1,6 +1,7 @@
 #include "program/RecorderProgram.h"
 
 #include "program/RealComponents.h"
+#include "app/CommandDispatch.h"
 #include "settings/SettingsDialog.h"
 #include "app/VorelApplication.h"
 
@@ -8,7 +9,7 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     : NCTAmpBar1(&fm_main),
       NCTAmpBar22(&fm_main),
       m_qtDialogs(&fm_main),
-      m_hotKeys([this](int keyIndex) { m_main->HotKey(keyIndex); })
+      m_hotKeys([this](int keyIndex) { m_main->Dispatch().ApplicationEvents1Message(keyIndex, QDateTime::currentDateTime()); })
 {
     NCTAmpBar1.setGeometry(47, 190, 370, 3);
     NCTAmpBar22.setGeometry(47, 206, 370, 3);

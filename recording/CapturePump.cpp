@@ -26,7 +26,7 @@ void CapturePump::AudioRecord1EndArrayRecord(int /*nBlock*/)
     QFile file(m_state.RecordFileName);
     if (!file.open(QIODevice::ReadOnly))
         throw OperationError(QStringLiteral("Cannot read the size of %1: %2").arg(m_state.RecordFileName, file.errorString()));
-    m_display.SetText(QStringLiteral("s_sizeson"), SizeText(file.size()));
+    m_display.SetText(MainObject::s_sizeson, SizeText(file.size()));
 }
 
 void CapturePump::AudioRecord1Timer(qint64 currentSamples, int levelLeft, int levelRight)
@@ -37,5 +37,5 @@ void CapturePump::AudioRecord1Timer(qint64 currentSamples, int levelLeft, int le
         return;
     m_display.LevelLeft().SetValue(levelLeft);
     m_display.LevelRight().SetValue(levelRight);
-    m_display.SetText(QStringLiteral("s_time"), text);
+    m_display.SetText(MainObject::s_time, text);
 }

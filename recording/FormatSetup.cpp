@@ -8,26 +8,19 @@
 
 namespace {
 
-const QString kMp3 = QStringLiteral("mp3");
-const QString kWav = QStringLiteral("wav");
-const QString kWma = QStringLiteral("wma");
-const QString kOgg = QStringLiteral("ogg");
-const QString kRaw = QStringLiteral("raw");
-
 // A stored row outside its list (an edited file) falls back to the key's
 // default row rather than reading past the table.
 template <std::size_t N>
-int RowValue(const std::array<int, N>& table, SettingsIni& settings, const QString& section, const char* key,
-             int defaultRow)
+int RowValue(const std::array<int, N>& table, SettingsIni& settings, SettingKey key, int defaultRow)
 {
-    const int row = settings.LoadInt(section, QString::fromLatin1(key), defaultRow);
+    const int row = settings.LoadInt(key, defaultRow);
     return TableValue(table, row).value_or(table[static_cast<std::size_t>(defaultRow)]);
 }
 
 // Channel index 0 mono, 1 stereo; anything else records stereo.
-int Channels(SettingsIni& settings, const QString& section, const char* key)
+int Channels(SettingsIni& settings, SettingKey key)
 {
-    const int row = settings.LoadInt(section, QString::fromLatin1(key), 1);
+    const int row = settings.LoadInt(key, 1);
     return row == 0 ? 1 : 2;
 }
 
@@ -53,24 +46,24 @@ bool FormatSetup::Configure(OutputFormat format, bool customName)
 
 void FormatSetup::ShowFormat(const QString& text)
 {
-    display.SetText(QStringLiteral("s_mono"), text);
+    display.SetText(MainObject::s_mono, text);
 }
 
 bool FormatSetup::ConfigureMp3()
 {
-    const int rate = RowValue(FrequencyTable, settings, kMp3, "frequency", 8);
-    const int kbps = RowValue(BitrateTable, settings, kMp3, "bitrate", 11);
-    const int channels = Channels(settings, kMp3, "channel");
-    const int quality = settings.LoadInt(kMp3, QStringLiteral("quality"), 9);
-    const bool vbr = settings.LoadFlag(kMp3, QStringLiteral("enable vbr"), true);
+    const int rate = RowValue(FrequencyTable, settings, keys::Mp3Frequency, 8);
+    const int kbps = RowValue(BitrateTable, settings, keys::Mp3Bitrate, 11);
+    const int channels = Channels(settings, keys::Mp3Channel);
+    const int quality = settings.LoadInt(keys::Mp3Quality, 9);
+    const bool vbr = settings.LoadFlag(keys::Mp3EnableVbr, true);
     mp3.SetSampleRate(rate);
     mp3.SetBitrate(kbps);
     mp3.SetChannels(channels);
     mp3.SetQuality(quality);
     ShowFormat(Describe(channels, kbps, "K", rate));
     if (vbr) {
-        mp3.SetVbrBitrate(RowValue(BitrateTable, settings, kMp3, "vbr bitrate", 11));
-        mp3.SetVbrQuality(settings.LoadInt(kMp3, QStringLiteral("vbr quality"), 5));
+        mp3.SetVbrBitrate(RowValue(BitrateTable, settings, keys::Mp3VbrBitrate, 11));
+        mp3.SetVbrQuality(settings.LoadInt(keys::Mp3VbrQuality, 5));
     }
     if (!writer.CheckMp3Format(mp3.GetSampleRate(), mp3.GetBitrate(), mp3.GetChannels())) {
         dialogs.ShowInformation(QStringLiteral("This MP3 format is not supported."));
@@ -82,7 +75,7 @@ bool FormatSetup::ConfigureMp3()
 
 void FormatSetup::ConfigureWav()
 {
-    switch (settings.LoadInt(kWav, QStringLiteral("mode"), 0)) {
+    switch (settings.LoadInt(keys::WavMode, 0)) {
     case 0:
         writer.SetWavFormat(44100, 2, 16);
         ShowFormat(QStringLiteral("stereo 16B 44100HZ"));
@@ -93,9 +86,9 @@ void FormatSetup::ConfigureWav()
         ShowFormat(QStringLiteral("Mono 4B 8000HZ"));
         break;
     case 2: {
-        const int rate = RowValue(FrequencyTable, settings, kWav, "frequency", 8);
-        const int channels = Channels(settings, kWav, "channel");
-        const int bits = RowValue(WavBitsTable, settings, kWav, "bit", 1);
+        const int rate = RowValue(FrequencyTable, settings, keys::WavFrequency, 8);
+        const int channels = Channels(settings, keys::WavChannel);
+        const int bits = RowValue(WavBitsTable, settings, keys::WavBit, 1);
         writer.SetWavFormat(rate, channels, bits);
         ShowFormat(Describe(channels, bits, "B", rate));
         break;
@@ -106,7 +99,7 @@ void FormatSetup::ConfigureWav()
 
 void FormatSetup::ConfigureWma()
 {
-    int row = settings.LoadInt(kWma, QStringLiteral("format"), 9);
+    int row = settings.LoadInt(keys::WmaFormat, 9);
     if (row < 0 || row >= static_cast<int>(WmaProfileNames.size()))
         row = 9;
     writer.SetWmaProfile(row + 1);
@@ -118,13 +111,13 @@ void FormatSetup::ConfigureWma()
 
 bool FormatSetup::ConfigureOgg(bool customName)
 {
-    const bool quality = settings.LoadFlag(kOgg, QStringLiteral("enable quality"), customName);
-    const int rate = RowValue(FrequencyTable, settings, kOgg, "frequency", 8);
-    const int channels = Channels(settings, kOgg, "channel");
-    const int minKbps = RowValue(BitrateTable, settings, kOgg, "min bitrate", 11);
-    const int maxKbps = RowValue(BitrateTable, settings, kOgg, "max bitrate", 11);
+    const bool quality = settings.LoadFlag(keys::OggEnableQuality, customName);
+    const int rate = RowValue(FrequencyTable, settings, keys::OggFrequency, 8);
+    const int channels = Channels(settings, keys::OggChannel);
+    const int minKbps = RowValue(BitrateTable, settings, keys::OggMinBitrate, 11);
+    const int maxKbps = RowValue(BitrateTable, settings, keys::OggMaxBitrate, 11);
     if (quality) {
-        const int value = settings.LoadInt(kOgg, QStringLiteral("quality"), 300);
+        const int value = settings.LoadInt(keys::OggQuality, 300);
         writer.SetOggFormat(rate, channels, minKbps, minKbps, maxKbps, value);
         ShowFormat(Describe(channels, value, "Q", rate));
         return true;
@@ -141,10 +134,10 @@ bool FormatSetup::ConfigureOgg(bool customName)
 void FormatSetup::ConfigureRaw()
 {
     // The row is the encoding under both naming rules.
-    const int encoding = settings.LoadInt(kRaw, QStringLiteral("format"), 0);
-    const int rate = RowValue(FrequencyTable, settings, kRaw, "f", 8);
-    const int channels = Channels(settings, kRaw, "c");
-    const int bits = RowValue(RawBitsTable, settings, kRaw, "b", 5);
+    const int encoding = settings.LoadInt(keys::RawFormat, 0);
+    const int rate = RowValue(FrequencyTable, settings, keys::RawFrequency, 8);
+    const int channels = Channels(settings, keys::RawChannel);
+    const int bits = RowValue(RawBitsTable, settings, keys::RawBits, 5);
     writer.SetRawFormat(encoding, rate, channels, bits);
     ShowFormat(Describe(channels, bits, "B", rate));
 }

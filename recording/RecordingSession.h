@@ -6,7 +6,10 @@
 
 class IDialogs;
 class MainDisplay;
+class RecordingsList;
+class SettingsDialog;
 class SettingsIni;
+class TAudioInformation2;
 class TAudioFile2;
 class TAudioFile2LameEnc;
 class TAudioRecord2;
@@ -16,7 +19,8 @@ struct MainWindowState;
 // written by AudioFileWrite, named by date and time or by the user.
 class RecordingSession {
 public:
-    struct Parts {
+    // What a recording uses; all outlive the session.
+    struct Collaborators {
         MainWindowState& state;
         MainDisplay& display;
         SettingsIni& settings;
@@ -24,8 +28,11 @@ public:
         TAudioRecord2& capture;
         TAudioFile2& writer;
         TAudioFile2LameEnc& mp3;
+        TAudioInformation2& information; // writes the stored tags
+        SettingsDialog& settingsDialog;  // saves its values before a new recording
+        RecordingsList& list;            // takes every finished recording
     };
-    explicit RecordingSession(Parts parts);
+    explicit RecordingSession(Collaborators with);
 
     // Starts a new recording, or resumes a paused one. Refusals (playback
     // open, a format the codec refuses, a declined overwrite, a cancelled
@@ -38,11 +45,6 @@ public:
     // resets the state and the display (also when handing over fails).
     void StopRecording();
 
-    // Connected by the main window as the settings dialog, the recordings
-    // list and the tag writer provide them.
-    std::function<void()> ApplySettings;
-    std::function<void()> AddListEntries;
-    std::function<void(const QString& path)> WriteRecordingTags;
     // The clock, replaceable so that names can be tested.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
@@ -50,5 +52,5 @@ private:
     bool ChooseFileName(bool customName);
     void ResetAfterStop();
 
-    Parts m_parts;
+    Collaborators m_with;
 };

@@ -17,7 +17,7 @@ void SettingsDialog::cb_rdChange(int row)
     if (row < 0)
         return;
     m_capture.SetDevice(row);
-    m_settings.SaveInt(QStringLiteral("rd"), QStringLiteral("rd"), row);
+    m_settings.SaveInt(keys::RecordingDevice, row);
     FillLineList(m_capture, m_window.cb_rdson());
     const int line = m_window.cb_rdson().ItemIndex();
     if (line < 0)
@@ -40,4 +40,32 @@ void SettingsDialog::cb_rdsonChange(int row)
 void SettingsDialog::tb_rdChange(int position)
 {
     m_capture.SetLineVolume(position);
+}
+
+void SettingsDialog::ApplySettings()
+{
+    // The dialog's pages arrive with the settings window; until then the
+    // recording uses the store as it stands.
+}
+
+void SettingsDialog::ResetSettings() {}
+
+int SettingsDialog::ScheduleMode() const
+{
+    return m_window.ScheduleMode();
+}
+
+QDateTime SettingsDialog::ScheduleDate() const
+{
+    return m_window.date_time();
+}
+
+QDateTime SettingsDialog::ScheduleBegin() const
+{
+    return m_window.Begintime();
+}
+
+QDateTime SettingsDialog::ScheduleEnd() const
+{
+    return m_window.endtime();
 }

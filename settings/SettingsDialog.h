@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 class ISetWindow;
 class SettingsIni;
 class TAudioRecord2;
@@ -17,6 +19,19 @@ public:
     void cb_rdsonChange(int row);
     // The volume bar moved by the user.
     void tb_rdChange(int position);
+
+    // "ok" and before each new recording: check the format choices and save
+    // the dialog's values to the store.
+    void ApplySettings();
+    // "default": put the factory values into the controls (saved only by ok).
+    void ResetSettings();
+
+    // The recording schedule as the dialog holds it now: 0 off, 1 every
+    // day, 2 on the day of ScheduleDate; the pickers' current values.
+    int ScheduleMode() const;
+    QDateTime ScheduleDate() const;
+    QDateTime ScheduleBegin() const;
+    QDateTime ScheduleEnd() const;
 
 private:
     ISetWindow& m_window;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsKeys.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -43,6 +45,18 @@ public:
     QDateTime LoadTime(const QString& section, const QString& key, const QDateTime& defaultValue) const;
     void SaveTime(const QString& section, const QString& key, const QDateTime& value);
 
+    // The same, addressed by one of the named keys of SettingsKeys.h.
+    QString LoadText(SettingKey k, const QString& defaultText) const { return LoadText(S(k), K(k), defaultText); }
+    void SaveText(SettingKey k, const QString& text) { SaveText(S(k), K(k), text); }
+    int LoadInt(SettingKey k, int defaultValue) const { return LoadInt(S(k), K(k), defaultValue); }
+    void SaveInt(SettingKey k, int value) { SaveInt(S(k), K(k), value); }
+    bool LoadFlag(SettingKey k, bool defaultValue) const { return LoadFlag(S(k), K(k), defaultValue); }
+    void SaveFlag(SettingKey k, bool value) { SaveFlag(S(k), K(k), value); }
+    QDateTime LoadDate(SettingKey k, const QDateTime& defaultValue) const { return LoadDate(S(k), K(k), defaultValue); }
+    void SaveDate(SettingKey k, const QDateTime& value) { SaveDate(S(k), K(k), value); }
+    QDateTime LoadTime(SettingKey k, const QDateTime& defaultValue) const { return LoadTime(S(k), K(k), defaultValue); }
+    void SaveTime(SettingKey k, const QDateTime& value) { SaveTime(S(k), K(k), value); }
+
     static constexpr int kMaxTextLength = 2047;
 
     // The date and time text formats of a locale (the system's when stored).
@@ -50,6 +64,8 @@ public:
     static QString TimeFormat(const QLocale& locale);
 
 private:
+    static QString S(SettingKey k) { return QString::fromLatin1(k.section); }
+    static QString K(SettingKey k) { return QString::fromLatin1(k.key); }
     std::optional<QString> ReadValue(const QString& section, const QString& key) const;
     void WriteValue(const QString& section, const QString& key, const QString& value);
 

@@ -6,14 +6,27 @@
 #include <QMessageBox>
 #include <QUrl>
 
+namespace {
+
+// The program's window the user is acting in (the stay-on-top list or
+// settings window when a click there caused the box), else the main window,
+// so a box never opens behind one of the program's own windows.
+QWidget* Owner(QWidget* fallback)
+{
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : fallback;
+}
+
+} // namespace
+
 void QtDialogs::ShowInformation(const QString& text)
 {
-    QMessageBox::information(m_parent, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    QMessageBox::information(Owner(m_parent), QApplication::applicationDisplayName(), text, QMessageBox::Ok);
 }
 
 bool QtDialogs::AskYesNo(const QString& text)
 {
-    return QMessageBox::question(m_parent, QApplication::applicationDisplayName(), text,
+    return QMessageBox::question(Owner(m_parent), QApplication::applicationDisplayName(), text,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
@@ -21,13 +34,13 @@ bool QtDialogs::AskYesNo(const QString& text)
 QString QtDialogs::GetSaveFileName(const QString& filter)
 {
     // No overwrite prompt here: the recording asks its own question.
-    return QFileDialog::getSaveFileName(m_parent, QString(), QString(), ToQtFilter(filter), nullptr,
+    return QFileDialog::getSaveFileName(Owner(m_parent), QString(), QString(), ToQtFilter(filter), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
 QStringList QtDialogs::GetOpenFileNames(const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(m_parent, QString(), QString(), ToQtFilter(filter));
+    return QFileDialog::getOpenFileNames(Owner(m_parent), QString(), QString(), ToQtFilter(filter));
 }
 
 void QtDialogs::OpenUrl(const QString& url)

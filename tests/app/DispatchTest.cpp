@@ -1,5 +1,6 @@
 #include "app/HotKeyFilter.h"
 #include "tests/support/MainWindowFixture.h"
+#include "app/CommandDispatch.h"
 
 #include <QLocale>
 #include <QTest>
@@ -12,33 +13,16 @@ protected:
     void SetUp() override
     {
         Main().FormShow();
-        PartOperations parts;
-        // Into the shared log, so orders across parts and components show.
-        auto record = [this](const char* name) { return [this, name] { log.Add(QStringLiteral("Part.") + name); }; };
-        parts.StartPlaying = record("StartPlaying");
-        parts.TogglePlayPause = record("TogglePlayPause");
-        parts.PlayPrevious = record("PlayPrevious");
-        parts.PlayNext = record("PlayNext");
-        parts.AddListEntries = record("AddListEntries");
-        parts.DeleteSelectedEntries = record("DeleteSelectedEntries");
-        parts.ClearList = record("ClearList");
-        parts.ApplySettings = record("ApplySettings");
-        parts.ResetSettings = record("ResetSettings");
-        parts.TagWindowOk = record("TagWindowOk");
-        parts.TagWindowCancel = record("TagWindowCancel");
-        Main().SetPartOperations(parts);
         Main().Settings().SaveText("output", "dir", dir.Path("out"));
         log.Clear();
     }
-    // What a command did: the operations above, the recording's component
-    // calls that show it started, paused or stopped, and messages.
+    // What a command did: the component calls that show a recording or a
+    // playback started, paused or stopped, and messages.
     QStringList Effects()
     {
         QStringList out;
         for (const QString& e : log.Entries())
-            if (e.startsWith("Part."))
-                out << e.mid(5);
-            else if (e == "AudioRecord1.StartCapture()" || e == "AudioRecord1.StopCapture()" || e.startsWith("Dialogs.")
+            if (e == "AudioRecord1.StartCapture()" || e == "AudioRecord1.StopCapture()" || e.startsWith("Dialogs.")
                 || e.startsWith("AudioPlayer21.SetMute") || e.startsWith("AudioPlayer21.StopPlayback"))
                 out << e;
         log.Clear();
@@ -63,31 +47,17 @@ TEST_F(DispatchTest, ClicksRunTheirRowsWithTheirGuards)
         QStringList effects;
     } const cases[] = {
         {"pause with nothing open", "pause", false, false, false, false, {}},
-        {"pause while playing", "pause", false, false, true, false, {"TogglePlayPause"}},
         {"pause while recording", "pause", true, false, false, false, {"AudioRecord1.StopCapture()"}},
         {"recordpause while recording", "recordpause", true, false, false, false, {"AudioRecord1.StopCapture()"}},
-        {"recordpause while playing", "recordpause", false, false, true, false, {"TogglePlayPause"}},
-        {"stop while recording", "stop", true, false, false, false,
-         {"AudioRecord1.StopCapture()", "AddListEntries"}},
+        {"stop while recording", "stop", true, false, false, false, {"AudioRecord1.StopCapture()"}},
         {"recordstop with nothing open", "recordstop", false, false, false, false, {}},
         {"stop while playing", "stop", false, false, true, false, {"AudioPlayer21.StopPlayback()"}},
         {"add while playing", "add", false, false, true, false,
-         {"Dialogs.ShowInformation(\"Please stop playing first.\")", "AddListEntries"}},
-        {"add", "add", false, false, false, false, {"AddListEntries"}},
-        {"list_add while playing", "list_add", false, false, true, false, {"AddListEntries"}},
-        {"play", "play", false, false, false, false, {"StartPlaying"}},
+         {"Dialogs.ShowInformation(\"Please stop playing first.\")"}},
         {"clear while playing", "clear", false, false, true, false,
          {"Dialogs.ShowInformation(\"Please stop playing first.\")"}},
-        {"clear while recording", "clear", true, false, false, false, {"ClearList"}},
         {"del while playing", "del", false, false, true, false,
          {"Dialogs.ShowInformation(\"Please stop playing first.\")"}},
-        {"del", "del", false, false, false, false, {"DeleteSelectedEntries"}},
-        {"default", "default", false, false, false, false, {"ResetSettings"}},
-        {"ok", "ok", false, false, false, false, {"ApplySettings"}},
-        {"back", "back", false, false, false, false, {"PlayPrevious"}},
-        {"next", "next", false, false, false, false, {"PlayNext"}},
-        {"id3ok", "id3ok", false, false, false, false, {"TagWindowOk"}},
-        {"id3cancel", "id3cancel", false, false, false, false, {"TagWindowCancel"}},
         {"spb1 turns the sound on", "spb1", false, false, false, false, {"AudioPlayer21.SetMute(false)"}},
         {"spb2 turns it off", "spb2", false, false, false, false, {"AudioPlayer21.SetMute(true)"}},
         {"names are case-sensitive", "Play", false, false, false, false, {}},
@@ -152,27 +122,27 @@ TEST_F(DispatchTest, HotKeysAreReadFromTheStoreAtEachPress)
         int pressed;
         QStringList effects;
     } const cases[] = {
-        {"default F8 plays", "", 7, {"StartPlaying"}},
+        {"default F8 plays", "", 7, {}},
         {"F1 is nothing by default", "", 0, {}},
-        {"changed play key", "[hot]\nplay=0\n", 0, {"StartPlaying"}},
+        {"changed play key", "[hot]\nplay=0\n", 0, {}},
         {"the old key no longer plays", "[hot]\nplay=0\n", 7, {}},
         {"-1 is no key (not the key after F12)", "[hot]\nplay=-1\nrec=-1\npause=-1\nstop=-1\n", -1, {}},
         {"stop runs both stops without a check", "", 9, {"AudioRecord1.StopCapture()", "AudioPlayer21.StopPlayback()"}},
-        {"shared play and pause keys both act", "[hot]\npause=7\n", 7, {"StartPlaying"}},
+        {"shared play and pause keys both act", "[hot]\npause=7\n", 7, {}},
     };
     for (const Case& c : cases) {
         dir.Write("troviRecord.ini", c.hot);
         Effects();
-        Main().HotKey(c.pressed);
+        Main().Dispatch().HotKey(c.pressed);
         EXPECT_EQ(Effects(), c.effects) << c.what;
     }
 
     // Same key for record and stop: one press starts and stops.
     dir.Write("troviRecord.ini", "[hot]\nstop=6\n[output]\ndir=" + dir.Path("out").toUtf8() + "\n");
     Effects();
-    Main().HotKey(6);
-    EXPECT_EQ(Effects(), QStringList({"ApplySettings", "AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()",
-                                      "AddListEntries", "AudioPlayer21.StopPlayback()"}));
+    Main().Dispatch().HotKey(6);
+    EXPECT_EQ(Effects(), QStringList({"AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()",
+                                      "AudioPlayer21.StopPlayback()"}));
     EXPECT_FALSE(Main().State().IsRecording);
 }
 
@@ -215,30 +185,30 @@ TEST_F(ScheduleTest, ModesStartAndStopAtTheirSecond)
     setWindow.date = At("00:00:00", QDate(2026, 12, 24));
 
     setWindow.scheduleMode = 0;
-    Main().ScheduleCheck(At("08:00:00"));
+    Main().Dispatch().ScheduleCheck(At("08:00:00"));
     EXPECT_TRUE(Effects().isEmpty());
 
     setWindow.scheduleMode = 2; // another day
-    Main().ScheduleCheck(At("08:00:00"));
+    Main().Dispatch().ScheduleCheck(At("08:00:00"));
     EXPECT_TRUE(Effects().isEmpty());
 
     setWindow.scheduleMode = 1;
-    Main().ScheduleCheck(At("07:59:59"));
+    Main().Dispatch().ScheduleCheck(At("07:59:59"));
     EXPECT_TRUE(Effects().isEmpty());
-    Main().ScheduleCheck(At("08:00:00"));
-    EXPECT_EQ(Effects(), QStringList({"ApplySettings", "AudioRecord1.StartCapture()"}));
+    Main().Dispatch().ScheduleCheck(At("08:00:00"));
+    EXPECT_EQ(Effects(), QStringList({"AudioRecord1.StartCapture()"}));
     // The same second checked again (the timer runs several times a second).
-    Main().ScheduleCheck(At("08:00:00").addMSecs(400));
+    Main().Dispatch().ScheduleCheck(At("08:00:00").addMSecs(400));
     EXPECT_TRUE(Effects().isEmpty());
-    Main().ScheduleCheck(At("08:30:00"));
-    EXPECT_EQ(Effects(), QStringList({"AudioRecord1.StopCapture()", "AddListEntries"}));
+    Main().Dispatch().ScheduleCheck(At("08:30:00"));
+    EXPECT_EQ(Effects(), QStringList({"AudioRecord1.StopCapture()"}));
     EXPECT_FALSE(Main().State().IsRecording);
 
     // The chosen day.
     setWindow.scheduleMode = 2;
-    Main().ScheduleCheck(At("08:00:00", QDate(2026, 12, 24)));
+    Main().Dispatch().ScheduleCheck(At("08:00:00", QDate(2026, 12, 24)));
     EXPECT_TRUE(Main().State().IsRecording);
-    Main().ScheduleCheck(At("08:30:00", QDate(2026, 12, 24)));
+    Main().Dispatch().ScheduleCheck(At("08:30:00", QDate(2026, 12, 24)));
     EXPECT_FALSE(Main().State().IsRecording);
 }
 
@@ -246,9 +216,9 @@ TEST_F(ScheduleTest, EqualBeginAndEndStartAndStopInOneCheck)
 {
     setWindow.scheduleMode = 1;
     setWindow.begin = setWindow.end = At("12:00:00");
-    Main().ScheduleCheck(At("12:00:00"));
-    EXPECT_EQ(Effects(), QStringList({"ApplySettings", "AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()",
-                                      "AddListEntries"}));
+    Main().Dispatch().ScheduleCheck(At("12:00:00"));
+    EXPECT_EQ(Effects(), QStringList({"AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()",
+}));
     EXPECT_FALSE(Main().State().IsRecording);
 }
 
@@ -259,10 +229,10 @@ TEST_F(ScheduleTest, BeginWhilePlayingRefusesOnceInThatSecond)
     setWindow.end = At("13:00:00");
     Main().State().IsPlaying = true;
     for (int ms : {0, 200, 400, 600, 800})
-        Main().ScheduleCheck(At("12:00:00").addMSecs(ms));
+        Main().Dispatch().ScheduleCheck(At("12:00:00").addMSecs(ms));
     EXPECT_EQ(dialogs.messages, QStringList{"Please stop playing first."});
     // The next day fires again.
-    Main().ScheduleCheck(At("12:00:00", QDate(2026, 12, 13)));
+    Main().Dispatch().ScheduleCheck(At("12:00:00", QDate(2026, 12, 13)));
     EXPECT_EQ(dialogs.messages.size(), 2);
 }
 

@@ -58,11 +58,11 @@ TEST_F(DisplayTest, BindsTheFourteenObjectsInOrderThroughTheWindowObject)
     rig.Main().FormShow();
     const QStringList lookups = rig.log.With("Skin1.WindowObject");
     EXPECT_EQ(lookups.size(), 14);
-    EXPECT_EQ(MainDisplay::kBoundNames.front(), std::string("s_time"));
-    EXPECT_EQ(MainDisplay::kBoundNames.back(), std::string("spb"));
+    EXPECT_EQ(kMainObjectNames.front(), QLatin1StringView("s_time"));
+    EXPECT_EQ(kMainObjectNames.back(), QLatin1StringView("spb"));
     // A missing object is skipped, never a crash.
-    rig.Main().Display().SetText("s_left", "x");
-    rig.Main().Display().SetVisible("s_left", true);
+    rig.Main().Display().SetText(MainObject::s_left, "x");
+    rig.Main().Display().SetVisible(MainObject::s_left, true);
 }
 
 TEST_F(DisplayTest, PlayProgressMovesTheRightEdgeOfTheProgressImage)
@@ -107,7 +107,7 @@ TEST_F(DisplayTest, InfoDisplayShowsWhatTheOpenActivityNeeds)
 
 TEST_F(DisplayTest, TextsAreRedrawnAfterEachChange)
 {
-    Main().Display().SetText("s_mono", "Stereo 128K 44100HZ");
+    Main().Display().SetText(MainObject::s_mono, "Stereo 128K 44100HZ");
     EXPECT_EQ(log.Entries(), QStringList({"s_mono.SetText(\"Stereo 128K 44100HZ\")", "s_mono.Redraw()"}));
 }
 

@@ -56,7 +56,7 @@ protected:
     }
     SkinObjectRef Object(const char* name)
     {
-        return main->Parts().Skin1->WindowObject(&fm_main)->FindChild(name);
+        return main->OwnComponents().Skin1->WindowObject(&fm_main)->FindChild(name);
     }
     template <class View>
     std::shared_ptr<View> ViewOf(const char* name)
@@ -82,8 +82,8 @@ TEST_F(RealSkinDisplay, StartupSkinsTheMainWindowAndSetsItsDisplay)
     EXPECT_EQ(fm_main.size(), QSize(453, 260));
     EXPECT_TRUE(fm_main.windowFlags() & Qt::FramelessWindowHint);
 
-    for (const char* name : MainDisplay::kBoundNames)
-        EXPECT_TRUE(Object(name)) << name;
+    for (QLatin1StringView name : kMainObjectNames)
+        EXPECT_TRUE(Object(name.data())) << name.data();
     // Muted player: "spb1" shown, "spb2" hidden; volume slider at its volume.
     EXPECT_TRUE(ViewOf<SkinControlView>("spb1")->IsVisible());
     EXPECT_FALSE(ViewOf<SkinControlView>("spb2")->IsVisible());
@@ -101,7 +101,7 @@ TEST_F(RealSkinDisplay, StartupSkinsTheMainWindowAndSetsItsDisplay)
     // Recording shows the texts and the level bars.
     main->State().IsRecording = true;
     main->Display().ShowInfoDisplay(true);
-    main->Display().SetText("s_time", "01:00:00");
+    main->Display().SetText(MainObject::s_time, "01:00:00");
     EXPECT_TRUE(ViewOf<SkinControlView>("s_time")->IsVisible());
     EXPECT_EQ(ViewOf<SkinTextView>("s_time")->GetText(), "01:00:00");
     EXPECT_TRUE(bar1.isVisible() && bar2.isVisible());

@@ -35,7 +35,7 @@ public:
 void Click(RecorderProgram& program, const char* name)
 {
     MainWindow& window = program.MainWindowWidget();
-    const SkinObjectRef object = program.Main().Parts().Skin1->WindowObject(&window)->FindChild(name);
+    const SkinObjectRef object = program.Main().OwnComponents().Skin1->WindowObject(&window)->FindChild(name);
     ASSERT_TRUE(object) << name;
     const SkinRect r = QueryView<SkinControlView>(object)->GetBounds();
     const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);

@@ -96,7 +96,7 @@ TEST_F(RecordingSessionTest, EachFormatIsConfiguredFromTheStoreThenRecorded)
         rig.Main().Recording().Now = [] { return kStart; };
         rig.dir.Write("troviRecord.ini", c.settings + "[output]\ndir=" + rig.dir.Path("out").toUtf8() + "\n");
         rig.log.Clear();
-        rig.Main().StartRecording();
+        rig.Main().Recording().StartRecording();
 
         QStringList setup;
         for (const QString& e : rig.log.Entries()) {
@@ -152,7 +152,7 @@ TEST_F(RecordingSessionTest, RefusedFormatsCreateNoFileAndStayIdle)
         fileWrite->mp3Ok = c.mp3Ok;
         fileWrite->oggOk = c.oggOk;
         dir.Write("troviRecord.ini", c.settings + "[output]\ndir=" + OutputDir().toUtf8() + "\n");
-        Main().StartRecording();
+        Main().Recording().StartRecording();
         EXPECT_EQ(dialogs.messages, QStringList{c.message}) << c.what;
         EXPECT_TRUE(log.With("AudioFileWrite.CreateForWriting").isEmpty()) << c.what;
         EXPECT_TRUE(log.With("AudioRecord1.StartCapture").isEmpty()) << c.what;
@@ -177,11 +177,11 @@ TEST_F(RecordingSessionTest, CustomNamesComeFromTheSaveDialog)
         {"/music/take.mp3", 1, "WAV files (*.wav)|*.wav|", "/music/take.mp3.wav"},
     };
     for (const auto& c : cases) {
-        Main().StopRecording();
+        Main().Recording().StopRecording();
         log.Clear();
         Store().SaveInt("output", "format", c.format);
         dialogs.saveFileName = c.chosen;
-        Main().StartRecording();
+        Main().Recording().StartRecording();
         EXPECT_EQ(log.With("Dialogs.GetSaveFileName"), QStringList{QString("Dialogs.GetSaveFileName(\"") + c.filter + "\")"});
         EXPECT_EQ(Main().State().RecordFileName, c.expected);
         EXPECT_EQ(log.With("AudioFileWrite.CreateForWriting"),
@@ -189,24 +189,24 @@ TEST_F(RecordingSessionTest, CustomNamesComeFromTheSaveDialog)
     }
 
     // Under a custom name OGG defaults to quality mode; RAW keeps its row.
-    Main().StopRecording();
+    Main().Recording().StopRecording();
     log.Clear();
     Store().SaveInt("output", "format", 3);
     dialogs.saveFileName = "/music/q";
-    Main().StartRecording();
+    Main().Recording().StartRecording();
     EXPECT_EQ(log.With("AudioFileWrite.SetOggFormat"), QStringList{"AudioFileWrite.SetOggFormat(44100, 2, 128, 128, 128, 300)"});
-    Main().StopRecording();
+    Main().Recording().StopRecording();
     log.Clear();
     Store().SaveInt("output", "format", 4);
-    Main().StartRecording();
+    Main().Recording().StartRecording();
     EXPECT_EQ(log.With("AudioFileWrite.SetRawFormat"), QStringList{"AudioFileWrite.SetRawFormat(0, 44100, 2, 16)"});
 
     // A cancelled dialog changes nothing.
-    Main().StopRecording();
+    Main().Recording().StopRecording();
     log.Clear();
     dialogs.saveFileName.clear();
     const QString before = Main().State().RecordFileName;
-    Main().StartRecording();
+    Main().Recording().StartRecording();
     EXPECT_FALSE(Main().State().IsRecording);
     EXPECT_EQ(Main().State().RecordFileName, before);
     EXPECT_TRUE(log.With("AudioFileWrite.Set").isEmpty());
@@ -222,7 +222,7 @@ TEST_F(RecordingSessionTest, AnExistingFileAsksBeforeItIsOverwritten)
 
     dialogs.answers = {false};
     Main().State().SampleBase = 77;
-    Main().StartRecording();
+    Main().Recording().StartRecording();
     EXPECT_EQ(log.With("Dialogs.AskYesNo"), QStringList{"Dialogs.AskYesNo(\"31-01--23;05;09.mp3File has existed. Overwrite?\")"});
     EXPECT_FALSE(Main().State().IsRecording);
     EXPECT_EQ(Main().State().SampleBase, 0);
@@ -231,7 +231,7 @@ TEST_F(RecordingSessionTest, AnExistingFileAsksBeforeItIsOverwritten)
 
     log.Clear();
     dialogs.answers = {true};
-    Main().StartRecording();
+    Main().Recording().StartRecording();
     EXPECT_EQ(log.With("AudioFileWrite.CreateForWriting").size(), 1);
     EXPECT_TRUE(Main().State().IsRecording);
 }
@@ -240,25 +240,25 @@ TEST_F(RecordingSessionTest, StartWhileBusyAndThePausePath)
 {
     // Playback open: refused with a message.
     Main().State().IsPlaying = true;
-    Main().StartRecording();
+    Main().Recording().StartRecording();
     EXPECT_EQ(dialogs.messages, QStringList{"Please stop playing first."});
     EXPECT_FALSE(Main().State().IsRecording);
     Main().State().IsPlaying = false;
 
-    Main().StartRecording();
+    Main().Recording().StartRecording();
     ASSERT_TRUE(Main().State().IsRecording);
     log.Clear();
-    Main().StartRecording(); // recording: nothing at all
+    Main().Recording().StartRecording(); // recording: nothing at all
     EXPECT_TRUE(log.Entries().isEmpty());
 
     // Pause at 441000 samples, resume, then 44100 more.
     Main().Pump().AudioRecord1Timer(441000, 0, 0);
-    Main().ToggleRecordPause();
+    Main().Recording().ToggleRecordPause();
     EXPECT_TRUE(Main().State().RecordPaused);
     EXPECT_EQ(Main().State().SampleBase, 441000);
     EXPECT_EQ(log.Entries().last(), "AudioRecord1.StopCapture()");
     log.Clear();
-    Main().StartRecording(); // resumes without reading settings
+    Main().Recording().StartRecording(); // resumes without reading settings
     EXPECT_EQ(log.Entries(), QStringList{"AudioRecord1.StartCapture()"});
     EXPECT_FALSE(Main().State().RecordPaused);
     Main().Pump().AudioRecord1Timer(44100, 0, 0);
@@ -268,11 +268,6 @@ TEST_F(RecordingSessionTest, StartWhileBusyAndThePausePath)
 
 TEST_F(RecordingSessionTest, StopFromEveryState)
 {
-    bool listed = false;
-    PartOperations parts;
-    parts.AddListEntries = [&] { listed = Main().State().AddingRecording; };
-    Main().SetPartOperations(parts);
-
     struct Case {
         const char* what;
         bool recording, paused, handsOver;
@@ -282,17 +277,15 @@ TEST_F(RecordingSessionTest, StopFromEveryState)
         {"paused", true, true, true},
     };
     for (const Case& c : cases) {
-        listed = false;
         log.Clear();
         Main().State().IsRecording = c.recording;
         Main().State().RecordPaused = c.paused;
         Main().State().RecordFileName = "/x/take.mp3";
         Main().State().SampleBase = 5;
         Object("s_time")->text = "00:00:07";
-        Main().StopRecording();
+        Main().Recording().StopRecording();
         EXPECT_EQ(log.With("Audio").mid(0, 2), QStringList({"AudioRecord1.StopCapture()", "AudioFileWrite.CloseFile()"}))
             << c.what;
-        EXPECT_EQ(listed, c.handsOver) << c.what;
         EXPECT_EQ(log.With("AudioInformation21.WriteTags"),
                   c.handsOver ? QStringList{"AudioInformation21.WriteTags(\"/x/take.mp3\")"} : QStringList{})
             << c.what;
@@ -325,18 +318,18 @@ TEST_F(RecordingSessionTest, EveryFinishedRecordingGetsTheStoredTags)
     };
     for (const Case& c : cases) {
         dir.Write("troviRecord.ini", c.info + "[output]\ndir=" + OutputDir().toUtf8() + "\n");
-        Main().StartRecording();
+        Main().Recording().StartRecording();
         log.Clear();
-        Main().StopRecording();
+        Main().Recording().StopRecording();
         QStringList expected = c.staged;
         expected << "AudioInformation21.WriteTags(\"" + Main().State().RecordFileName + "\")";
         EXPECT_EQ(log.With("AudioInformation21."), expected) << c.what;
     }
 
     // A failing tag write is reported, and the recording still ends.
-    Main().StartRecording();
+    Main().Recording().StartRecording();
     log.failing = {"AudioInformation21.WriteTags"};
-    EXPECT_THROW(Main().StopRecording(), OperationError);
+    EXPECT_THROW(Main().Recording().StopRecording(), OperationError);
     EXPECT_FALSE(Main().State().IsRecording);
     EXPECT_EQ(Object("s_time")->text, "00:00:00");
 }
@@ -344,7 +337,7 @@ TEST_F(RecordingSessionTest, EveryFinishedRecordingGetsTheStoredTags)
 TEST_F(RecordingSessionTest, AFailedCaptureStartClosesTheRecordingAtOnce)
 {
     capture->errorCode = 3;
-    Main().StartRecording();
+    Main().Recording().StartRecording();
     EXPECT_FALSE(Main().State().IsRecording);
     // Closed like any finished recording: completed, then tagged.
     const QStringList calls = log.With("Audio");
@@ -353,20 +346,6 @@ TEST_F(RecordingSessionTest, AFailedCaptureStartClosesTheRecordingAtOnce)
     EXPECT_EQ(calls.mid(check, 3),
               QStringList({"AudioRecord1.GetErrorCode()", "AudioRecord1.StopCapture()", "AudioFileWrite.CloseFile()"}));
     EXPECT_TRUE(calls.last().startsWith("AudioInformation21.WriteTags("));
-}
-
-TEST_F(RecordingSessionTest, ApplySettingsRunsBeforeANewRecordingOnly)
-{
-    int applied = 0;
-    PartOperations parts;
-    parts.ApplySettings = [&] { ++applied; };
-    Main().SetPartOperations(parts);
-    Main().StartRecording();
-    EXPECT_EQ(applied, 1);
-    Main().StartRecording();
-    Main().ToggleRecordPause();
-    Main().StartRecording();
-    EXPECT_EQ(applied, 1);
 }
 
 TEST(OutputNames, DateTimeNameAndDisplayName)

@@ -1,0 +1,24 @@
+#pragma once
+
+class ISetWindow;
+class QWidget;
+struct MainWindowState;
+
+// Shows and closes the list window, the settings dialog and the tag window
+// on command. Their *WindowOpen flags follow the windows' own show and close
+// events (Tfm_main watches them), not these calls.
+class WindowToggles {
+public:
+    WindowToggles(MainWindowState& state, QWidget* listWindow, ISetWindow* settingsWindow, QWidget* tagWindow);
+
+    void ToggleListWindow();
+    void ToggleSettingsWindow();
+    void CloseSettingsWindow();
+    void ToggleTagWindow();
+
+private:
+    MainWindowState& m_state;
+    QWidget* m_listWindow;
+    ISetWindow* m_settingsWindow;
+    QWidget* m_tagWindow;
+};
