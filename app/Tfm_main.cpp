@@ -59,9 +59,12 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
         if (window)
             window->installEventFilter(this);
 
-    m_scheduleTimer.setInterval(kScheduleIntervalMs);
-    connect(&m_scheduleTimer, &QTimer::timeout, this,
-            [this] { m_dispatch->ApplicationEvents1Message(std::nullopt, QDateTime::currentDateTime()); });
+    m_scheduleTimer.setSingleShot(true);
+    m_scheduleTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_scheduleTimer, &QTimer::timeout, this, [this] {
+        m_dispatch->ApplicationEvents1Message(std::nullopt, QDateTime::currentDateTime());
+        ArmScheduleTimer();
+    });
 }
 
 Tfm_main::~Tfm_main() = default;
@@ -133,7 +136,7 @@ void Tfm_main::FormShow()
     m_display.SetPlayProgress(0);
     m_display.SetVisible(MainObject::play_bar, false);
     m_state.PlayBarTracking = true;
-    m_scheduleTimer.start();
+    ArmScheduleTimer();
 
     // One message per distinct failure: with no sound server, capture and
     // playback fail alike and the user needs to read it once.
@@ -197,6 +200,20 @@ void Tfm_main::Skin1MouseMove(QObject*, const SkinObjectRef&, int, int)
         return;
     const QRect main = m_windows.fm_main->frameGeometry();
     m_windows.fm_list->move(main.left(), main.top() + main.height() - 3);
+}
+
+void Tfm_main::ArmScheduleTimer()
+{
+    // Idle means idle: with no schedule the program does not wake up.
+    const int mode = m_settingsDialog->ScheduleMode();
+    if (mode != 1 && mode != 2) {
+        m_scheduleTimer.stop();
+        return;
+    }
+    // Once a second, just after the second turns, so every second is seen
+    // once and the clock is read only then.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    m_scheduleTimer.start(static_cast<int>(1000 - now % 1000) + kScheduleLatenessMs);
 }
 
 bool Tfm_main::eventFilter(QObject* watched, QEvent* event)

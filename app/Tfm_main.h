@@ -48,9 +48,12 @@ public:
     // main window while it is dragged with the left button.
     void Skin1MouseMove(QObject* sender, const SkinObjectRef& source, int x, int y);
 
-    // How often the schedule is tested; well under a second, so that no
-    // matching second passes unseen.
-    static constexpr int kScheduleIntervalMs = 200;
+    // While a schedule is active (ScheduleMode 1 or 2) the schedule is
+    // tested once a second, this long after the second turns; otherwise the
+    // timer is off. Called again whenever ScheduleMode may have changed.
+    void ArmScheduleTimer();
+    static constexpr int kScheduleLatenessMs = 20;
+    bool ScheduleTimerActive() const { return m_scheduleTimer.isActive(); }
 
     MainWindowState& State() { return m_state; }
     Components& OwnComponents() { return m_components; }

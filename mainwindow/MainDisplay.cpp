@@ -54,7 +54,9 @@ void MainDisplay::BindSkinObjects(ISkin& skin, QWidget* mainWindow)
 void MainDisplay::SetText(MainObject object, const QString& text)
 {
     Bound* bound = &Find(object);
-    if (!bound->text)
+    // Unchanged text costs nothing: the time is set ten times a second but
+    // reads differently once a second.
+    if (!bound->text || bound->text->GetText() == text)
         return;
     bound->text->SetText(text);
     if (bound->control)
@@ -70,7 +72,7 @@ QString MainDisplay::Text(MainObject object) const
 void MainDisplay::SetSliderPosition(MainObject object, int position)
 {
     Bound* bound = &Find(object);
-    if (!bound->slider)
+    if (!bound->slider || bound->slider->GetPosition() == position)
         return;
     bound->slider->SetPosition(position);
     if (bound->control)
@@ -129,7 +131,8 @@ void MainDisplay::SetPlayProgress(int position)
     SkinRect& rect = m_state.ProgressRect;
     rect.right = rect.left + MulDiv(position, kProgressPixels, kProgressScale);
     Bound* bound = &Find(MainObject::pb2);
-    if (!bound->control)
+    // Most timer ticks move the edge by less than a pixel.
+    if (!bound->control || bound->control->GetBounds() == rect)
         return;
     bound->control->SetBounds(rect);
     bound->control->Redraw();

@@ -12,6 +12,8 @@ packages=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev ffmpeg xvfb xauth)
+elif [[ "${1:-}" == "--bench" ]]; then
+  packages+=(libgtest-dev libgmock-dev ffmpeg xvfb xauth mpg123)
 elif [[ "${1:-}" == "--run" ]]; then
   packages+=(xvfb xauth)
 fi

@@ -21,31 +21,6 @@ constexpr qint64 kSeekPrerollMs = 1000;
 
 }  // namespace
 
-void FfmpegReader::FormatDeleter::operator()(AVFormatContext* context) const
-{
-    avformat_close_input(&context);
-}
-
-void FfmpegReader::CodecDeleter::operator()(AVCodecContext* context) const
-{
-    avcodec_free_context(&context);
-}
-
-void FfmpegReader::FrameDeleter::operator()(AVFrame* frame) const
-{
-    av_frame_free(&frame);
-}
-
-void FfmpegReader::PacketDeleter::operator()(AVPacket* packet) const
-{
-    av_packet_free(&packet);
-}
-
-void FfmpegReader::SwrDeleter::operator()(SwrContext* context) const
-{
-    swr_free(&context);
-}
-
 void FfmpegReader::Fail(const QString& action, int error) const
 {
     FileErrors::Fail(action, m_path, FfmpegSupport::ErrorText(error));

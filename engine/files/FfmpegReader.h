@@ -2,16 +2,13 @@
 
 #include "engine/files/AudioReader.h"
 
+#include "engine/files/FfmpegSupport.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-struct AVFormatContext;
-struct AVCodecContext;
-struct AVFrame;
-struct AVPacket;
-struct SwrContext;
 
 // WMA (ASF) and whatever else FFmpeg decodes, converted to interleaved float
 // at the file's rate, mixed down to stereo when it has more channels. Files
@@ -31,21 +28,6 @@ public:
     int Bitrate() const override { return m_bitrate; }
 
 private:
-    struct FormatDeleter {
-        void operator()(AVFormatContext* context) const;
-    };
-    struct CodecDeleter {
-        void operator()(AVCodecContext* context) const;
-    };
-    struct FrameDeleter {
-        void operator()(AVFrame* frame) const;
-    };
-    struct PacketDeleter {
-        void operator()(AVPacket* packet) const;
-    };
-    struct SwrDeleter {
-        void operator()(SwrContext* context) const;
-    };
 
     // Decodes the next frame into m_decoded; false at the end of the file.
     bool DecodeNext();
@@ -57,11 +39,11 @@ private:
     [[noreturn]] void Fail(const QString& action, int error) const;
 
     QString m_path;
-    std::unique_ptr<AVFormatContext, FormatDeleter> m_format;
-    std::unique_ptr<AVCodecContext, CodecDeleter> m_codec;
-    std::unique_ptr<AVFrame, FrameDeleter> m_frame;
-    std::unique_ptr<AVPacket, PacketDeleter> m_packet;
-    std::unique_ptr<SwrContext, SwrDeleter> m_swr;
+    FfmpegSupport::InputFormatPtr m_format;
+    FfmpegSupport::CodecPtr m_codec;
+    FfmpegSupport::FramePtr m_frame;
+    FfmpegSupport::PacketPtr m_packet;
+    FfmpegSupport::SwrPtr m_swr;
     int m_streamIndex = -1;
     qint64 m_length = 0;
     int m_rateHz = 0;

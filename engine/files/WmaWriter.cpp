@@ -12,28 +12,6 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 
-void WmaWriter::FormatDeleter::operator()(AVFormatContext* context) const
-{
-    if (context->pb)
-        avio_closep(&context->pb);
-    avformat_free_context(context);
-}
-
-void WmaWriter::CodecDeleter::operator()(AVCodecContext* context) const
-{
-    avcodec_free_context(&context);
-}
-
-void WmaWriter::FrameDeleter::operator()(AVFrame* frame) const
-{
-    av_frame_free(&frame);
-}
-
-void WmaWriter::PacketDeleter::operator()(AVPacket* packet) const
-{
-    av_packet_free(&packet);
-}
-
 void WmaWriter::Fail(const QString& action, int error) const
 {
     FileErrors::Fail(action, m_path, FfmpegSupport::ErrorText(error));

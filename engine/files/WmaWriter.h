@@ -3,14 +3,12 @@
 #include "engine/files/AudioWriter.h"
 #include "engine/files/WmaProfiles.h"
 
+#include "engine/files/FfmpegSupport.h"
+
 #include <QString>
 #include <memory>
 #include <vector>
 
-struct AVFormatContext;
-struct AVCodecContext;
-struct AVFrame;
-struct AVPacket;
 
 // WMA (wmav2 in ASF) through FFmpeg. Every packet is flushed to the file as
 // it is muxed, so a killed recording keeps all but the encoder's last frames;
@@ -25,18 +23,6 @@ public:
     PcmFormat Format() const override { return {m_profile.rateHz, m_profile.channels}; }
 
 private:
-    struct FormatDeleter {
-        void operator()(AVFormatContext* context) const;
-    };
-    struct CodecDeleter {
-        void operator()(AVCodecContext* context) const;
-    };
-    struct FrameDeleter {
-        void operator()(AVFrame* frame) const;
-    };
-    struct PacketDeleter {
-        void operator()(AVPacket* packet) const;
-    };
 
     void EncodeFrame(const float* interleaved, int frames);
     void Drain(bool flushing);
@@ -44,10 +30,10 @@ private:
 
     QString m_path;
     WmaProfile m_profile;
-    std::unique_ptr<AVFormatContext, FormatDeleter> m_format;
-    std::unique_ptr<AVCodecContext, CodecDeleter> m_codec;
-    std::unique_ptr<AVFrame, FrameDeleter> m_frame;
-    std::unique_ptr<AVPacket, PacketDeleter> m_packet;
+    FfmpegSupport::OutputFormatPtr m_format;
+    FfmpegSupport::CodecPtr m_codec;
+    FfmpegSupport::FramePtr m_frame;
+    FfmpegSupport::PacketPtr m_packet;
     int m_streamIndex = 0;
     int m_frameSize = 0;
     qint64 m_nextPts = 0;

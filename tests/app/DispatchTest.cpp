@@ -237,3 +237,33 @@ TEST_F(ScheduleTest, BeginWhilePlayingRefusesOnceInThatSecond)
 }
 
 } // namespace
+
+namespace {
+
+// Idle means idle: the schedule timer runs only while a schedule is active,
+// and then wakes once a second just after the second turns.
+TEST(ScheduleTimer, RunsOnlyWhileAScheduleIsActive)
+{
+    for (const int mode : {0, 1, 2, 3, -1}) {
+        MainWindowRig rig;
+        rig.setWindow.scheduleMode = mode;
+        rig.Main().FormShow();
+        const bool active = mode == 1 || mode == 2;
+        EXPECT_EQ(rig.Main().ScheduleTimerActive(), active) << mode;
+        rig.setWindow.scheduleMode = 0;
+        rig.Main().ArmScheduleTimer();
+        EXPECT_FALSE(rig.Main().ScheduleTimerActive()) << mode;
+    }
+
+    // Active: each wake-up checks the second that has just begun.
+    MainWindowRig rig;
+    rig.setWindow.scheduleMode = 1;
+    rig.Main().FormShow();
+    rig.Main().Settings().SaveText("output", "dir", rig.dir.Path("out"));
+    rig.setWindow.begin = QDateTime::currentDateTime().addSecs(1);
+    rig.setWindow.end = rig.setWindow.begin.addSecs(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Main().State().IsRecording; }, 2500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.Main().State().IsRecording; }, 2500));
+}
+
+} // namespace

@@ -105,10 +105,19 @@ TEST_F(DisplayTest, InfoDisplayShowsWhatTheOpenActivityNeeds)
     EXPECT_FALSE(barLeft.visible || barRight.visible);
 }
 
-TEST_F(DisplayTest, TextsAreRedrawnAfterEachChange)
+TEST_F(DisplayTest, TextsAreRedrawnAfterEachChangeAndOnlyThen)
 {
     Main().Display().SetText(MainObject::s_mono, "Stereo 128K 44100HZ");
     EXPECT_EQ(log.Entries(), QStringList({"s_mono.SetText(\"Stereo 128K 44100HZ\")", "s_mono.Redraw()"}));
+    // The time is set on every capture timer tick but changes once a second:
+    // the ticks in between must not repaint anything.
+    log.Clear();
+    Main().Display().SetText(MainObject::s_mono, "Stereo 128K 44100HZ");
+    Main().Display().SetSliderPosition(MainObject::play_bar, Main().Display().SliderPosition(MainObject::play_bar));
+    Main().Display().SetPlayProgress(0);
+    EXPECT_FALSE(log.Entries().join(";").contains("Redraw")) << log.Entries().join("; ").toStdString();
+    Main().Display().SetSliderPosition(MainObject::play_bar, 100);
+    EXPECT_EQ(log.With("play_bar.Redraw"), QStringList({"play_bar.Redraw()"}));
 }
 
 TEST_F(DisplayTest, DraggingTheMainWindowKeepsTheListWindowDocked)

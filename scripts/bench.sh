@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the benchmarks in Release into their own folder, runs each one (with
+# a private PulseAudio server and a virtual X display where it needs them) and
+# prints one table of ratios against the bare codec loops, parecord, ffmpeg
+# and mpg123. Every benchmark's own output is kept in the log folder.
+#
+#   bash scripts/bench.sh [--seconds N] [--quick]
+#
+# --seconds N  length of each live capture/recording run (default 60)
+# --quick      one encoding run instead of three, live runs of 20 s
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${VOREL_BENCH_BUILD_DIR:-$root/build-bench}"
+seconds=60
+runs=3
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+  --seconds) seconds=${2:?}; shift 2 ;;
+  --quick) seconds=20; runs=1; shift ;;
+  -h | --help) sed -n '3,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  *) echo "unknown option $1 (try --help)" >&2; exit 2 ;;
+  esac
+done
+
+"$root/scripts/deps.sh" --bench
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVOREL_SANITIZE=OFF -DVOREL_BUILD_TESTS=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target vorel_file_bench PulseCaptureBench PulsePlaybackBench \
+  SkinPaintBench LiveRecordingBench
+
+logs=$(mktemp -d /tmp/vorel-bench.XXXXXX)
+pulse_dir=$(mktemp -d /tmp/vorel-pulse.XXXXXX)
+cleanup() { "$root/scripts/pulse-private.sh" stop "$pulse_dir"; rm -rf "$pulse_dir"; }
+trap cleanup EXIT
+PULSE_SERVER=$("$root/scripts/pulse-private.sh" start "$pulse_dir")
+export PULSE_SERVER
+bench="$build/bench"
+rows=()
+row() { rows+=("$(printf '%-44s %12s %12s %8s' "$1" "$2" "$3" "$4")"); }
+
+echo "== encoders against bare library loops ($runs run(s)); log: $logs/files.txt"
+"$bench/vorel_file_bench" "$runs" | tee "$logs/files.txt"
+while read -r name ours bare ratio; do
+  row "encode $name (CPU s)" "$ours" "$bare" "$ratio"
+done < <(awk '/^Reading back/ {exit} /s +[0-9.]+s +[0-9.]+ / {print $1, $2, $3, $4}' "$logs/files.txt")
+
+echo "== capture against parecord, $seconds s; log: $logs/capture.txt"
+"$bench/PulseCaptureBench" "$seconds" | tee "$logs/capture.txt"
+# Each run prints ours, then parecord's line, then the ratio.
+ours=() theirs=() variants=() ratios=()
+while IFS= read -r line; do
+  percent=$(grep -oE '[0-9.]+ % of a core' <<<"$line" | cut -d' ' -f1 || true)
+  case "$line" in
+  *PulseAudioRecord2*) ours+=("$percent") ;;
+  *parecord*%*) theirs+=("$percent"); variants+=("$(grep -oE '\((default buffering|--latency-msec=[0-9]+)\)' <<<"$line")") ;;
+  *"ratio ours / parecord"*) ratios+=("${line##* }") ;;
+  esac
+done <"$logs/capture.txt"
+for i in "${!ratios[@]}"; do
+  row "capture vs parecord ${variants[$i]} (% core)" "${ours[$i]}" "${theirs[$i]}" "${ratios[$i]}"
+done
+
+echo "== whole program recording MP3 against ffmpeg, $seconds s; log: $logs/live.txt"
+xvfb-run -a "$bench/LiveRecordingBench" --seconds "$seconds" 2>/dev/null | tee "$logs/live.txt"
+read -r ours theirs ratio < <(awk '/vorel-recorder/ {o=$(NF-4)} /^  ffmpeg/ {t=$(NF-4)} /ratio ours/ {print o, t, $NF}' "$logs/live.txt")
+row "live MP3 recording vs ffmpeg (% core)" "$ours" "$theirs" "$ratio"
+
+echo "== playback memory and CPU; log: $logs/playback.txt"
+"$bench/PulsePlaybackBench" "$seconds" | tee "$logs/playback.txt"
+
+echo "== repaint cost; log: $logs/paint.txt"
+"$bench/SkinPaintBench" | tee "$logs/paint.txt"
+
+echo
+printf '%-44s %12s %12s %8s\n' "benchmark" "ours" "reference" "ratio"
+printf '%s\n' "${rows[@]}"
+echo "(logs in $logs)"
