@@ -61,10 +61,14 @@ IniDocument::Parsed IniDocument::Classify(const QByteArray& text)
     const QByteArray trimmed = text.trimmed();
     Parsed parsed;
     if (trimmed.startsWith('[')) {
-        // A missing closing bracket still opens a section named by the rest.
-        qsizetype close = trimmed.indexOf(']');
+        // Without its closing bracket the line opens no section, as the
+        // profile functions read it: a damaged header must not hide the keys
+        // below it from the section they belong to.
+        const qsizetype close = trimmed.indexOf(']');
+        if (close < 0)
+            return parsed;
         parsed.kind = Kind::Section;
-        parsed.name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
+        parsed.name = trimmed.mid(1, close - 1).trimmed();
         return parsed;
     }
     if (trimmed.startsWith(';') || trimmed.startsWith('#'))

@@ -208,7 +208,9 @@ TEST_F(SettingsIniTest, DamagedFilesNeverCrashAndGiveFirstValueOrDefault)
     } const cases[] = {
         {"duplicate keys", "[mp3]\nquality=3\nquality=4\n", 3},
         {"duplicate sections", "[mp3]\nother=1\n[mp3]\nquality=6\n[mp3]\nquality=7\n", 6},
-        {"missing bracket", "[mp3\nquality=2\n", 2},
+        {"missing bracket opens no section", "[mp3\nquality=2\n", 9},
+        {"a damaged header does not shadow the real one", "[mp3\nquality=2\n[mp3]\nquality=5\n", 5},
+        {"keys under a damaged header stay in the section before", "[mp3]\nother=1\n[wav\nquality=3\n", 3},
         {"key before any section", "quality=1\n[mp3]\n", 9},
         {"no line end at all", "[mp3]\nquality=5", 5},
         {"carriage returns only", "[mp3]\rquality=5\r", 9},
