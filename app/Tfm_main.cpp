@@ -29,7 +29,10 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
       // The store holds no open handle (every access opens the file), so it
       // can exist from the start; start-up's first step is then only its use.
       m_settingsIni(std::make_unique<SettingsIni>(m_settingsFile)),
-      m_settingsDialog(std::make_unique<SettingsDialog>(*m_windows.fm_set, *m_components.AudioRecord1, *m_settingsIni)),
+      m_settingsDialog(std::make_unique<SettingsDialog>(SettingsDialog::Collaborators{
+          *m_windows.fm_set, *m_windows.fm_dir, *m_components.AudioRecord1, *m_components.AudioFileWrite,
+          *m_settingsIni, *m_windows.Dialogs, *m_components.Skin1, m_state.SettingsWindowOpen, m_state.IsRecording,
+          m_state.RecordPaused})),
       m_list(std::make_unique<RecordingsList>(m_state, *m_windows.Dialogs)),
       m_tagEditor(std::make_unique<TagEditor>(m_state, *m_settingsIni)),
       m_playback(std::make_unique<PlaybackSession>(m_state, m_display, *m_components.AudioPlayer21,
@@ -55,7 +58,8 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
     connect(capture, &TAudioRecord2::OnTimer, this,
             [this](qint64 samples, int left, int right) { m_pump->AudioRecord1Timer(samples, left, right); });
 
-    for (QWidget* window : {m_windows.fm_list, m_windows.fm_set ? m_windows.fm_set->Handle() : nullptr, m_windows.fm_id3})
+    // The settings dialog keeps its own flag.
+    for (QWidget* window : {m_windows.fm_list, m_windows.fm_id3})
         if (window)
             window->installEventFilter(this);
 
@@ -110,6 +114,9 @@ void Tfm_main::FormShow()
         capture.SetLine(set.cb_rdson().ItemIndex() + 1);
         set.tb_rd().SetPosition(std::clamp(capture.GetLineVolume(), 0, ISetWindow::kLineVolumeMax));
     });
+    // The dialog holds the stored settings before it is first shown: a
+    // recording saves the dialog's values, and a stored schedule is active.
+    m_settingsDialog->LoadSettings();
 
     // The engine falls back to its built-in skin when the file is
     // missing or damaged, so the window is skinned and bound either way.
@@ -224,8 +231,6 @@ bool Tfm_main::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (watched == m_windows.fm_list)
         m_state.ListWindowOpen = shown;
-    else if (m_windows.fm_set && watched == m_windows.fm_set->Handle())
-        m_state.SettingsWindowOpen = shown;
     else if (watched == m_windows.fm_id3)
         m_state.TagWindowOpen = shown;
     return false;

@@ -68,7 +68,7 @@ public:
     CommandDispatch& Dispatch() { return *m_dispatch; }
 
 protected:
-    // Keeps SettingsWindowOpen, ListWindowOpen and TagWindowOpen in step
+    // Keeps ListWindowOpen and TagWindowOpen in step
     // with the windows being shown and closed.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 class IDialogs;
+class IDirWindow;
 class INCTAmpBar2;
 class ISetWindow;
 class QWidget;
@@ -12,7 +13,7 @@ struct Windows {
     QWidget* fm_list = nullptr;
     ISetWindow* fm_set = nullptr;
     QWidget* fm_id3 = nullptr;
-    QWidget* fm_dir = nullptr;
+    IDirWindow* fm_dir = nullptr;
     INCTAmpBar2* NCTAmpBar1 = nullptr;  // left channel
     INCTAmpBar2* NCTAmpBar22 = nullptr; // right channel
     IDialogs* Dialogs = nullptr;

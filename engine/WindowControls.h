@@ -1,14 +1,22 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // Standard controls of the program's windows, as the logic reads and writes
 // them; the windows in ui/ implement them over Qt widgets. Setting a value
 // from the logic does not raise the control's change handler.
 
-class ComboControl {
+// A control the user may be allowed to use, or not.
+class EnabledControl {
 public:
-    virtual ~ComboControl() = default;
+    virtual ~EnabledControl() = default;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual bool IsEnabled() const = 0;
+};
+
+class ComboControl : public EnabledControl {
+public:
     virtual void Clear() = 0;
     virtual void AddItem(const QString& text) = 0;
     virtual int Count() const = 0;
@@ -24,4 +32,37 @@ public:
     virtual ~TrackBarControl() = default;
     virtual int Position() const = 0;
     virtual void SetPosition(int position) = 0;
+};
+
+// A check box or a radio button. Checking a radio button unchecks the others
+// of its group.
+class CheckControl : public EnabledControl {
+public:
+    virtual bool Checked() const = 0;
+    virtual void SetChecked(bool checked) = 0;
+};
+
+// The up-down spinner of a number field: its position is the field's value,
+// kept within the spinner's range.
+class UpDownControl : public EnabledControl {
+public:
+    virtual void SetRange(int minimum, int maximum) = 0;
+    virtual int Position() const = 0;
+    // A position outside the range becomes the nearer end of it.
+    virtual void SetPosition(int position) = 0;
+};
+
+// A label or a text field.
+class TextControl {
+public:
+    virtual ~TextControl() = default;
+    virtual QString Text() const = 0;
+    virtual void SetText(const QString& text) = 0;
+};
+
+// A date picker or a time picker; both hold a whole date and time.
+class DateTimeControl : public EnabledControl {
+public:
+    virtual QDateTime DateTime() const = 0;
+    virtual void SetDateTime(const QDateTime& value) = 0;
 };

@@ -4,9 +4,11 @@
 #include "app/CommandDispatch.h"
 #include "settings/SettingsDialog.h"
 #include "app/VorelApplication.h"
+#include "engine/skin/TSkin.h"
 
 RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& skinFile, IDialogs* dialogs)
-    : NCTAmpBar1(&fm_main),
+    : fm_dir(&fm_set),
+      NCTAmpBar1(&fm_main),
       NCTAmpBar22(&fm_main),
       m_qtDialogs(&fm_main),
       m_hotKeys([this](int keyIndex) { m_main->Dispatch().ApplicationEvents1Message(keyIndex, QDateTime::currentDateTime()); })
@@ -27,11 +29,14 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
 
     Tfm_main* main = m_main.get();
     QObject::connect(&fm_main, &MainWindow::FirstShown, main, &Tfm_main::FormShow);
-    QObject::connect(&fm_set, &SettingsWindow::cb_rdChange, main, [main](int row) { main->SetDialog().cb_rdChange(row); });
-    QObject::connect(&fm_set, &SettingsWindow::cb_rdsonChange, main,
-                     [main](int row) { main->SetDialog().cb_rdsonChange(row); });
-    QObject::connect(&fm_set, &SettingsWindow::tb_rdChange, main,
-                     [main](int position) { main->SetDialog().tb_rdChange(position); });
+    fm_set.SetCentreOn(&fm_main);
+    fm_set.SetClientArea([main] {
+        if (auto* skin = dynamic_cast<TSkin*>(main->OwnComponents().Skin1.get()))
+            return skin->ClientArea(QStringLiteral("options"));
+        return SettingsWindow::kDefaultClientArea;
+    });
+    fm_set.Connect(main->SetDialog());
+    fm_dir.Connect(main->SetDialog().DirChooser());
 }
 
 RecorderProgram::~RecorderProgram() = default;

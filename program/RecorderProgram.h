@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/HotKeyFilter.h"
+#include "ui/DirWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/PlainWindows.h"
 #include "ui/QtDialogs.h"
@@ -30,6 +31,7 @@ public:
     Tfm_main& Main() { return *m_main; }
     MainWindow& MainWindowWidget() { return fm_main; }
     SettingsWindow& SettingsWindowWidget() { return fm_set; }
+    DirWindow& DirWindowWidget() { return fm_dir; }
 
 private:
     MainWindow fm_main;

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <array>
 
 namespace {
@@ -56,12 +55,4 @@ QString CustomFileName(const QString& chosen, OutputFormat format)
 QString DisplayFileName(const QString& path)
 {
     return QFileInfo(path).fileName().replace(QLatin1Char(';'), QLatin1Char(':'));
-}
-
-QString DefaultOutputDirectory()
-{
-    QString base = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
-    if (base.isEmpty())
-        base = QDir::homePath();
-    return base + QStringLiteral("/Di Varidave");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/OutputDirectory.h"
 #include "settings/ValueTables.h"
 
 #include <QDateTime>
@@ -28,5 +29,3 @@ QString CustomFileName(const QString& chosen, OutputFormat format);
 // The file name part, with ";" shown as ":" (07-12--04:35:12.mp3).
 QString DisplayFileName(const QString& path);
 
-// The user's music folder + "/Di Varidave" (home when there is none).
-QString DefaultOutputDirectory();

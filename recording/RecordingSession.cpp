@@ -1,6 +1,7 @@
 #include "recording/RecordingSession.h"
 
 #include "engine/Dialogs.h"
+#include "engine/OperationError.h"
 #include "mainwindow/DisplayTexts.h"
 #include "recording/FormatSetup.h"
 #include "mainwindow/MainDisplay.h"
@@ -28,8 +29,15 @@ RecordingSession::RecordingSession(Collaborators with) : m_with(with) {}
 void RecordingSession::StartRecording()
 {
     MainWindowState& state = m_with.state;
-    if (!state.IsRecording && !state.RecordPaused)
-        m_with.settingsDialog.ApplySettings();
+    if (!state.IsRecording && !state.RecordPaused) {
+        // An unwritable settings file must not stop the recording (nor
+        // every scheduled one): it records with the store as it stands.
+        try {
+            m_with.settingsDialog.ApplySettings();
+        } catch (const OperationError& error) {
+            m_with.dialogs.ShowInformation(error.message());
+        }
+    }
     if (state.RecordPaused) {
         state.RecordPaused = false;
         m_with.capture.StartCapture();

@@ -7,4 +7,5 @@
 // one version in CMakeLists.txt).
 inline const QString kProductName = QStringLiteral("Vorel MP3 Recorder");
 inline const QString kProductVersion = QStringLiteral(VOREL_VERSION);
+inline const QString kProductDescription = QStringLiteral("Recorder to mp3, wav, wma, raw and ogg ");
 inline const QString kWebPage = QStringLiteral("https://vorel-recorder.org/");

@@ -1,15 +1,73 @@
 #pragma once
 
-#include <QDateTime>
+#include "settings/OutputDirChooser.h"
 
+#include <QDateTime>
+#include <QObject>
+
+class IDialogs;
+class IDirWindow;
 class ISetWindow;
+class ISkin;
 class SettingsIni;
+class TAudioFile2;
 class TAudioRecord2;
 
-// The logic of the settings dialog fm_set: handlers of its controls.
-class SettingsDialog {
+// The logic of the settings dialog fm_set. It shows the stored settings,
+// saves them on "ok" (and before each new recording), acts on the recording
+// source at once, saves hot keys as they change, and owns the recording
+// schedule's mode. The controls hold the stored settings from start-up on,
+// so a save never writes values the user has not seen; a close without
+// "ok" puts the stored values back.
+class SettingsDialog : public QObject {
+    Q_OBJECT
 public:
-    SettingsDialog(ISetWindow& window, TAudioRecord2& capture, SettingsIni& settings);
+    // What the dialog works with; all outlive it. The three flags are the
+    // main window's: the dialog keeps windowOpen, and a recording that is
+    // open or paused keeps its file open when the dialog closes.
+    struct Collaborators {
+        ISetWindow& window;
+        IDirWindow& dirWindow;
+        TAudioRecord2& capture;
+        TAudioFile2& writer;
+        SettingsIni& settings;
+        IDialogs& dialogs;
+        ISkin& skin;
+        bool& windowOpen;
+        const bool& isRecording;
+        const bool& recordPaused;
+    };
+    explicit SettingsDialog(Collaborators with);
+
+    // The dialog is shown: skin it, load the stored settings, show the
+    // "Output Format" page.
+    void FormShow();
+    // The dialog closes (by "ok", "cancel", "set" or its close box).
+    void FormCloseQuery();
+    // Puts the stored format, output, schedule and hot-key settings into
+    // the controls; the recording source controls keep what they hold.
+    void LoadSettings();
+
+    // Shows the page of a tree node (index into SetNodes) and its title.
+    void ShowPage(int node);
+    // A click in the tree shows the selected node's page; selecting with
+    // the keyboard does not.
+    void tvClick();
+
+    void cb_vbrClick();
+    void cb_ogg_qualityClick();
+    // Any of the three WAV mode buttons.
+    void rb_customClick();
+    // "Disabled schedule", "Every Day", "Special Day".
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    // A hot-key field's row changed: a key another field holds is refused
+    // (the field goes back to its stored key); the row is saved at once.
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void ComboBox3Change();
+    void ComboBox4Change();
 
     // Another capture device picked: record from it from now on, remember it
     // for the next start (rd/rd), and list its input lines.
@@ -20,21 +78,51 @@ public:
     // The volume bar moved by the user.
     void tb_rdChange(int position);
 
-    // "ok" and before each new recording: check the format choices and save
-    // the dialog's values to the store.
+    // "...": the output directory chooser; its folder goes into ed_dir.
+    void Button2Click();
+    // "Visit our web".
+    void lbl_webClick();
+
+    // "ok" and before each new recording: check the MP3 and OGG choices,
+    // save the dialog's values to the store, close. A refused format shows
+    // its message and saves nothing; a failing store write throws with the
+    // keys before it saved, and the dialog stays open.
     void ApplySettings();
-    // "default": put the factory values into the controls (saved only by ok).
+    // "default": the factory format and name settings into the controls;
+    // nothing is saved until "ok".
     void ResetSettings();
 
-    // The recording schedule as the dialog holds it now: 0 off, 1 every
-    // day, 2 on the day of ScheduleDate; the pickers' current values.
-    int ScheduleMode() const;
+    // The recording schedule: 0 off, 1 every day, 2 on the day of
+    // ScheduleDate; the pickers' current values.
+    int ScheduleMode() const { return m_scheduleMode; }
     QDateTime ScheduleDate() const;
     QDateTime ScheduleBegin() const;
     QDateTime ScheduleEnd() const;
 
+    OutputDirChooser& DirChooser() { return m_dirChooser; }
+
+signals:
+    // Each time the schedule mode is set: by the load (at start-up and when
+    // cancelled edits are put back), by the schedule buttons and by "ok".
+    void ScheduleModeChanged(int mode);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    ISetWindow& m_window;
-    TAudioRecord2& m_capture;
-    SettingsIni& m_settings;
+    void FillLists();
+    bool FormatsSupported();
+    void SaveSettings();
+    void SetScheduleMode(int mode);
+    void HotKeyChange(int field);
+    void EnableVbr();
+    void EnableOggQuality();
+    void EnableWavCustom();
+    void EnableSchedule();
+
+    Collaborators m_with;
+    OutputDirChooser m_dirChooser;
+    int m_scheduleMode = 0;
+    bool m_attached = false;
+    bool m_closingSaved = false;
 };

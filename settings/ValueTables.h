@@ -25,6 +25,9 @@ inline constexpr std::array<const char*, 2> ChannelNames{"Mono", "Stereo"};
 // "output"/"format" key.
 enum class OutputFormat { Mp3 = 0, Wav = 1, Wma = 2, Ogg = 3, Raw = 4 };
 inline constexpr int kOutputFormatCount = 5;
+// The settings dialog's texts for them.
+inline constexpr std::array<const char*, kOutputFormatCount> OutputFormatNames{
+    "MP3 File (*.mp3)", "WAV File (*.wav)", "WMA File (*.WMA)", "OGG File (*.ogg)", "RAW File (*.RAW)"};
 
 // The WMA profile list; row r is profile r + 1 of the file component. Rows
 // from kFirstWmaQualityRow on are quality or lossless profiles.

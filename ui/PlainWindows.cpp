@@ -13,10 +13,3 @@ TagWindow::TagWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("ID3 EDIT"));
     setFixedSize(kClientSize);
 }
-
-DirWindow::DirWindow(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setObjectName(QStringLiteral("fm_dir"));
-    setWindowTitle(QStringLiteral("Output Directory"));
-    setMinimumWidth(150);
-}

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-// fm_list, fm_id3 and fm_dir: created at start and shown on command; their
-// controls arrive with the list, tag and directory logic.
+// fm_list and fm_id3: created at start and shown on command; their
+// controls arrive with the list and tag logic.
 
 class ListWindow : public QWidget {
     Q_OBJECT
@@ -17,10 +17,4 @@ class TagWindow : public QWidget {
 public:
     explicit TagWindow(QWidget* parent = nullptr);
     static constexpr QSize kClientSize{259, 275};
-};
-
-class DirWindow : public QWidget {
-    Q_OBJECT
-public:
-    explicit DirWindow(QWidget* parent = nullptr);
 };

@@ -315,6 +315,18 @@ private:
             if (Has(attribute))
                 palette.setColor(role, Color(attribute, {}));
         }
+        // A colour given for a role holds in every state; disabled controls
+        // must still look disabled, so their texts fade halfway into what
+        // they are drawn on.
+        const auto fade = [&palette](QPalette::ColorRole text, QPalette::ColorRole ground) {
+            const QColor a = palette.color(QPalette::Active, text);
+            const QColor b = palette.color(QPalette::Active, ground);
+            palette.setColor(QPalette::Disabled, text,
+                             QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2));
+        };
+        fade(QPalette::Text, QPalette::Base);
+        fade(QPalette::WindowText, QPalette::Window);
+        fade(QPalette::ButtonText, QPalette::Button);
         window.palette = palette;
         if (NextElement())
             Fail(QStringLiteral("<palette> holds no elements"));

@@ -1,6 +1,7 @@
 #include "app/HotKeyFilter.h"
 #include "tests/support/MainWindowFixture.h"
 #include "app/CommandDispatch.h"
+#include "settings/SettingsDialog.h"
 
 #include <QLocale>
 #include <QTest>
@@ -12,15 +13,34 @@ class DispatchTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
+        // Stored before start-up, so the dialog holds it: every recording
+        // saves the dialog first. WAV, so that a save of the dialog's
+        // format list shows.
+        Store("[output]\nformat=1\ndir=" + dir.Path("out").toUtf8() + "\n");
         Main().FormShow();
-        Main().Settings().SaveText("output", "dir", dir.Path("out"));
         log.Clear();
+        Effects();
     }
-    // What a command did: the component calls that show a recording or a
-    // playback started, paused or stopped, and messages.
+    // Writes the settings file; the dialog's saves are measured against it.
+    void Store(const QByteArray& ini)
+    {
+        m_stored = ini;
+        dir.Write("troviRecord.ini", ini);
+    }
+    // What a command did: the dialog saved (the store changed; it is put
+    // back) or reset (its format list went from OGG to MP3), then the
+    // component calls that show a recording or a playback started, paused or
+    // stopped, and messages. The format list is set to OGG for the next one.
     QStringList Effects()
     {
         QStringList out;
+        if (dir.Read("troviRecord.ini") != m_stored) {
+            out << "ApplySettings";
+            dir.Write("troviRecord.ini", m_stored);
+        }
+        if (setWindow.cb_format_.index == 0)
+            out << "ResetSettings";
+        setWindow.cb_format_.index = 3;
         for (const QString& e : log.Entries())
             if (e == "AudioRecord1.StartCapture()" || e == "AudioRecord1.StopCapture()" || e.startsWith("Dialogs.")
                 || e.startsWith("AudioPlayer21.SetMute") || e.startsWith("AudioPlayer21.StopPlayback"))
@@ -28,6 +48,7 @@ protected:
         log.Clear();
         return out;
     }
+    QByteArray m_stored;
     void SetState(bool recording, bool recordPaused, bool playing, bool playPaused)
     {
         MainWindowState& s = Main().State();
@@ -58,6 +79,8 @@ TEST_F(DispatchTest, ClicksRunTheirRowsWithTheirGuards)
          {"Dialogs.ShowInformation(\"Please stop playing first.\")"}},
         {"del while playing", "del", false, false, true, false,
          {"Dialogs.ShowInformation(\"Please stop playing first.\")"}},
+        {"default", "default", false, false, false, false, {"ResetSettings"}},
+        {"ok", "ok", false, false, false, false, {"ApplySettings"}},
         {"spb1 turns the sound on", "spb1", false, false, false, false, {"AudioPlayer21.SetMute(false)"}},
         {"spb2 turns it off", "spb2", false, false, false, false, {"AudioPlayer21.SetMute(true)"}},
         {"names are case-sensitive", "Play", false, false, false, false, {}},
@@ -131,17 +154,17 @@ TEST_F(DispatchTest, HotKeysAreReadFromTheStoreAtEachPress)
         {"shared play and pause keys both act", "[hot]\npause=7\n", 7, {}},
     };
     for (const Case& c : cases) {
-        dir.Write("troviRecord.ini", c.hot);
+        Store(c.hot);
         Effects();
         Main().Dispatch().HotKey(c.pressed);
         EXPECT_EQ(Effects(), c.effects) << c.what;
     }
 
     // Same key for record and stop: one press starts and stops.
-    dir.Write("troviRecord.ini", "[hot]\nstop=6\n[output]\ndir=" + dir.Path("out").toUtf8() + "\n");
+    Store("[hot]\nstop=6\n");
     Effects();
     Main().Dispatch().HotKey(6);
-    EXPECT_EQ(Effects(), QStringList({"AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()",
+    EXPECT_EQ(Effects(), QStringList({"ApplySettings", "AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()",
                                       "AudioPlayer21.StopPlayback()"}));
     EXPECT_FALSE(Main().State().IsRecording);
 }
@@ -176,27 +199,38 @@ protected:
     {
         return QDateTime(date, QTime::fromString(QString::fromLatin1(time), "HH:mm:ss"));
     }
+    // The schedule as the user sets it in the dialog.
+    void Schedule(int mode)
+    {
+        SettingsDialog& dialog = Main().SetDialog();
+        if (mode == 0)
+            dialog.RadioButton1Click();
+        else if (mode == 1)
+            dialog.RadioButton2Click();
+        else
+            dialog.RadioButton3Click();
+    }
 };
 
 TEST_F(ScheduleTest, ModesStartAndStopAtTheirSecond)
 {
-    setWindow.begin = At("08:00:00", QDate(2000, 1, 1));
-    setWindow.end = At("08:30:00", QDate(2000, 1, 1));
-    setWindow.date = At("00:00:00", QDate(2026, 12, 24));
+    setWindow.Begintime_.value = At("08:00:00", QDate(2000, 1, 1));
+    setWindow.endtime_.value = At("08:30:00", QDate(2000, 1, 1));
+    setWindow.date_time_.value = At("00:00:00", QDate(2026, 12, 24));
 
-    setWindow.scheduleMode = 0;
+    Schedule(0);
     Main().Dispatch().ScheduleCheck(At("08:00:00"));
     EXPECT_TRUE(Effects().isEmpty());
 
-    setWindow.scheduleMode = 2; // another day
+    Schedule(2); // another day
     Main().Dispatch().ScheduleCheck(At("08:00:00"));
     EXPECT_TRUE(Effects().isEmpty());
 
-    setWindow.scheduleMode = 1;
+    Schedule(1);
     Main().Dispatch().ScheduleCheck(At("07:59:59"));
     EXPECT_TRUE(Effects().isEmpty());
     Main().Dispatch().ScheduleCheck(At("08:00:00"));
-    EXPECT_EQ(Effects(), QStringList({"AudioRecord1.StartCapture()"}));
+    EXPECT_EQ(Effects(), QStringList({"ApplySettings", "AudioRecord1.StartCapture()"}));
     // The same second checked again (the timer runs several times a second).
     Main().Dispatch().ScheduleCheck(At("08:00:00").addMSecs(400));
     EXPECT_TRUE(Effects().isEmpty());
@@ -205,7 +239,7 @@ TEST_F(ScheduleTest, ModesStartAndStopAtTheirSecond)
     EXPECT_FALSE(Main().State().IsRecording);
 
     // The chosen day.
-    setWindow.scheduleMode = 2;
+    Schedule(2);
     Main().Dispatch().ScheduleCheck(At("08:00:00", QDate(2026, 12, 24)));
     EXPECT_TRUE(Main().State().IsRecording);
     Main().Dispatch().ScheduleCheck(At("08:30:00", QDate(2026, 12, 24)));
@@ -214,19 +248,18 @@ TEST_F(ScheduleTest, ModesStartAndStopAtTheirSecond)
 
 TEST_F(ScheduleTest, EqualBeginAndEndStartAndStopInOneCheck)
 {
-    setWindow.scheduleMode = 1;
-    setWindow.begin = setWindow.end = At("12:00:00");
+    Schedule(1);
+    setWindow.Begintime_.value = setWindow.endtime_.value = At("12:00:00");
     Main().Dispatch().ScheduleCheck(At("12:00:00"));
-    EXPECT_EQ(Effects(), QStringList({"AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()",
-}));
+    EXPECT_EQ(Effects(), QStringList({"ApplySettings", "AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()"}));
     EXPECT_FALSE(Main().State().IsRecording);
 }
 
 TEST_F(ScheduleTest, BeginWhilePlayingRefusesOnceInThatSecond)
 {
-    setWindow.scheduleMode = 1;
-    setWindow.begin = At("12:00:00");
-    setWindow.end = At("13:00:00");
+    Schedule(1);
+    setWindow.Begintime_.value = At("12:00:00");
+    setWindow.endtime_.value = At("13:00:00");
     Main().State().IsPlaying = true;
     for (int ms : {0, 200, 400, 600, 800})
         Main().Dispatch().ScheduleCheck(At("12:00:00").addMSecs(ms));

@@ -1,6 +1,6 @@
 // Start-up and the main window display against the real skin engine, the
 // default skin and real level bars (audio components stay fakes here).
-#include "tests/support/Fakes.h"
+#include "tests/support/MainWindowFixture.h"
 #include "settings/ISetWindow.h"
 #include "ui/MainWindow.h"
 #include "engine/skin/TNCTAmpBar2.h"
@@ -13,21 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class SetWindowStub : public ISetWindow {
-public:
-    QWidget* Handle() override { return &widget; }
-    ComboControl& cb_rd() override { return devices; }
-    ComboControl& cb_rdson() override { return lines; }
-    TrackBarControl& tb_rd() override { return volume; }
-    int ScheduleMode() const override { return 0; }
-    QDateTime date_time() const override { return {}; }
-    QDateTime Begintime() const override { return {}; }
-    QDateTime endtime() const override { return {}; }
-    QWidget widget;
-    fake::Combo devices, lines;
-    fake::TrackBar volume;
-};
 
 class RealSkinDisplay : public ::testing::Test {
 protected:
@@ -51,7 +36,7 @@ protected:
         c.AudioInformation21 = std::make_unique<fake::AudioInformation>(log);
         c.Skin1 = std::make_unique<TSkin>();
         main = std::make_unique<Tfm_main>(std::move(c),
-                                          Windows{&fm_main, &fm_list, &set, nullptr, nullptr, &bar1, &bar2, &dialogs},
+                                          Windows{&fm_main, &fm_list, &set, nullptr, &dirWindow, &bar1, &bar2, &dialogs},
                                           dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE));
     }
     SkinObjectRef Object(const char* name)
@@ -68,7 +53,8 @@ protected:
     CallLog log;
     MainWindow fm_main;
     QWidget fm_list;
-    SetWindowStub set;
+    FakeSetWindow set;
+    FakeDirWindow dirWindow;
     TNCTAmpBar2 bar1, bar2;
     fake::Dialogs dialogs;
     std::unique_ptr<Tfm_main> main;
@@ -136,7 +122,7 @@ TEST_F(RealSkinDisplay, ADamagedSkinFileIsReportedAndTheBuiltInSkinIsUsed)
     c.AudioInformation21 = std::make_unique<fake::AudioInformation>(log);
     c.Skin1 = std::make_unique<TSkin>();
     const QString damaged = dir.Write("ro3zav.skn", "<skin><window name=");
-    main = std::make_unique<Tfm_main>(std::move(c), Windows{&fm_main, &fm_list, &set, nullptr, nullptr, &bar1, &bar2, &dialogs},
+    main = std::make_unique<Tfm_main>(std::move(c), Windows{&fm_main, &fm_list, &set, nullptr, &dirWindow, &bar1, &bar2, &dialogs},
                                       dir.Path("troviRecord.ini"), damaged);
     fm_main.show();
     main->FormShow();

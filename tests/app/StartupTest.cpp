@@ -201,10 +201,16 @@ TEST_F(StartupTest, PickingALineMakesItTheSourceAndShowsItsVolume)
     Main().FormShow();
     log.Clear();
     Main().SetDialog().cb_rdsonChange(1);
+    // A line boosted above the bar's top is shown at the top and keeps its
+    // volume: only the user's own move of the bar sets it.
     EXPECT_EQ(log.Entries(), QStringList({"AudioRecord1.SetLine(2)", "AudioRecord1.SelectLine(true)",
-                                          "AudioRecord1.GetLineVolume()", "AudioRecord1.SetLineVolume(66535)"}));
+                                          "AudioRecord1.GetLineVolume()"}));
     EXPECT_EQ(setWindow.volume.position, 66535);
+    EXPECT_EQ(capture->lineVolumes[2], 70000);
     EXPECT_EQ(capture->activeLines[0], 2);
+
+    Main().SetDialog().tb_rdChange(30000);
+    EXPECT_EQ(capture->lineVolumes[2], 30000);
 }
 
 } // namespace

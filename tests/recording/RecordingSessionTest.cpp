@@ -2,6 +2,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "recording/OutputNames.h"
 #include "recording/RecordingSession.h"
+#include "settings/SettingsDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,21 @@ namespace {
 
 const QDateTime kStart(QDate(2026, 1, 31), QTime(23, 5, 9));
 
+// The calls a recording's start makes to configure the writer and the MP3
+// settings: after the settings dialog's save (which ends with its close
+// asking the writer IsOpen) up to the recording's own IsOpen.
+QStringList SetupCalls(const QStringList& entries)
+{
+    const QString isOpen = "AudioFileWrite.IsOpen()";
+    const qsizetype end = entries.lastIndexOf(isOpen);
+    const qsizetype start = end > 0 ? entries.lastIndexOf(isOpen, end - 1) + 1 : 0;
+    QStringList out;
+    for (qsizetype i = start; i < end; ++i)
+        if (entries[i].startsWith("AudioFileWrite.") || entries[i].startsWith("AudioFile2LameEnc."))
+            out << entries[i];
+    return out;
+}
+
 class RecordingSessionTest : public MainWindowFixture {
 protected:
     void SetUp() override
@@ -17,25 +33,21 @@ protected:
         capture->deviceNames = {"Card"};
         capture->lineNames = {{"Line"}};
         capture->activeLines = {1};
+        dir.Write("troviRecord.ini", "[output]\ndir=" + OutputDir().toUtf8() + "\n");
         Main().FormShow();
         Main().Recording().Now = [] { return kStart; };
-        Store().SaveText("output", "dir", OutputDir());
         log.Clear();
     }
     SettingsIni& Store() { return Main().Settings(); }
-    QString OutputDir() const { return dir.Path("rec/sub"); }
-    // The configuration calls: writer and MP3 settings, up to the file check.
-    QStringList SetupCalls() const
+    // The settings file as edited from outside, and the dialog showing it,
+    // as it does from start-up on: every recording saves the dialog first.
+    void UseStore(const QByteArray& ini)
     {
-        QStringList out;
-        for (const QString& e : log.Entries()) {
-            if (e == "AudioFileWrite.IsOpen()")
-                break;
-            if (e.startsWith("AudioFileWrite.") || e.startsWith("AudioFile2LameEnc."))
-                out << e;
-        }
-        return out;
+        dir.Write("troviRecord.ini", ini);
+        DialogShowsStore();
     }
+    void DialogShowsStore() { Main().SetDialog().LoadSettings(); }
+    QString OutputDir() const { return dir.Path("rec/sub"); }
 };
 
 struct FormatCase {
@@ -49,10 +61,15 @@ struct FormatCase {
 TEST_F(RecordingSessionTest, EachFormatIsConfiguredFromTheStoreThenRecorded)
 {
     const FormatCase cases[] = {
-        {"mp3 defaults (vbr on in the session)", "",
+        {"mp3 as the dialog shows an empty store (vbr off)", "",
          {"AudioFile2LameEnc.SetSampleRate(44100)", "AudioFile2LameEnc.SetBitrate(128)",
           "AudioFile2LameEnc.SetChannels(2)", "AudioFile2LameEnc.SetQuality(9)",
-          "AudioFile2LameEnc.SetVbrBitrate(128)", "AudioFile2LameEnc.SetVbrQuality(5)",
+          "AudioFileWrite.CheckMp3Format(44100, 128, 2)", "AudioFileWrite.SetRo3Zavoder()"},
+         "Stereo 128K 44100HZ", ".mp3"},
+        {"mp3 vbr", "[mp3]\nenable vbr=1\nvbr bitrate=13\nvbr quality=4\n",
+         {"AudioFile2LameEnc.SetSampleRate(44100)", "AudioFile2LameEnc.SetBitrate(128)",
+          "AudioFile2LameEnc.SetChannels(2)", "AudioFile2LameEnc.SetQuality(9)",
+          "AudioFile2LameEnc.SetVbrBitrate(192)", "AudioFile2LameEnc.SetVbrQuality(4)",
           "AudioFileWrite.CheckMp3Format(44100, 128, 2)", "AudioFileWrite.SetRo3Zavoder()"},
          "Stereo 128K 44100HZ", ".mp3"},
         {"mp3 cbr mono 22050", "[mp3]\nfrequency=5\nbitrate=7\nchannel=0\nquality=2\nenable vbr=0\n",
@@ -72,7 +89,7 @@ TEST_F(RecordingSessionTest, EachFormatIsConfiguredFromTheStoreThenRecorded)
          " 44KHz, 128K, Stereo, CBR", ".wma"},
         {"wma quality row keeps its text", "[output]\nformat=2\n[wma]\nformat=40\n",
          {"AudioFileWrite.SetWmaProfile(41)"}, " 44KHz, Stereo, VBR Quality 98", ".wma"},
-        {"ogg bitrate mode by default with a date name", "[output]\nformat=3\n[ogg]\nmin bitrate=7\nmax bitrate=13\n",
+        {"ogg bitrate mode", "[output]\nformat=3\n[ogg]\nmin bitrate=7\nmax bitrate=13\nenable quality=0\n",
          {"AudioFileWrite.CheckOggFormat(44100, 2, 64, 64, 192)",
           "AudioFileWrite.SetOggFormat(44100, 2, 64, 64, 192, -1)"},
          "Stereo 64K 44100HZ", ".OGG"},
@@ -92,26 +109,19 @@ TEST_F(RecordingSessionTest, EachFormatIsConfiguredFromTheStoreThenRecorded)
     };
     for (const FormatCase& c : cases) {
         MainWindowRig rig;
+        rig.dir.Write("troviRecord.ini", c.settings + "[output]\ndir=" + rig.dir.Path("out").toUtf8() + "\n");
         rig.Main().FormShow();
         rig.Main().Recording().Now = [] { return kStart; };
-        rig.dir.Write("troviRecord.ini", c.settings + "[output]\ndir=" + rig.dir.Path("out").toUtf8() + "\n");
         rig.log.Clear();
         rig.Main().Recording().StartRecording();
 
-        QStringList setup;
-        for (const QString& e : rig.log.Entries()) {
-            if (e == "AudioFileWrite.IsOpen()")
-                break;
-            if (e.startsWith("AudioFileWrite.") || e.startsWith("AudioFile2LameEnc."))
-                setup << e;
-        }
-        EXPECT_EQ(setup, c.calls) << c.what;
+        EXPECT_EQ(SetupCalls(rig.log.Entries()), c.calls) << c.what;
         EXPECT_EQ(rig.Object("s_mono")->text, c.shown) << c.what;
         const QString path = rig.dir.Path("out") + "/31-01--23;05;09" + c.extension;
         EXPECT_EQ(rig.Main().State().RecordFileName, path) << c.what;
         EXPECT_EQ(rig.Object("s_filename")->text, QString("31-01--23:05:09") + c.extension) << c.what;
 
-        const QStringList tail = rig.log.Entries().mid(rig.log.IndexOf("AudioFileWrite.IsOpen()"));
+        const QStringList tail = rig.log.Entries().mid(rig.log.Entries().lastIndexOf("AudioFileWrite.IsOpen()"));
         const QStringList expectedTail = {
             "AudioFileWrite.IsOpen()",
             "AudioFileWrite.CreateForWriting(\"" + path + "\", 0)",
@@ -139,11 +149,11 @@ TEST_F(RecordingSessionTest, RefusedFormatsCreateNoFileAndStayIdle)
         const char* what;
         QByteArray settings;
         bool mp3Ok, oggOk;
-        const char* message;
+        const char* format;
         const char* shown;
     } const cases[] = {
-        {"mp3", "", false, true, "This MP3 format is not supported.", "Stereo 128K 44100HZ"},
-        {"ogg", "[output]\nformat=3\n", true, false, "This OGG format is not supported.", "before"},
+        {"mp3", "", false, true, "MP3", "Stereo 128K 44100HZ"},
+        {"ogg", "[output]\nformat=3\n[ogg]\nenable quality=0\n", true, false, "OGG", "before"},
     };
     for (const Case& c : cases) {
         log.Clear();
@@ -151,9 +161,18 @@ TEST_F(RecordingSessionTest, RefusedFormatsCreateNoFileAndStayIdle)
         Object("s_mono")->text = "before";
         fileWrite->mp3Ok = c.mp3Ok;
         fileWrite->oggOk = c.oggOk;
-        dir.Write("troviRecord.ini", c.settings + "[output]\ndir=" + OutputDir().toUtf8() + "\n");
+        UseStore(c.settings + "[output]\ndir=" + OutputDir().toUtf8() + "\n");
+        const QByteArray stored = dir.Read("troviRecord.ini");
         Main().Recording().StartRecording();
-        EXPECT_EQ(dialogs.messages, QStringList{c.message}) << c.what;
+        // The dialog refuses first and saves nothing; the recording then
+        // refuses the stored choice itself.
+        const QString format = c.format;
+        EXPECT_EQ(dialogs.messages,
+                  QStringList({"This " + format + " format is not supported. \rYou have set too high frequency and too "
+                                                  "low bitrate or otherwise. \rPlease adjust the frequency or bitrate.",
+                               "This " + format + " format is not supported."}))
+            << c.what;
+        EXPECT_EQ(dir.Read("troviRecord.ini"), stored) << c.what;
         EXPECT_TRUE(log.With("AudioFileWrite.CreateForWriting").isEmpty()) << c.what;
         EXPECT_TRUE(log.With("AudioRecord1.StartCapture").isEmpty()) << c.what;
         EXPECT_FALSE(Main().State().IsRecording) << c.what;
@@ -161,9 +180,65 @@ TEST_F(RecordingSessionTest, RefusedFormatsCreateNoFileAndStayIdle)
     }
 }
 
+TEST_F(RecordingSessionTest, ApplySettingsRunsBeforeANewRecordingOnly)
+{
+    // The user picked 64 kbit/s in the dialog without pressing "ok".
+    setWindow.cb_mp3_bitrate_.index = 7;
+    Main().Recording().StartRecording();
+    EXPECT_EQ(Store().LoadInt("mp3", "bitrate", -1), 7);
+    EXPECT_EQ(log.With("AudioFile2LameEnc.SetBitrate"), QStringList{"AudioFile2LameEnc.SetBitrate(64)"});
+
+    // A resumed recording saves nothing.
+    Main().Recording().ToggleRecordPause();
+    setWindow.cb_mp3_bitrate_.index = 3;
+    log.Clear();
+    Main().Recording().StartRecording();
+    EXPECT_EQ(log.Entries(), QStringList{"AudioRecord1.StartCapture()"});
+    EXPECT_EQ(Store().LoadInt("mp3", "bitrate", -1), 7);
+}
+
+// Points the user's home (and so the default output folder) into the test's
+// directory while it lives.
+class HomeIn {
+public:
+    explicit HomeIn(const QString& home) : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", home.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+    }
+    ~HomeIn()
+    {
+        qputenv("HOME", m_home);
+        if (m_config.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_config);
+    }
+
+private:
+    QByteArray m_home;
+    QByteArray m_config;
+};
+
+TEST_F(RecordingSessionTest, AFailingSettingsWriteIsShownAndTheRecordingStillStarts)
+{
+    HomeIn home(dir.Path("home"));
+    // A settings path that is a directory can be written by nobody, root
+    // included; it reads as a store without keys.
+    QFile::remove(settingsPath());
+    ASSERT_TRUE(QDir().mkpath(settingsPath()));
+    Main().Recording().StartRecording();
+    EXPECT_EQ(dialogs.messages, QStringList{"Unable to write to troviRecord.ini"});
+    EXPECT_TRUE(Main().State().IsRecording);
+    EXPECT_EQ(Main().State().RecordFileName, DefaultOutputDirectory() + "/31-01--23;05;09.mp3");
+    EXPECT_TRUE(Main().State().RecordFileName.startsWith(dir.Path("home")));
+    EXPECT_EQ(log.With("AudioFileWrite.CreateForWriting").size(), 1);
+}
+
 TEST_F(RecordingSessionTest, CustomNamesComeFromTheSaveDialog)
 {
     Store().SaveFlag("output", "name", true);
+    DialogShowsStore();
     struct Case {
         const char* chosen;
         int format;
@@ -180,6 +255,7 @@ TEST_F(RecordingSessionTest, CustomNamesComeFromTheSaveDialog)
         Main().Recording().StopRecording();
         log.Clear();
         Store().SaveInt("output", "format", c.format);
+        DialogShowsStore();
         dialogs.saveFileName = c.chosen;
         Main().Recording().StartRecording();
         EXPECT_EQ(log.With("Dialogs.GetSaveFileName"), QStringList{QString("Dialogs.GetSaveFileName(\"") + c.filter + "\")"});
@@ -192,12 +268,14 @@ TEST_F(RecordingSessionTest, CustomNamesComeFromTheSaveDialog)
     Main().Recording().StopRecording();
     log.Clear();
     Store().SaveInt("output", "format", 3);
+    DialogShowsStore();
     dialogs.saveFileName = "/music/q";
     Main().Recording().StartRecording();
     EXPECT_EQ(log.With("AudioFileWrite.SetOggFormat"), QStringList{"AudioFileWrite.SetOggFormat(44100, 2, 128, 128, 128, 300)"});
     Main().Recording().StopRecording();
     log.Clear();
     Store().SaveInt("output", "format", 4);
+    DialogShowsStore();
     Main().Recording().StartRecording();
     EXPECT_EQ(log.With("AudioFileWrite.SetRawFormat"), QStringList{"AudioFileWrite.SetRawFormat(0, 44100, 2, 16)"});
 

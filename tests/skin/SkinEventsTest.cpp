@@ -377,7 +377,7 @@ TEST_F(SkinEvents, SkinnedWindowsAreFrameless)
 {
     Open("options");
     EXPECT_TRUE(m_window.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(m_window.size(), QSize(460, 352));
+    EXPECT_EQ(m_window.size(), QSize(380, 380));
 }
 
 TEST(SkinAttach, AWindowCanSkinItselfWhileBeingShown)

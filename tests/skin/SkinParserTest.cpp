@@ -242,7 +242,7 @@ TEST(DefaultSkin, HoldsEveryWindowAndObjectTheProgramUses)
         {"recorderlist", {515, 194}, {16, 24, 458, 156},
          {{"list_add", Button}, {"del", Button}, {"clear", Button}, {"relist", Button}, {"min", Button},
           {"close", Button}, {"bar", Picture}}},
-        {"options", {460, 352}, {10, 34, 440, 270},
+        {"options", {380, 380}, {10, 34, 360, 300},
          {{"ok", Button}, {"cancel", Button}, {"default", Button}, {"help", Button}, {"close", Button}, {"bar", Picture}}},
         {"MyID3", {259, 275}, {10, 32, 239, 196},
          {{"id3ok", Button}, {"id3cancel", Button}, {"min", Button}, {"close", Button}, {"bar", Picture}}},

@@ -1,24 +1,21 @@
 // Renders every window definition of the default skin, with Qt controls where
 // the program puts its own, to PNG files under the build directory
 // (screenshots/), at 1x and 2x, so a person can look at the product's face.
+// The settings dialog, the real one, is shot by tests/ui.
 #include "tests/skin/SkinTestSupport.h"
 #include "engine/skin/TNCTAmpBar2.h"
 #include "engine/skin/TSkinWindowObject.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTest>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 using namespace skintest;
 
@@ -163,45 +160,6 @@ TEST(Screenshots, RecordingsList)
         lv.addTopLevelItem(new QTreeWidgetItem(row));
     lv.topLevelItem(1)->setSelected(true);
     Shoot(window, "recorderlist");
-}
-
-TEST(Screenshots, SettingsDialog)
-{
-    TSkin skin;
-    QWidget window;
-    skin.AttachWindow(&window);
-    skin.ApplyWindowDefinition(&window, "options");
-    const QRect client = skin.ClientArea("options");
-    QTreeWidget tv(&window);
-    tv.setGeometry(client.left() + 4, client.top() + 4, 140, client.height() - 8);
-    tv.setHeaderHidden(true);
-    auto* output = new QTreeWidgetItem(&tv, QStringList{"Output Format"});
-    for (const char* format : {"MP3", "OGG", "WAV", "WMA/RAW"})
-        new QTreeWidgetItem(output, QStringList{format});
-    for (const char* node : {"Recording Source", "Schedule", "Hot Key", "About"})
-        new QTreeWidgetItem(&tv, QStringList{node});
-    tv.expandAll();
-    output->child(0)->setSelected(true);
-    QWidget page(&window);
-    page.setGeometry(client.left() + 150, client.top() + 4, client.width() - 154, client.height() - 8);
-    QVBoxLayout layout(&page);
-    QLabel title("MP3 Settings");
-    title.setStyleSheet("font: bold 12px; padding: 8px; background: #dcdbe8;");
-    layout.addWidget(&title);
-    QGroupBox general("General Options");
-    QFormLayout form(&general);
-    QComboBox bitrate, channel, frequency;
-    bitrate.addItem("128 Kbps");
-    channel.addItem("Stereo");
-    frequency.addItem("44100 Hz");
-    form.addRow("Bitrate:", &bitrate);
-    form.addRow("Channel:", &channel);
-    form.addRow("Frequency:", &frequency);
-    layout.addWidget(&general);
-    QCheckBox vbr("Enable VBR (Variable Bit Rate)");
-    layout.addWidget(&vbr);
-    layout.addStretch();
-    Shoot(window, "options");
 }
 
 TEST(Screenshots, TagWindow)

@@ -18,6 +18,7 @@
 #include "engine/WindowControls.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <vector>
@@ -269,12 +270,15 @@ class Combo : public ComboControl {
 public:
     QStringList items;
     int index = -1;
+    bool enabled = true;
     void Clear() override { items.clear(); index = -1; }
     void AddItem(const QString& text) override { items << text; }
     int Count() const override { return static_cast<int>(items.size()); }
     QString Item(int i) const override { return items.value(i); }
     int ItemIndex() const override { return index; }
     void SetItemIndex(int i) override { index = (i >= 0 && i < Count()) ? i : -1; }
+    void SetEnabled(bool e) override { enabled = e; }
+    bool IsEnabled() const override { return enabled; }
 };
 
 class TrackBar : public TrackBarControl {
@@ -282,6 +286,54 @@ public:
     int position = 0;
     int Position() const override { return position; }
     void SetPosition(int p) override { position = p; }
+};
+
+class Check : public CheckControl {
+public:
+    bool checked = false;
+    bool enabled = true;
+    bool Checked() const override { return checked; }
+    void SetChecked(bool c) override { checked = c; }
+    void SetEnabled(bool e) override { enabled = e; }
+    bool IsEnabled() const override { return enabled; }
+};
+
+// Keeps its position within the range, as a spinner does.
+class UpDown : public UpDownControl {
+public:
+    int minimum = 0;
+    int maximum = 100;
+    int position = 0;
+    bool enabled = true;
+    void SetRange(int lo, int hi) override { minimum = lo; maximum = hi; position = std::clamp(position, lo, hi); }
+    int Position() const override { return position; }
+    void SetPosition(int p) override { position = std::clamp(p, minimum, maximum); }
+    void SetEnabled(bool e) override { enabled = e; }
+    bool IsEnabled() const override { return enabled; }
+};
+
+class Enabled : public EnabledControl {
+public:
+    bool enabled = true;
+    void SetEnabled(bool e) override { enabled = e; }
+    bool IsEnabled() const override { return enabled; }
+};
+
+class TextField : public TextControl {
+public:
+    QString text;
+    QString Text() const override { return text; }
+    void SetText(const QString& t) override { text = t; }
+};
+
+class DateTimePicker : public DateTimeControl {
+public:
+    QDateTime value = QDateTime::currentDateTime();
+    bool enabled = true;
+    QDateTime DateTime() const override { return value; }
+    void SetDateTime(const QDateTime& v) override { value = v; }
+    void SetEnabled(bool e) override { enabled = e; }
+    bool IsEnabled() const override { return enabled; }
 };
 
 } // namespace fake

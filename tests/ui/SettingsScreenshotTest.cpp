@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Renders every page of the settings dialog, the output directory chooser
+// and the dialog beside the main window to PNG files (screenshots/ under the
+// build directory) at 1x and 2x, for a person to look at.
+#include "tests/ui/SettingsWindowRig.h"
+
+#include "settings/DeviceLists.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QImage>
+#include <QPainter>
+#include <QSet>
+#include <QTreeView>
+
+namespace {
+
+QString ScreenshotPath(const QString& name, int ratio)
+{
+    return QStringLiteral("%1/%2@%3x.png").arg(QStringLiteral(VOREL_SCREENSHOT_DIR), name).arg(ratio);
+}
+
+// Saves the picture and checks that it is a real one, not a blank.
+void Save(const QImage& image, const QString& name, int ratio, int minimumColours = 200)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(VOREL_SCREENSHOT_DIR)));
+    const QString path = ScreenshotPath(name, ratio);
+    ASSERT_TRUE(image.save(path)) << path.toStdString();
+    const QImage back(path);
+    ASSERT_EQ(back.size(), image.size());
+    QSet<QRgb> colours;
+    for (int y = 0; y < back.height(); y += 3)
+        for (int x = 0; x < back.width(); x += 3)
+            colours.insert(back.pixel(x, y));
+    EXPECT_GT(colours.size(), minimumColours) << path.toStdString() << " looks blank";
+}
+
+QImage Render(QWidget& window, int ratio)
+{
+    QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    window.render(&image);
+    return image;
+}
+
+void Shoot(QWidget& window, const QString& name, int minimumColours = 200)
+{
+    for (const int ratio : {1, 2})
+        Save(Render(window, ratio), name, ratio, minimumColours);
+}
+
+// The windows on a plain desktop, each where it stands.
+QImage Desktop(const std::vector<QWidget*>& windows, int ratio)
+{
+    QRect all;
+    for (QWidget* window : windows)
+        all = all.united(window->frameGeometry());
+    all.adjust(-24, -24, 24, 24);
+    QImage desk(all.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    desk.setDevicePixelRatio(ratio);
+    QPainter painter(&desk);
+    QLinearGradient wallpaper(0, 0, 0, all.height());
+    wallpaper.setColorAt(0, QColor(0x5b, 0x6d, 0x84));
+    wallpaper.setColorAt(1, QColor(0x2c, 0x35, 0x42));
+    painter.fillRect(QRect(QPoint(0, 0), all.size()), wallpaper);
+    for (QWidget* window : windows)
+        painter.drawImage(window->frameGeometry().topLeft() - all.topLeft(), Render(*window, ratio));
+    return desk;
+}
+
+class SettingsScreenshots : public ::testing::Test, public SettingsWindowRig {
+protected:
+    void SetUp() override
+    {
+        FillDeviceList(capture, window.cb_rd());
+        window.cb_rd().SetItemIndex(1);
+        capture.SetDevice(1);
+        capture.activeLines = {1, 1};
+        FillLineList(capture, window.cb_rdson());
+        window.tb_rd().SetPosition(41000);
+        dir.Write("troviRecord.ini", "[output]\ndir=/home/ann/Music/Di Varidave\n[autorec]\nformat=1\n");
+        dialog->LoadSettings();
+        ShowDialog();
+    }
+};
+
+TEST_F(SettingsScreenshots, EveryPage)
+{
+    const char* const names[] = {"out", "mp3", "ogg", "wav", "raw", "mixer", "sched", "ht", "about"};
+    for (int node = 0; node < static_cast<int>(SetNodes.size()); ++node) {
+        window.SelectNode(node);
+        dialog->tvClick();
+        Shoot(window, QStringLiteral("options-%1").arg(QLatin1String(names[node])));
+    }
+}
+
+// The dialog where the program puts it, centred over the main window, and
+// beside it, to judge the two together.
+TEST_F(SettingsScreenshots, WithTheMainWindow)
+{
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    window.SelectNode(1);
+    dialog->tvClick();
+    for (const int ratio : {1, 2})
+        Save(Desktop({&main, &window}, ratio), QStringLiteral("options-over-main"), ratio);
+    window.move(main.frameGeometry().right() + 16, main.frameGeometry().top());
+    for (const int ratio : {1, 2})
+        Save(Desktop({&main, &window}, ratio), QStringLiteral("options-beside-main"), ratio);
+}
+
+TEST_F(SettingsScreenshots, OutputDirectoryChooser)
+{
+    dirWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dirWindow));
+    // The folders load in the background.
+    QTest::qWait(500);
+    // White folders and text: few colours.
+    Shoot(dirWindow, QStringLiteral("fm_dir"), 20);
+    dirWindow.close();
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "settings/IDirWindow.h"
+
+#include <QDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+
+class OutputDirChooser;
+class QPushButton;
+class QTreeView;
+
+// fm_dir, "Output Directory": a tree of the file system's folders from its
+// top, the user's home opened and selected at the first show, with "Ok" and
+// "Cancel". Modal over the settings dialog (and so above it); it lives for
+// the whole run and keeps what was opened and selected.
+class DirWindow : public QDialog, public IDirWindow {
+    Q_OBJECT
+public:
+    explicit DirWindow(QWidget* parent = nullptr);
+    ~DirWindow() override;
+
+    // Sends "Ok" and "Cancel" to the chooser's handlers.
+    void Connect(OutputDirChooser& logic);
+
+    void MoveTo(const QPoint& topLeft) override { move(topLeft); }
+    void ShowModal() override;
+    QString SelectedPath() const override;
+    void Close() override { close(); }
+
+    QTreeView* Tree() const { return m_tree; }
+    QFileSystemModel* Model() { return &m_model; }
+
+    static constexpr QSize kSize{300, 300};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void OpenHome();
+
+    class FolderIcons : public QFileIconProvider {
+    public:
+        QIcon icon(const QFileInfo& info) const override;
+        using QFileIconProvider::icon;
+    };
+
+    // The model asks the icons from its own thread: it goes first.
+    FolderIcons m_icons;
+    QFileSystemModel m_model;
+    QTreeView* m_tree;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+    bool m_shownOnce = false;
+    QString m_keepHomeInView;
+};
