@@ -27,6 +27,10 @@
 
 namespace {
 
+// Inside a group box: room for its frame, and rows close enough that the
+// tallest page (MP3) fits.
+const QMargins kGroupMargins(6, 3, 6, 5);
+
 // The tree's and the pages' one background colour.
 const QColor kBackground(238, 237, 246);
 const QColor kNoteText(0x5d, 0x66, 0x73);
@@ -140,6 +144,8 @@ QLabel* Note(const char* text, QWidget* parent)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, kNoteText);
     label->setPalette(palette);
+    // The notes are written as lines; a narrower font may still need a wrap.
+    label->setWordWrap(true);
     return label;
 }
 
@@ -152,9 +158,9 @@ QGroupBox* Group(const char* title, QWidget* page)
 QGridLayout* Rows(QGroupBox* group)
 {
     auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(8, 4, 8, 6);
+    grid->setContentsMargins(kGroupMargins);
     grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(4);
+    grid->setVerticalSpacing(3);
     grid->setColumnStretch(1, 1);
     return grid;
 }
@@ -177,7 +183,7 @@ QVBoxLayout* PageLayout(QWidget* page)
 {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 2, 0, 0);
-    layout->setSpacing(6);
+    layout->setSpacing(5);
     return layout;
 }
 
@@ -440,7 +446,8 @@ void SettingsWindow::BuildPages()
         QVBoxLayout* layout = PageLayout(pl_out);
         QGroupBox* name = Group("Output Name:", pl_out);
         auto* nameRow = new QHBoxLayout(name);
-        nameRow->setContentsMargins(8, 4, 8, 6);
+        nameRow->setContentsMargins(kGroupMargins);
+        nameRow->setSpacing(4);
         nameRow->addWidget(w.rb_time);
         nameRow->addWidget(w.rb_cust);
         layout->addWidget(name);
@@ -449,7 +456,7 @@ void SettingsWindow::BuildPages()
         layout->addWidget(format);
         QGroupBox* directory = Group("Output Directory:", pl_out);
         auto* dirRow = new QHBoxLayout(directory);
-        dirRow->setContentsMargins(8, 4, 8, 6);
+        dirRow->setContentsMargins(kGroupMargins);
         dirRow->setSpacing(4);
         dirRow->addWidget(w.ed_dir, 1);
         w.Button2->setFixedWidth(28);
@@ -468,7 +475,6 @@ void SettingsWindow::BuildPages()
         AddRow(rows, "Quality:  ", w.edt_mp3_quality);
         AddWide(rows, Note("8Kbps - poor quality, small file, ", general));
         AddWide(rows, Note("320Kbps  - good quality, big file", general));
-        rows->setVerticalSpacing(3);
         layout->addWidget(general);
         auto* vbr = new CaptionCheckGroup(QStringLiteral("      Enable VBR(Variable Bit Rate)"), w.cb_vbr, pl_mp3);
         QGridLayout* vbrRows = Rows(vbr);
@@ -488,7 +494,6 @@ void SettingsWindow::BuildPages()
         AddRow(rows, "Max Bitrate:  ", w.cb_ogg_maxbit);
         AddWide(rows, Note("8Kbps - poor quality, small file, ", general));
         AddWide(rows, Note("350Kbps  - good quality, big file", general));
-        rows->setVerticalSpacing(3);
         layout->addWidget(general);
         QGroupBox* vbr = Group("VBR (Variable Bit Rate) ", pl_ogg);
         QGridLayout* vbrRows = Rows(vbr);

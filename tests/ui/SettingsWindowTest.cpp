@@ -1,13 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog and the chooser as real windows: what the controls do
-// with the user's input, how the windows stand, and the title picture.
+// with the user's input, how the windows stand, their texts, and the title
+// picture.
 #include "tests/ui/SettingsWindowRig.h"
 
+#include "settings/ProductInfo.h"
 #include "ui/JpegImage.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
 
 namespace {
+
+class SettingsWindowTest : public ::testing::Test, public SettingsWindowRig {
+protected:
+    template <class W>
+    W* Child(const char* name)
+    {
+        W* child = window.findChild<W*>(QLatin1String(name));
+        EXPECT_TRUE(child) << name;
+        return child;
+    }
+    // Types into an editable list and commits with Enter.
+    void Type(QComboBox* box, const char* text)
+    {
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), QLatin1String(text));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    }
+};
 
 TEST(JpegImage, DecodesTheTitlePictureAndRefusesDamage)
 {
@@ -18,6 +50,219 @@ TEST(JpegImage, DecodesTheTitlePictureAndRefusesDamage)
     EXPECT_EQ(picture.size(), QSize(442, 70));
     for (const QByteArray& damaged : {QByteArray(), data.left(40), QByteArray("not a picture"), data.left(data.size() / 2)})
         EXPECT_TRUE(DecodeJpeg(damaged).isNull());
+}
+
+TEST_F(SettingsWindowTest, StandsSkinnedOnTopAndCentredOnTheMainWindow)
+{
+    main.show();
+    ShowDialog();
+    EXPECT_EQ(window.size(), skin.WindowSize("options"));
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_LE((window.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 1);
+    EXPECT_TRUE(windowOpen);
+    // The tree and the pages fill the skin's client area.
+    QWidget* client = Child<QWidget>("client");
+    EXPECT_EQ(client->geometry(), skin.ClientArea("options"));
+    const QRect panel = window.Panel(SetPage::pl_mp3)->geometry();
+    EXPECT_EQ(panel.width(), SettingsWindow::kPageWidth);
+    EXPECT_LE(panel.bottom(), client->height());
+    EXPECT_FALSE(panel.intersects(Child<QTreeWidget>("tv")->geometry()));
+    // Every page's contents fit it.
+    for (const SetNode& node : SetNodes) {
+        QWidget* page = window.Panel(node.page);
+        EXPECT_LE(page->layout()->minimumSize().height(), page->height()) << node.text;
+        EXPECT_LE(page->layout()->minimumSize().width(), page->width()) << node.text;
+    }
+
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(windowOpen);
+}
+
+TEST_F(SettingsWindowTest, PagesCarryTheirTextsExactly)
+{
+    ShowDialog();
+    const struct {
+        SetPage page;
+        QStringList texts; // labels, group captions and buttons
+    } pages[] = {
+        {SetPage::pl_out, {"Output Name:", "Date + Time", "Custom Name", "Output Format:", "Output Directory:", "..."}},
+        {SetPage::pl_mp3,
+         {"General Options", "Frequency:  ", "Bitrate:  ", "Channet:  ", "Quality:  ", "8Kbps - poor quality, small file, ",
+          "320Kbps  - good quality, big file", "      Enable VBR(Variable Bit Rate)", "VBR Bitrate:  ", "VBR Quality:  "}},
+        {SetPage::pl_ogg,
+         {"General Options  ", "Frequency:  ", "Channet:  ", "Min Bitrate:  ", "Max Bitrate:  ",
+          "8Kbps - poor quality, small file, ", "350Kbps  - good quality, big file", "VBR (Variable Bit Rate) ",
+          "Enable Quality", "VBR Quality:  "}},
+        {SetPage::pl_wav,
+         {"Mode", "CD quality WAV format .", "Best suited WAV format", "Custom format", "General Options", "Frequency:",
+          "Bit Per Sample:", "Channel:"}},
+        {SetPage::pl_raw,
+         {"WMA Settings", "RAW Settings", "Format:   ", "Frequency:   ", "Channel:   ", "Bit Per Sample:   "}},
+        {SetPage::pl_mixer,
+         {"Recording Device ", "Recording Volume", "Please low the volume as possible. The",
+          "lower the volume, the better the quality. "}},
+        {SetPage::pl_sched,
+         {"Schedule Date", "Disabled schedule", "Every Day", "Special Day", "Schedule Time", "Begin time:", "End time:"}},
+        {SetPage::pl_ht, {"Recorder", "Play", "Pause", "Stop"}},
+        {SetPage::pl_about, {"Vorel MP3 Recorder", "Version: 1.1.2", "Recorder to mp3, wav, wma, raw and ogg "}},
+    };
+    for (const auto& p : pages) {
+        QStringList found;
+        for (QLabel* label : window.Panel(p.page)->findChildren<QLabel*>())
+            found << label->text();
+        for (QGroupBox* group : window.Panel(p.page)->findChildren<QGroupBox*>())
+            found << group->title();
+        for (QAbstractButton* button : window.Panel(p.page)->findChildren<QAbstractButton*>())
+            found << button->text();
+        for (const QString& text : p.texts)
+            EXPECT_TRUE(found.contains(text)) << int(p.page) << ": \"" << text.toStdString() << "\"";
+    }
+    EXPECT_EQ(window.findChild<QWidget*>("title_strip")->size(), QSize(221, 35));
+    EXPECT_EQ(window.lb_name().Text(), "Output Format");
+    const QFont title = window.findChild<QLabel*>("lb_name")->font();
+    EXPECT_TRUE(title.bold());
+    EXPECT_EQ(title.pixelSize(), 12);
+    EXPECT_EQ(window.findChild<QWidget*>("pl_out")->palette().color(QPalette::Window), QColor(238, 237, 246));
+    EXPECT_EQ(window.findChild<QTreeWidget*>("tv")->palette().color(QPalette::Base), QColor(238, 237, 246));
+
+    // "Visit our web" opens the one web address.
+    QLabel* web = Child<QLabel>("lbl_web");
+    EXPECT_TRUE(web->text().contains("Visit our web"));
+    emit web->linkActivated(kWebPage);
+    EXPECT_EQ(dialogs.messages.size(), 0);
+    EXPECT_EQ(log.With("Dialogs.OpenUrl"), QStringList{"Dialogs.OpenUrl(\"" + kWebPage + "\")"});
+}
+
+TEST_F(SettingsWindowTest, ThePageChangesOnAClickNotOnTheKeyboard)
+{
+    ShowDialog();
+    QTreeWidget* tv = Child<QTreeWidget>("tv");
+    auto click = [tv](int node) {
+        QTreeWidgetItem* item = tv->topLevelItem(0);
+        if (node > 0 && node < 5)
+            item = item->child(node - 1);
+        else if (node >= 5)
+            item = tv->topLevelItem(node - 4);
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(item).center());
+    };
+    click(3);
+    EXPECT_TRUE(window.Panel(SetPage::pl_wav)->isVisible());
+    EXPECT_FALSE(window.Panel(SetPage::pl_out)->isVisible());
+    EXPECT_EQ(window.lb_name().Text(), "WAV Settings");
+    tv->setFocus();
+    QTest::keyClick(tv, Qt::Key_Down);
+    EXPECT_EQ(window.SelectedNode(), 4);
+    EXPECT_TRUE(window.Panel(SetPage::pl_wav)->isVisible());
+    click(8);
+    EXPECT_TRUE(window.Panel(SetPage::pl_about)->isVisible());
+    EXPECT_EQ(window.lb_name().Text(), "About");
+}
+
+TEST_F(SettingsWindowTest, TypedTextInAListSelectsTheRowItNamesOrNone)
+{
+    ShowDialog();
+    QComboBox* rec = Child<QComboBox>("ComboBox1");
+    Type(rec, "f5");
+    EXPECT_EQ(rec->currentIndex(), 4);
+    EXPECT_EQ(rec->currentText(), "F5");
+    EXPECT_EQ(settings.LoadInt("hot", "rec", -9), 4);
+
+    Type(rec, "Ctrl");
+    EXPECT_EQ(window.ComboBox1().ItemIndex(), -1);
+    EXPECT_EQ(rec->currentText(), "Ctrl");
+    EXPECT_EQ(rec->count(), 12);
+    EXPECT_EQ(settings.LoadInt("hot", "rec", -9), -1);
+
+    // Typed text that names the key another field holds is refused there.
+    Type(rec, "F8");
+    EXPECT_EQ(settings.LoadInt("hot", "rec", -9), -1);
+    EXPECT_EQ(window.ComboBox1().ItemIndex(), -1);
+
+    // The channel lists read typed text at once, commit or not.
+    QComboBox* channel = Child<QComboBox>("cb_mp3_channel");
+    channel->lineEdit()->clear();
+    QTest::keyClicks(channel->lineEdit(), "mono");
+    EXPECT_EQ(window.cb_mp3_channel().ItemIndex(), 0);
+    Type(channel, "quad");
+    EXPECT_EQ(window.cb_mp3_channel().ItemIndex(), -1);
+    EXPECT_EQ(channel->count(), 2);
+}
+
+TEST_F(SettingsWindowTest, ControlsAsTheLogicSetsThem)
+{
+    ShowDialog();
+    // A group of radio buttons can have none checked.
+    EXPECT_TRUE(window.rb_cdquality().Checked());
+    window.rb_cdquality().SetChecked(false);
+    EXPECT_FALSE(window.rb_cdquality().Checked() || window.rb_bestsuited().Checked() || window.rb_custom().Checked());
+    window.rb_custom().SetChecked(true);
+    EXPECT_TRUE(window.rb_custom().Checked());
+    EXPECT_TRUE(Child<QRadioButton>("rb_custom")->autoExclusive());
+
+    // The VBR quality's spinner is off with VBR, its field still takes typing.
+    auto* vbrQuality = Child<QualityField>("edt_mp3_vbr");
+    EXPECT_FALSE(window.ud_mp3_vbr().IsEnabled());
+    EXPECT_TRUE(vbrQuality->isEnabled());
+    vbrQuality->setFocus();
+    QTest::keyClick(vbrQuality, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(vbrQuality, "4");
+    EXPECT_EQ(window.ud_mp3_vbr().Position(), 4);
+    QTest::keyClick(vbrQuality, Qt::Key_Up);
+    EXPECT_EQ(window.ud_mp3_vbr().Position(), 4);
+    window.cb_vbr().SetChecked(true);
+    dialog->cb_vbrClick();
+    QTest::keyClick(vbrQuality, Qt::Key_Up);
+    EXPECT_EQ(window.ud_mp3_vbr().Position(), 5);
+    window.ud_mp3_vbr().SetPosition(42);
+    EXPECT_EQ(window.ud_mp3_vbr().Position(), 9);
+
+    // A click on "Enable Quality" runs its rule.
+    QTest::mouseClick(Child<QCheckBox>("cb_ogg_quality"), Qt::LeftButton);
+    EXPECT_FALSE(window.cb_ogg_quality().Checked());
+    EXPECT_TRUE(window.cb_ogg_minbit().IsEnabled());
+    EXPECT_FALSE(window.edt_ogg_quality().IsEnabled());
+}
+
+TEST_F(SettingsWindowTest, TheChooserOpensAtHomeAndKeepsItsPlace)
+{
+    settings.SaveText("output", "dir", "/srv/takes");
+    dialog->LoadSettings();
+    ShowDialog();
+    auto* ok = dirWindow.findChild<QPushButton*>("btn_ok");
+    auto* cancel = dirWindow.findChild<QPushButton*>("btn_cancel");
+    ASSERT_TRUE(ok && cancel);
+    QString shownAt;
+    QTimer::singleShot(300, &dirWindow, [&] {
+        shownAt = dirWindow.SelectedPath();
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    Child<QPushButton>("Button2")->click();
+    EXPECT_EQ(shownAt, QDir::toNativeSeparators(QDir::homePath()));
+    EXPECT_EQ(window.ed_dir().Text(), QDir::toNativeSeparators(QDir::homePath()));
+    EXPECT_EQ(dirWindow.windowTitle(), "Output Directory");
+    const QRect set = window.frameGeometry();
+    EXPECT_EQ(dirWindow.pos(), QPoint(set.left() + set.width() - 300, set.top() + set.height() - 300));
+    // A folder chosen reaches the store only through "ok".
+    EXPECT_EQ(settings.LoadText("output", "dir", ""), "/srv/takes");
+
+    // Another folder, then Cancel: the field stays; the tree keeps it.
+    const QModelIndex root = dirWindow.Model()->index(QDir::rootPath());
+    QTimer::singleShot(300, &dirWindow, [&] {
+        dirWindow.Tree()->setCurrentIndex(root);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    Child<QPushButton>("Button2")->click();
+    EXPECT_EQ(window.ed_dir().Text(), QDir::toNativeSeparators(QDir::homePath()));
+    QTimer::singleShot(300, &dirWindow, [&] {
+        shownAt = dirWindow.SelectedPath();
+        dirWindow.close();
+    });
+    Child<QPushButton>("Button2")->click();
+    EXPECT_EQ(shownAt, QDir::rootPath());
+    EXPECT_EQ(window.ed_dir().Text(), QDir::toNativeSeparators(QDir::homePath()));
 }
 
 } // namespace
