@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real program, end to end, through its settings dialog: a user opens
+// it with the gear, picks a format on its pages, presses "ok" and records a
+// tone played into the private sound server; ffprobe judges the file. And a
+// stored daily schedule records on its own, the dialog never shown.
+#include "app/VorelApplication.h"
+#include "program/RecorderProgram.h"
+#include "settings/SettingsDialog.h"
+#include "settings/SettingsIni.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Dialogs nobody answers: a message here is a failure worth seeing.
+class RecordingDialogs : public IDialogs {
+public:
+    QStringList messages;
+    void ShowInformation(const QString& text) override { messages << text; }
+    bool AskYesNo(const QString&) override { return true; }
+    QString GetSaveFileName(const QString&) override { return {}; }
+    QStringList GetOpenFileNames(const QString&) override { return {}; }
+    void OpenUrl(const QString&) override {}
+};
+
+QByteArray RunTool(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(60000);
+    return process.readAllStandardOutput() + process.readAllStandardError();
+}
+
+// Counts the times a window is shown.
+class ShowCounter : public QObject {
+public:
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        shows += event->type() == QEvent::Show;
+        return false;
+    }
+};
+
+bool WaitFor(const std::function<bool()>& done, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(20);
+    return done();
+}
+
+// The program on a fresh settings file, with a tone playing into the sink
+// whose monitor the program records from.
+class SettingsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString tone = dir.Path("tone.wav");
+        RunTool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=1000:duration=60", "-ac", "2", "-ar", "44100",
+                       tone});
+        ASSERT_TRUE(QFile::exists(tone));
+        // A low-latency player keeps the null sink rendering in real time.
+        player.start("paplay", {"--device=vsink", "--latency-msec=20", tone});
+        ASSERT_TRUE(player.waitForStarted());
+        QTest::qWait(2500);
+    }
+    void TearDown() override
+    {
+        player.kill();
+        player.waitForFinished();
+    }
+    void Start(const QByteArray& ini)
+    {
+        dir.Write("troviRecord.ini", "[output]\ndir=" + dir.Path("out").toUtf8() + "\n" + ini);
+        program = std::make_unique<RecorderProgram>(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE), &dialogs);
+        program->Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
+        program->Show();
+        QTest::qWait(300); // start-up runs from the event loop
+        ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
+    }
+
+    // A real mouse click on a skin object of a skinned window.
+    void Click(QWidget& window, const char* name)
+    {
+        const SkinObjectRef object = program->Main().OwnComponents().Skin1->WindowObject(&window)->FindChild(name);
+        ASSERT_TRUE(object) << name;
+        const SkinRect r = QueryView<SkinControlView>(object)->GetBounds();
+        const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        QWidget* target = window.childAt(centre) ? window.childAt(centre) : &window;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, centre));
+    }
+    SettingsWindow& Dialog() { return program->SettingsWindowWidget(); }
+    template <class W>
+    W* Control(const char* name)
+    {
+        W* control = Dialog().findChild<W*>(QLatin1String(name));
+        EXPECT_TRUE(control) << name;
+        return control;
+    }
+    // The gear, as the user clicks it.
+    void OpenDialog()
+    {
+        Click(program->MainWindowWidget(), "set");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog()));
+    }
+    void Page(const char* node)
+    {
+        auto* tv = Control<QTreeWidget>("tv");
+        const QList<QTreeWidgetItem*> found = tv->findItems(QLatin1String(node), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1) << node;
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(found.front()).center());
+    }
+    // Picks a row of a list by typing its start, as the keyboard does.
+    void Pick(const char* list, const char* typed, const char* expected)
+    {
+        auto* box = Control<QComboBox>(list);
+        box->setFocus();
+        if (box->isEditable()) {
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), QLatin1String(typed));
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        } else {
+            QTest::keyClicks(box, QLatin1String(typed));
+        }
+        EXPECT_EQ(box->currentText(), QLatin1String(expected)) << list;
+        QTest::qWait(1100); // the list's type-ahead forgets after a second
+    }
+    void PressOk()
+    {
+        Click(Dialog(), "ok");
+        ASSERT_TRUE(WaitFor([this] { return !Dialog().isVisible(); }, 2000));
+        ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
+    }
+    // Records for a while with the record and stop keys of the main window.
+    QString Record(int milliseconds)
+    {
+        Click(program->MainWindowWidget(), "recorder");
+        EXPECT_TRUE(program->Main().State().IsRecording);
+        QTest::qWait(milliseconds);
+        Click(program->MainWindowWidget(), "stop");
+        EXPECT_FALSE(program->Main().State().IsRecording);
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
+        return program->Main().State().RecordFileName;
+    }
+    static QByteArray Probe(const QString& file)
+    {
+        return RunTool("ffprobe", {"-v", "error", "-show_entries",
+                               "stream=codec_name,sample_rate,channels,bit_rate,bits_per_sample:format=duration", "-of",
+                               "default=noprint_wrappers=1", file});
+    }
+
+    TempDir dir;
+    QProcess player;
+    RecordingDialogs dialogs;
+    std::unique_ptr<RecorderProgram> program;
+};
+
+TEST_F(SettingsEndToEnd, Mp3At64KbitMono22050)
+{
+    Start("");
+    OpenDialog();
+    Page("MP3");
+    Pick("cb_mp3_bitrate", "64", "64 Kbps");
+    Pick("cb_mp3_channel", "mono", "Mono");
+    Pick("cb_mp3_frequency", "22", "22050 Hz");
+    PressOk();
+    SettingsIni store(dir.Path("troviRecord.ini"));
+    EXPECT_EQ(store.LoadInt("mp3", "bitrate", -1), 7);
+    EXPECT_EQ(store.LoadInt("mp3", "channel", -1), 0);
+    EXPECT_EQ(store.LoadInt("mp3", "frequency", -1), 5);
+
+    const QString file = Record(3000);
+    ASSERT_TRUE(file.endsWith(".mp3")) << file.toStdString();
+    const QByteArray probe = Probe(file);
+    EXPECT_TRUE(probe.contains("codec_name=mp3")) << probe.toStdString();
+    EXPECT_TRUE(probe.contains("sample_rate=22050")) << probe.toStdString();
+    EXPECT_TRUE(probe.contains("channels=1")) << probe.toStdString();
+    EXPECT_TRUE(probe.contains("bit_rate=64000")) << probe.toStdString();
+}
+
+TEST_F(SettingsEndToEnd, WavInACustomFormat)
+{
+    Start("");
+    OpenDialog();
+    Page("WAV");
+    QTest::mouseClick(Control<QRadioButton>("rb_custom"), Qt::LeftButton);
+    ASSERT_TRUE(Control<QComboBox>("cb_wav_frequency")->isEnabled());
+    Pick("cb_wav_frequency", "8", "8000 Hz");
+    Pick("cb_wav_bit", "8", "8 bps");
+    Pick("cb_wav_channel", "M", "Mono");
+    Page("Output Format");
+    Pick("cb_format", "W", "WAV File (*.wav)");
+    PressOk();
+
+    const QString file = Record(2000);
+    ASSERT_TRUE(file.endsWith(".wav")) << file.toStdString();
+    const QByteArray probe = Probe(file);
+    EXPECT_TRUE(probe.contains("sample_rate=8000")) << probe.toStdString();
+    EXPECT_TRUE(probe.contains("channels=1")) << probe.toStdString();
+    EXPECT_TRUE(probe.contains("bits_per_sample=8")) << probe.toStdString();
+}
+
+TEST_F(SettingsEndToEnd, OggWithAManagedBitrate)
+{
+    Start("");
+    OpenDialog();
+    Page("OGG");
+    QTest::mouseClick(Control<QCheckBox>("cb_ogg_quality"), Qt::LeftButton);
+    ASSERT_TRUE(Control<QComboBox>("cb_ogg_minbit")->isEnabled());
+    Pick("cb_ogg_minbit", "96", "96 Kbps");
+    Pick("cb_ogg_maxbit", "160", "160 Kbps");
+    Page("Output Format");
+    Pick("cb_format", "O", "OGG File (*.ogg)");
+    PressOk();
+
+    const QString file = Record(3000);
+    ASSERT_TRUE(file.endsWith(".OGG")) << file.toStdString();
+    const QByteArray probe = Probe(file);
+    EXPECT_TRUE(probe.contains("codec_name=vorbis")) << probe.toStdString();
+    EXPECT_TRUE(probe.contains("sample_rate=44100")) << probe.toStdString();
+    EXPECT_TRUE(probe.contains("channels=2")) << probe.toStdString();
+    // The nominal bitrate is the minimum chosen.
+    EXPECT_TRUE(probe.contains("bit_rate=96000")) << probe.toStdString();
+}
+
+TEST_F(SettingsEndToEnd, AStoredDailyScheduleRecordsWithoutTheDialog)
+{
+    // Begin a few seconds from now, end a few seconds later.
+    const QDateTime now = QDateTime::currentDateTime();
+    {
+        SettingsIni store(dir.Path("troviRecord.ini"));
+        store.SaveInt("autorec", "format", 1);
+        store.SaveTime("autorec", "begintime", now.addSecs(4));
+        store.SaveTime("autorec", "endtime", now.addSecs(8));
+    }
+    const QByteArray schedule = dir.Read("troviRecord.ini");
+    Start(schedule);
+    ShowCounter dialogShows;
+    Dialog().installEventFilter(&dialogShows);
+    EXPECT_EQ(program->Main().SetDialog().ScheduleMode(), 1);
+
+    ASSERT_TRUE(WaitFor([this] { return program->Main().State().IsRecording; }, 10000)) << "the begin time passed";
+    const QDateTime began = QDateTime::currentDateTime();
+    ASSERT_TRUE(WaitFor([this] { return !program->Main().State().IsRecording; }, 10000)) << "the end time passed";
+    const qint64 recordedMs = began.msecsTo(QDateTime::currentDateTime());
+    Dialog().removeEventFilter(&dialogShows);
+    EXPECT_EQ(dialogShows.shows, 0);
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
+    std::printf("scheduled recording ran %.1f s\n", recordedMs / 1000.0);
+
+    const QString file = program->Main().State().RecordFileName;
+    ASSERT_TRUE(file.startsWith(dir.Path("out"))) << file.toStdString();
+    ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+    const QByteArray probe = Probe(file);
+    EXPECT_TRUE(probe.contains("codec_name=mp3")) << probe.toStdString();
+    // Begin and end are four seconds apart; the file holds about that.
+    const int at = probe.indexOf("duration=");
+    ASSERT_GE(at, 0) << probe.toStdString();
+    const double seconds = probe.mid(at + 9).split('\n').front().toDouble();
+    EXPECT_NEAR(seconds, 4.0, 1.0) << probe.toStdString();
+    // The schedule is still the stored one.
+    EXPECT_EQ(SettingsIni(dir.Path("troviRecord.ini")).LoadInt("autorec", "format", -1), 1);
+}
+
+} // namespace
