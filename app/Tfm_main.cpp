@@ -69,6 +69,7 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
         m_dispatch->ApplicationEvents1Message(std::nullopt, QDateTime::currentDateTime());
         ArmScheduleTimer();
     });
+    connect(m_settingsDialog.get(), &SettingsDialog::ScheduleModeChanged, this, &Tfm_main::ArmScheduleTimer);
 }
 
 Tfm_main::~Tfm_main() = default;

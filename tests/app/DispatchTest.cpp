@@ -279,22 +279,23 @@ TEST(ScheduleTimer, RunsOnlyWhileAScheduleIsActive)
 {
     for (const int mode : {0, 1, 2, 3, -1}) {
         MainWindowRig rig;
-        rig.setWindow.scheduleMode = mode;
+        rig.dir.Write("troviRecord.ini", "[autorec]\nformat=" + QByteArray::number(mode) + "\n");
         rig.Main().FormShow();
         const bool active = mode == 1 || mode == 2;
         EXPECT_EQ(rig.Main().ScheduleTimerActive(), active) << mode;
-        rig.setWindow.scheduleMode = 0;
-        rig.Main().ArmScheduleTimer();
+        // The user turns the schedule off in the dialog.
+        rig.Main().SetDialog().RadioButton1Click();
         EXPECT_FALSE(rig.Main().ScheduleTimerActive()) << mode;
+        rig.Main().SetDialog().RadioButton2Click();
+        EXPECT_TRUE(rig.Main().ScheduleTimerActive()) << mode;
     }
 
     // Active: each wake-up checks the second that has just begun.
     MainWindowRig rig;
-    rig.setWindow.scheduleMode = 1;
+    rig.dir.Write("troviRecord.ini", "[autorec]\nformat=1\n[output]\ndir=" + rig.dir.Path("out").toUtf8() + "\n");
     rig.Main().FormShow();
-    rig.Main().Settings().SaveText("output", "dir", rig.dir.Path("out"));
-    rig.setWindow.begin = QDateTime::currentDateTime().addSecs(1);
-    rig.setWindow.end = rig.setWindow.begin.addSecs(1);
+    rig.setWindow.Begintime_.value = QDateTime::currentDateTime().addSecs(1);
+    rig.setWindow.endtime_.value = rig.setWindow.Begintime_.value.addSecs(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Main().State().IsRecording; }, 2500));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.Main().State().IsRecording; }, 2500));
 }
