@@ -17,13 +17,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSlider>
 #include <QStyleOptionGroupBox>
 #include <QSvgRenderer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -382,7 +384,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kBackground);
     setPalette(palette);
-    setFixedSize(kDefaultClientArea.right() + 11, kDefaultClientArea.bottom() + 57);
+    setFixedSize(kDefaultSize);
     BuildTree();
     BuildPages();
     PlaceContent();

@@ -5,9 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <array>
 #include <functional>
-#include <map>
 #include <memory>
 
 class QCheckBox;
@@ -42,7 +40,9 @@ public:
     // Sends the controls' events to the dialog's handlers.
     void Connect(SettingsDialog& logic);
 
-    // The place of the tree and pages when the skin gives none.
+    // The window's size and the place of the tree and pages until the skin
+    // gives its own (the default skin's).
+    static constexpr QSize kDefaultSize{380, 380};
     static constexpr QRect kDefaultClientArea{10, 34, 360, 300};
     static constexpr int kPageWidth = 221;
     static constexpr int kTitleHeight = 35;
