@@ -23,6 +23,13 @@ public:
     virtual void SetPcmFormat(int first, int second) = 0;
     // The oldest complete block not yet taken; empty when none is waiting.
     virtual AudioBlock TakeBlock() = 0;
+    // Once capture has stopped (StopCapture, or a fault that ended it): the
+    // oldest block of what was captured and not yet taken, the unfinished
+    // block (fewer than SetBlockSize samples) last; empty when nothing is
+    // left, and always empty while capturing. Taken until empty, it hands
+    // over every sample captured up to the stop. Not for a pause: what it
+    // takes no longer leads the next block after StartCapture.
+    virtual AudioBlock TakeRemainingBlock() = 0;
     virtual qint64 DurationToSamples(qint64 milliseconds) = 0;
     virtual qint64 SamplesToDuration(qint64 samples) = 0;
     // Samples per block, i.e. per OnEndArrayRecord.

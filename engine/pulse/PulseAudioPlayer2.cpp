@@ -4,11 +4,11 @@
 #include "engine/pulse/PulseConnection.h"
 #include "engine/pulse/PulseEvents.h"
 #include "engine/pulse/PulseFormat.h"
+#include "engine/pulse/PulseStream.h"
 
 #include <pulse/context.h>
 #include <pulse/introspect.h>
 #include <pulse/operation.h>
-#include <pulse/proplist.h>
 #include <pulse/timeval.h>
 #include <pulse/stream.h>
 #include <pulse/volume.h>
@@ -37,17 +37,10 @@ pa_cvolume StreamVolume(int volume, int channels)
 
 } // namespace
 
-void PulseAudioPlayer2::StreamDeleter::operator()(pa_stream* stream) const
-{
-    pa_stream_set_state_callback(stream, nullptr, nullptr);
-    pa_stream_set_write_callback(stream, nullptr, nullptr);
-    pa_stream_disconnect(stream);
-    pa_stream_unref(stream);
-}
-
 PulseAudioPlayer2::PulseAudioPlayer2(QObject* parent)
     : TAudioPlayer2(parent),
-      m_connection(std::make_unique<PulseConnection>(QStringLiteral("Vorel MP3 Recorder playback")))
+      m_connection(std::make_unique<PulseConnection>(QStringLiteral("Vorel MP3 Recorder playback"))),
+      m_stream(std::make_unique<PulseStream>(*m_connection, this))
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(kTimerInterval);
@@ -61,7 +54,7 @@ PulseAudioPlayer2::~PulseAudioPlayer2()
     {
         PulseConnection::Lock lock(*m_connection);
         CancelDrain();
-        m_stream.reset();
+        m_stream->Close();
     }
     m_connection.reset();
 }
@@ -112,9 +105,9 @@ void PulseAudioPlayer2::SetMute(bool mute)
 void PulseAudioPlayer2::ApplyVolume()
 {
     PulseConnection::Lock lock(*m_connection);
-    if (!m_stream || pa_stream_get_state(m_stream.get()) != PA_STREAM_READY)
+    if (!m_stream->IsReady())
         return;
-    const uint32_t input = pa_stream_get_index(m_stream.get());
+    const uint32_t input = pa_stream_get_index(m_stream->Get());
     const pa_cvolume levels = StreamVolume(m_volume, m_format.second);
     m_connection->AwaitSuccess(
         [&](PulseConnection::SuccessCallback done, void* userdata) {
@@ -139,28 +132,26 @@ void PulseAudioPlayer2::StartPlayback()
     PulseConnection::Lock lock(*m_connection);
     m_connection->Ensure();
 
-    const pa_sample_spec spec = PulseFormat::SampleSpec(m_format);
-    const pa_channel_map map = PulseFormat::ChannelMap(m_format);
-    std::unique_ptr<pa_proplist, void (*)(pa_proplist*)> props(pa_proplist_new(), pa_proplist_free);
-    pa_proplist_sets(props.get(), PA_PROP_MEDIA_ROLE, "music");
-    m_stream.reset(pa_stream_new_with_proplist(m_connection->Context(), "Playback", &spec, &map, props.get()));
-    if (!m_stream)
-        throw OperationError(QStringLiteral("Could not play the format %1: %2")
-                                 .arg(PulseFormat::Describe(m_format), m_connection->LastError()));
-
+    m_stream->Open(m_format, "Playback", "music",
+                   QStringLiteral("Could not play the format %1").arg(PulseFormat::Describe(m_format)),
+                   [](bool serverUp, const QString& reason) {
+                       if (serverUp)
+                           return QStringLiteral("Playback stopped: the sound output is no longer available (%1).")
+                               .arg(reason);
+                       return QStringLiteral(
+                                  "The connection to the sound server was lost while playing (%1). Playback was stopped.")
+                           .arg(reason);
+                   });
     m_framesWritten = 0;
     m_sentBlocks = 0;
     m_requestPending = false;
     m_ended = false;
     m_wakePending = false;
     m_meter.Take();
-    ++m_run;
-    pa_stream_set_state_callback(
-        m_stream.get(), [](pa_stream*, void* self) { static_cast<PulseAudioPlayer2*>(self)->StreamStateChanged(); },
-        this);
     pa_stream_set_write_callback(
-        m_stream.get(), [](pa_stream*, size_t, void* self) { static_cast<PulseAudioPlayer2*>(self)->Pump(); }, this);
+        m_stream->Get(), [](pa_stream*, size_t, void* self) { static_cast<PulseAudioPlayer2*>(self)->Pump(); }, this);
 
+    const pa_sample_spec spec = PulseFormat::SampleSpec(m_format);
     pa_buffer_attr attr{};
     attr.maxlength = attr.prebuf = attr.minreq = attr.fragsize = static_cast<uint32_t>(-1);
     attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kServerBufferUsec, &spec));
@@ -168,21 +159,9 @@ void PulseAudioPlayer2::StartPlayback()
                                                       PA_STREAM_AUTO_TIMING_UPDATE |
                                                       (m_mute ? PA_STREAM_START_MUTED : PA_STREAM_START_UNMUTED));
     const pa_cvolume levels = StreamVolume(m_volume, m_format.second);
-    const auto fail = [this](const QString& reason) {
-        m_stream.reset();
-        throw OperationError(
-            QStringLiteral("Could not start playback (%1): %2").arg(PulseFormat::Describe(m_format), reason));
-    };
-    if (pa_stream_connect_playback(m_stream.get(), nullptr, &attr, flags, &levels, nullptr) < 0)
-        fail(m_connection->LastError());
-    const bool settled = m_connection->WaitFor([this] {
-        const pa_stream_state_t state = pa_stream_get_state(m_stream.get());
-        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-    });
-    if (pa_stream_get_state(m_stream.get()) != PA_STREAM_READY) {
-        m_connection->ThrowIfDown();
-        fail(settled ? m_connection->LastError() : QStringLiteral("the sound server did not answer"));
-    }
+    m_stream->Connect(
+        [&](pa_stream* stream) { return pa_stream_connect_playback(stream, nullptr, &attr, flags, &levels, nullptr); },
+        QStringLiteral("Could not start playback (%1)").arg(PulseFormat::Describe(m_format)));
     m_playing = true;
     m_endReported = false;
     m_lastPlayed = 0;
@@ -196,7 +175,7 @@ void PulseAudioPlayer2::StopPlayback()
     m_playing = false;
     PulseConnection::Lock lock(*m_connection);
     CancelDrain();
-    m_stream.reset();
+    m_stream->Close();
     ClearQueue();
     m_sentBlocks = 0;
     m_requestPending = false;
@@ -251,17 +230,17 @@ void PulseAudioPlayer2::QueueBlock(const AudioBlock& block)
 // Lock held. Sends what the server takes, then decides what to ask for.
 void PulseAudioPlayer2::Pump()
 {
-    if (!m_stream || pa_stream_get_state(m_stream.get()) != PA_STREAM_READY)
+    if (!m_stream->IsReady())
         return;
     const auto channels = static_cast<std::size_t>(m_format.second);
     const std::size_t frameBytes = channels * sizeof(float);
-    std::size_t writable = pa_stream_writable_size(m_stream.get());
+    std::size_t writable = pa_stream_writable_size(m_stream->Get());
     bool wake = false;
     while (writable >= frameBytes && !m_queue.empty()) {
         const AudioBlock& front = m_queue.front();
         const std::size_t frames = std::min((front.size() - m_headOffset) / channels, writable / frameBytes);
         const float* data = front.data() + m_headOffset;
-        if (pa_stream_write(m_stream.get(), data, frames * frameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        if (pa_stream_write(m_stream->Get(), data, frames * frameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
             break; // the stream is failing; its state callback reports it
         m_meter.Add(data, frames, static_cast<int>(channels));
         m_headOffset += frames * channels;
@@ -277,7 +256,7 @@ void PulseAudioPlayer2::Pump()
     }
     if (m_queue.empty() && m_inputEnded && !m_drain && !m_ended) {
         m_drain = pa_stream_drain(
-            m_stream.get(), [](pa_stream*, int success, void* self) {
+            m_stream->Get(), [](pa_stream*, int success, void* self) {
                 static_cast<PulseAudioPlayer2*>(self)->Drained(success != 0);
             },
             this);
@@ -309,22 +288,6 @@ void PulseAudioPlayer2::Drained(bool success)
     }
 }
 
-// Lock held, library thread.
-void PulseAudioPlayer2::StreamStateChanged()
-{
-    const pa_stream_state_t state = pa_stream_get_state(m_stream.get());
-    m_connection->Signal();
-    if (state != PA_STREAM_FAILED && state != PA_STREAM_TERMINATED)
-        return;
-    const QString reason = m_connection->LastError();
-    const QString message =
-        m_connection->IsReady()
-            ? QStringLiteral("Playback stopped: the sound output is no longer available (%1).").arg(reason)
-            : QStringLiteral("The connection to the sound server was lost while playing (%1). Playback was stopped.")
-                  .arg(reason);
-    PulseEvents::PostFault(this, m_run, 1, message);
-}
-
 bool PulseAudioPlayer2::event(QEvent* event)
 {
     if (event->type() == PulseEvents::WakeType()) {
@@ -333,7 +296,7 @@ bool PulseAudioPlayer2::event(QEvent* event)
     }
     if (event->type() == PulseEvents::Fault::Type()) {
         const auto* fault = static_cast<const PulseEvents::Fault*>(event);
-        if (!m_playing || fault->run != m_run)
+        if (!m_playing || fault->run != m_stream->Run())
             return true;
         StopPlayback();
         throw OperationError(fault->message);
@@ -357,20 +320,20 @@ void PulseAudioPlayer2::Deliver()
     }
     if (!m_playing)
         return;
-    const quint64 run = m_run;
+    const quint64 run = m_stream->Run();
     // A handler may stop (or stop and restart) the playback; check each time.
-    for (int i = 0; i < sent && m_playing && run == m_run; ++i)
+    for (int i = 0; i < sent && m_playing && run == m_stream->Run(); ++i)
         emit OnEndArrayPlay();
-    if (request && m_playing && run == m_run) {
+    if (request && m_playing && run == m_stream->Run()) {
         emit OnRequestOnLoadArray();
         PulseConnection::Lock lock(*m_connection);
         m_requestPending = false;
         // Answered with audio: ask again at once while still below the mark.
         // Unanswered: the server's next request for data asks again.
-        if (run == m_run && m_queuedFrames > queuedBefore)
+        if (run == m_stream->Run() && m_queuedFrames > queuedBefore)
             Pump();
     }
-    if (ended && m_playing && run == m_run && !m_endReported) {
+    if (ended && m_playing && run == m_stream->Run() && !m_endReported) {
         m_endReported = true;
         m_timer.stop();
         qint64 written = 0;
@@ -380,7 +343,7 @@ void PulseAudioPlayer2::Deliver()
         }
         const auto levels = m_meter.Take();
         emit OnTimer(written, levels.first, levels.second);
-        if (m_playing && run == m_run)
+        if (m_playing && run == m_stream->Run())
             emit OnEndPlay();
     }
 }
@@ -393,7 +356,7 @@ void PulseAudioPlayer2::EmitTimer()
     {
         PulseConnection::Lock lock(*m_connection);
         pa_usec_t usec = 0;
-        if (m_stream && pa_stream_get_time(m_stream.get(), &usec) == 0) {
+        if (m_stream->IsOpen() && pa_stream_get_time(m_stream->Get(), &usec) == 0) {
             const qint64 frames = static_cast<qint64>(usec * static_cast<pa_usec_t>(m_format.first) / PA_USEC_PER_SEC);
             played = std::clamp(frames, m_lastPlayed, m_framesWritten);
         }

@@ -11,8 +11,8 @@
 #include <memory>
 
 class PulseConnection;
+class PulseStream;
 struct pa_operation;
-struct pa_stream;
 
 // Block playback on the sound server's default output.
 //
@@ -65,13 +65,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    struct StreamDeleter {
-        void operator()(pa_stream* stream) const;
-    };
-
     // Lock held; library thread or GUI thread.
     void Pump();
-    void StreamStateChanged();
     void Drained(bool success);
     void CancelDrain();
     void ClearQueue();
@@ -82,7 +77,7 @@ private:
     void ApplyVolume();
 
     std::unique_ptr<PulseConnection> m_connection;
-    std::unique_ptr<pa_stream, StreamDeleter> m_stream;
+    std::unique_ptr<PulseStream> m_stream;
     PcmFormat m_format{44100, 2};
     int m_volume = 65535;
     bool m_mute = false;
@@ -102,6 +97,5 @@ private:
     pa_operation* m_drain = nullptr;
     qint64 m_framesWritten = 0;
     std::atomic<qint64> m_queuedFrames{0};
-    std::atomic<quint64> m_run{0};
     LevelMeter m_meter;
 };

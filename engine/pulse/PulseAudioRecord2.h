@@ -1,21 +1,17 @@
 #pragma once
 
-#include "engine/pulse/LevelMeter.h"
-#include "engine/pulse/PulseSources.h"
-#include "engine/pulse/RingBuffer.h"
+#include "engine/pulse/PulseCaptureDevices.h"
+#include "engine/pulse/PulseCaptureStream.h"
+#include "engine/pulse/PulseEvents.h"
 #include "engine/TAudioRecord2.h"
 
-#include <QString>
 #include <QTimer>
 
-#include <atomic>
 #include <chrono>
 #include <memory>
-#include <optional>
-#include <vector>
+#include <utility>
 
 class PulseConnection;
-struct pa_stream;
 
 // Capture from a source of the sound server (PulseAudio or PipeWire).
 //
@@ -24,21 +20,24 @@ struct pa_stream;
 // ports of the selected source (one line named after the source when it has
 // none); the line volume is the source volume in the server's units (65536 =
 // 100 %). Until SetDevice the device is the server's default source; after
-// SetDevice and SetLine(0) the line is the source's active port.
+// SetDevice and SetLine(0) the line is the source's active port
+// (PulseCaptureDevices).
 //
 // Blocks hold interleaved float samples in the PcmFormat given (44100 Hz
 // stereo until SetPcmFormat), SetBlockSize frames each (13230 = 300 ms until
-// set); the server resamples to that format.
+// set); the server resamples to that format (PulseCaptureStream).
 //
 // Threading: every call and every signal happens on the GUI thread. The
 // library's thread copies captured audio into a ring buffer of at least
-// 30 s (so a stalled GUI thread loses nothing) and posts events to this
-// object; OnEndArrayRecord is emitted once per complete block, OnTimer about
-// 11 times a second from a GUI-thread timer with the frames received since
-// StartCapture and the per-channel peaks (0..32767) since the previous
-// OnTimer. Frames that do not yet fill a block when capture stops stay in the
-// buffer and lead the next block after StartCapture (nothing is lost across a
-// pause); SetPcmFormat and SetBlockSize start a new sequence of blocks.
+// 30 s (so a stalled GUI thread loses nothing). A GUI-thread timer, once per
+// fragment the server sends (10 times a second), announces the complete
+// blocks (OnEndArrayRecord, once per block) and emits OnTimer with the frames
+// received since StartCapture and the per-channel peaks (0..32767) since the
+// previous OnTimer. Frames that do not yet fill a block when capture stops
+// stay in the buffer: they lead the next block after StartCapture (nothing
+// is lost across a pause), or TakeRemainingBlock hands them over, after the
+// complete blocks not yet taken, when the recording ends. SetPcmFormat and
+// SetBlockSize start a new sequence of blocks and drop what is kept.
 //
 // OnGainChange reports a new volume of the selected line's source, whoever
 // changed it (this component or a mixer).
@@ -52,13 +51,18 @@ struct pa_stream;
 // posted fault event, so they reach QApplication::notify like any failure of
 // an event handler (the program's notify catches OperationError and calls its
 // error hook); the complete blocks captured before the fault are announced
-// first. StopCapture never throws.
+// first, and the rest stays for TakeRemainingBlock. StopCapture never throws.
 class PulseAudioRecord2 final : public TAudioRecord2 {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kDefaultBufferDuration{35000};
 
-    enum ErrorCode { kNoError = 0, kStartFailed = 1, kStreamLost = 2, kOverflow = 3 };
+    // GetErrorCode's values.
+    using ErrorCode = PulseEvents::FaultCode;
+    static constexpr ErrorCode kNoError = PulseEvents::kNoFault;
+    static constexpr ErrorCode kStartFailed = PulseEvents::kStartFailed;
+    static constexpr ErrorCode kStreamLost = PulseEvents::kStreamLost;
+    static constexpr ErrorCode kOverflow = PulseEvents::kOverflow;
 
     // bufferDuration: how long the GUI thread may stall without loss.
     explicit PulseAudioRecord2(QObject* parent = nullptr,
@@ -69,6 +73,7 @@ public:
     void StopCapture() override;
     void SetPcmFormat(int first, int second) override;
     AudioBlock TakeBlock() override;
+    AudioBlock TakeRemainingBlock() override;
     qint64 DurationToSamples(qint64 milliseconds) override;
     qint64 SamplesToDuration(qint64 samples) override;
     void SetBlockSize(int samples) override;
@@ -85,58 +90,28 @@ public:
     bool IsLineSelected() override;
     void SelectLine(bool select) override;
 
+    // Frames received since the last StartCapture, those taken in at the
+    // stop included; what the blocks of that run add up to.
+    qint64 CapturedFrames() const { return m_capture.FramesCaptured(); }
+
 protected:
     bool event(QEvent* event) override;
 
 private:
-    struct StreamDeleter {
-        void operator()(pa_stream* stream) const;
-    };
-
-    // Library thread.
-    void ReadAvailable();
-    void StreamStateChanged();
-    void SourceChanged(uint32_t index);
-    void SourceVolumeRead(const SourceInfo& source);
-
-    // GUI thread, lock held.
-    void Connect();
-    SourceInfo CurrentSource();
-    int CurrentLineIndex(const SourceInfo& source) const;
-    void ResetSequence();
+    void SetSequence(const PcmFormat& format, int blockSize);
     void AnnounceBlocks();
-    void EmitTimer();
-    void EndStream();
+    void Tick();
 
+    // Declared first: the parts below use it, and it goes last.
     std::unique_ptr<PulseConnection> m_connection;
-    std::unique_ptr<pa_stream, StreamDeleter> m_stream;
-    std::chrono::milliseconds m_bufferDuration;
+    PulseCaptureDevices m_devices;
+    PulseCaptureStream m_capture;
 
-    PcmFormat m_format{44100, 2};
-    int m_blockSize = 13230;
-    std::vector<SourceInfo> m_devices; // as last listed
-    QString m_deviceName;              // empty: the server's default source
-    QString m_deviceLabel;             // for messages
-    int m_line = 0;                    // 1-based; 0: the active port
     int m_errorCode = kNoError;
-
     bool m_capturing = false;
-    int m_announced = 0;    // blocks announced and not yet taken
-    int m_blockIndex = 0;   // nBlock of the next announcement
+    int m_announced = 0;  // blocks announced and not yet taken
+    int m_blockIndex = 0; // nBlock of the next announcement
     QTimer m_timer;
     qint64 m_lastTimerFrames = -1;
     std::pair<int, int> m_lastLevels{0, 0};
-
-    // Shared with the library's thread.
-    RingBuffer m_ring;
-    LevelMeter m_meter;
-    std::atomic<qint64> m_framesCaptured{0};  // since StartCapture
-    std::atomic<quint64> m_run{0};
-    std::atomic<bool> m_overflowed{false};
-
-    // Guarded by the mainloop lock: the source whose volume changes are
-    // reported with OnGainChange (the one the line calls used last).
-    quint64 m_watchGeneration = 0;
-    uint32_t m_watchedIndex = UINT32_MAX;
-    uint32_t m_watchedVolume = 0;
 };

@@ -12,6 +12,15 @@
 // component that is destroyed.
 namespace PulseEvents {
 
+// Why a stream ended or never started. The capture component reports these
+// numbers through GetErrorCode; 0 is "no fault".
+enum FaultCode : int {
+    kNoFault = 0,
+    kStartFailed = 1, // the stream could not be set up
+    kStreamLost = 2,  // the server ended the stream (device gone, server gone)
+    kOverflow = 3,    // our own recording buffer was full: sound was lost
+};
+
 // "Something to deliver": blocks, requests, played blocks, the end.
 inline QEvent::Type WakeType()
 {
@@ -27,10 +36,13 @@ public:
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
     }
-    Fault(quint64 run, int code, QString message) : QEvent(Type()), run(run), code(code), message(std::move(message)) {}
+    Fault(quint64 run, FaultCode code, QString message)
+        : QEvent(Type()), run(run), code(code), message(std::move(message))
+    {
+    }
 
     const quint64 run; // the stream run it belongs to; stale runs are ignored
-    const int code;
+    const FaultCode code;
     const QString message;
 };
 
@@ -52,7 +64,7 @@ inline void PostWake(QObject* receiver)
     QCoreApplication::postEvent(receiver, std::make_unique<QEvent>(WakeType()).release());
 }
 
-inline void PostFault(QObject* receiver, quint64 run, int code, const QString& message)
+inline void PostFault(QObject* receiver, quint64 run, FaultCode code, const QString& message)
 {
     QCoreApplication::postEvent(receiver, std::make_unique<Fault>(run, code, message).release());
 }

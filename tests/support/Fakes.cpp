@@ -18,6 +18,16 @@ AudioBlock AudioRecord::TakeBlock()
     return block;
 }
 
+AudioBlock AudioRecord::TakeRemainingBlock()
+{
+    Call("TakeRemainingBlock");
+    if (remaining.empty())
+        return {};
+    AudioBlock block = std::move(remaining.front());
+    remaining.pop_front();
+    return block;
+}
+
 qint16 AudioRecord::GetDeviceCount()
 {
     Call("GetDeviceCount");

@@ -67,6 +67,7 @@ public:
     std::vector<int> activeLines;            // per device, 1-based; 0 none
     std::map<int, int> lineVolumes;          // per 1-based line
     std::deque<AudioBlock> blocks;           // handed out by TakeBlock
+    std::deque<AudioBlock> remaining;        // handed out by TakeRemainingBlock
     int errorCode = 0;
     int sampleRate = 44100;
     int device = -1;
@@ -76,6 +77,7 @@ public:
     void StopCapture() override { Call("StopCapture"); }
     void SetPcmFormat(int first, int second) override { Call("SetPcmFormat", first, second); }
     AudioBlock TakeBlock() override;
+    AudioBlock TakeRemainingBlock() override;
     qint64 DurationToSamples(qint64 ms) override { Call("DurationToSamples", ms); return ms * sampleRate / 1000; }
     qint64 SamplesToDuration(qint64 s) override { Call("SamplesToDuration", s); return s * 1000 / sampleRate; }
     void SetBlockSize(int samples) override { Call("SetBlockSize", samples); }
