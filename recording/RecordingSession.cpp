@@ -18,9 +18,19 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <exception>
+
 namespace {
 
 constexpr int kBlockMilliseconds = 300;
+
+// Once capture has stopped: every block it still holds, the unfinished one
+// last.
+void WriteRemainingBlocks(TAudioRecord2& capture, TAudioFile2& writer)
+{
+    for (AudioBlock block = capture.TakeRemainingBlock(); !block.empty(); block = capture.TakeRemainingBlock())
+        writer.WriteBlock(block);
+}
 
 } // namespace
 
@@ -126,17 +136,32 @@ void RecordingSession::ToggleRecordPause()
 void RecordingSession::StopRecording()
 {
     MainWindowState& state = m_with.state;
+    const bool open = state.IsRecording || state.RecordPaused;
     // Whatever fails below, the session ends: an error must not leave the
     // program believing it still records.
     try {
         state.SampleBase = 0;
         m_with.capture.StopCapture();
+        // The sound since the last whole block (and any block not yet taken)
+        // belongs to the recording: it goes in before the file is completed.
+        // If it cannot be written, the file is still completed and listed
+        // with what it holds, and the failure reported after that.
+        std::exception_ptr tailFailure;
+        if (open) {
+            try {
+                WriteRemainingBlocks(m_with.capture, m_with.writer);
+            } catch (...) {
+                tailFailure = std::current_exception();
+            }
+        }
         m_with.writer.CloseFile();
         state.AddingRecording = true;
-        if (state.IsRecording || state.RecordPaused) {
+        if (open) {
             m_with.list.AddListEntries();
             WriteRecordingTags(m_with.settings, m_with.information, state.RecordFileName);
         }
+        if (tailFailure)
+            std::rethrow_exception(tailFailure);
     } catch (...) {
         ResetAfterStop();
         throw;

@@ -29,10 +29,11 @@ TEST_F(ExceptionHookTest, StopsAnOpenRecordingAfterTheMessage)
     Main().ApplicationEvents1Exception(nullptr, "Capture failed");
 
     const QStringList calls = log.Entries();
-    ASSERT_GE(calls.size(), 3);
+    ASSERT_GE(calls.size(), 4);
     EXPECT_EQ(calls[0], "Dialogs.ShowInformation(\"Capture failed\")");
     EXPECT_EQ(calls[1], "AudioRecord1.StopCapture()");
-    EXPECT_EQ(calls[2], "AudioFileWrite.CloseFile()");
+    EXPECT_EQ(calls[2], "AudioRecord1.TakeRemainingBlock()");
+    EXPECT_EQ(calls[3], "AudioFileWrite.CloseFile()");
     EXPECT_FALSE(state.IsRecording);
     EXPECT_FALSE(state.RecordPaused);
     EXPECT_FALSE(state.AddingRecording);
@@ -77,7 +78,8 @@ TEST_F(ExceptionHookTest, ClosingTheMainWindowFinishesWhatIsOpen)
     MainWindowState& state = Main().State();
     state.IsRecording = true;
     Main().FormClose();
-    EXPECT_EQ(log.Entries().mid(0, 2), QStringList({"AudioRecord1.StopCapture()", "AudioFileWrite.CloseFile()"}));
+    EXPECT_EQ(log.Entries().mid(0, 3), QStringList({"AudioRecord1.StopCapture()", "AudioRecord1.TakeRemainingBlock()",
+                                                     "AudioFileWrite.CloseFile()"}));
     EXPECT_FALSE(state.IsRecording);
 
     log.Clear();

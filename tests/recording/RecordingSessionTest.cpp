@@ -39,6 +39,13 @@ protected:
         log.Clear();
     }
     SettingsIni& Store() { return Main().Settings(); }
+    // The component calls of a stop, up to the completed file.
+    QStringList AudioCallsUpToClose() const
+    {
+        QStringList calls = log.With("Audio");
+        const qsizetype close = calls.indexOf("AudioFileWrite.CloseFile()");
+        return close < 0 ? calls : calls.mid(0, close + 1);
+    }
     // The settings file as edited from outside, and the dialog showing it,
     // as it does from start-up on: every recording saves the dialog first.
     void UseStore(const QByteArray& ini)
@@ -362,8 +369,12 @@ TEST_F(RecordingSessionTest, StopFromEveryState)
         Main().State().SampleBase = 5;
         Object("s_time")->text = "00:00:07";
         Main().Recording().StopRecording();
-        EXPECT_EQ(log.With("Audio").mid(0, 2), QStringList({"AudioRecord1.StopCapture()", "AudioFileWrite.CloseFile()"}))
-            << c.what;
+        // Only an open recording has captured sound left to write.
+        QStringList expected{"AudioRecord1.StopCapture()"};
+        if (c.handsOver)
+            expected << "AudioRecord1.TakeRemainingBlock()";
+        expected << "AudioFileWrite.CloseFile()";
+        EXPECT_EQ(AudioCallsUpToClose(), expected) << c.what;
         EXPECT_EQ(log.With("AudioInformation21.WriteTags"),
                   c.handsOver ? QStringList{"AudioInformation21.WriteTags(\"/x/take.mp3\")"} : QStringList{})
             << c.what;
@@ -372,6 +383,64 @@ TEST_F(RecordingSessionTest, StopFromEveryState)
         EXPECT_EQ(Object("s_time")->text, "00:00:00") << c.what;
         EXPECT_FALSE(Object("s_time")->visible) << c.what;
     }
+}
+
+// The stop writes what capture still holds (blocks not yet taken, the
+// unfinished one last) before the file is completed; a pause leaves it there.
+TEST_F(RecordingSessionTest, StopWritesWhatCaptureStillHoldsBeforeTheFileIsCompleted)
+{
+    struct Case {
+        const char* what;
+        bool paused;
+        std::vector<int> remaining; // sizes of the blocks capture still holds
+    } const cases[] = {
+        {"stop while recording: a block not yet taken, then the unfinished one", false, {26460, 9002}},
+        {"stop while paused: the unfinished block kept at the pause", true, {4410}},
+        {"nothing left to write", false, {}},
+    };
+    for (const Case& c : cases) {
+        Main().Recording().StartRecording();
+        ASSERT_TRUE(Main().State().IsRecording) << c.what;
+        capture->remaining.clear();
+        for (const int size : c.remaining)
+            capture->remaining.push_back(AudioBlock(static_cast<std::size_t>(size), 0.25f));
+        if (c.paused) {
+            log.Clear();
+            Main().Recording().ToggleRecordPause();
+            EXPECT_TRUE(log.With("AudioRecord1.TakeRemainingBlock").isEmpty()) << c.what;
+            EXPECT_TRUE(log.With("AudioFileWrite.").isEmpty()) << c.what;
+        }
+        log.Clear();
+        fileWrite->written.clear();
+        Main().Recording().StopRecording();
+
+        QStringList expected{"AudioRecord1.StopCapture()"};
+        for (const int size : c.remaining)
+            expected << "AudioRecord1.TakeRemainingBlock()" << QString("AudioFileWrite.WriteBlock(%1)").arg(size);
+        expected << "AudioRecord1.TakeRemainingBlock()" << "AudioFileWrite.CloseFile()";
+        EXPECT_EQ(AudioCallsUpToClose(), expected) << c.what;
+        ASSERT_EQ(fileWrite->written.size(), c.remaining.size()) << c.what;
+        for (std::size_t i = 0; i < c.remaining.size(); ++i)
+            EXPECT_EQ(fileWrite->written[i], AudioBlock(static_cast<std::size_t>(c.remaining[i]), 0.25f)) << c.what;
+        EXPECT_EQ(log.With("AudioInformation21.WriteTags").size(), 1) << c.what;
+        EXPECT_FALSE(Main().State().IsRecording) << c.what;
+    }
+}
+
+TEST_F(RecordingSessionTest, ATailThatCannotBeWrittenStillLeavesACompletedTaggedFile)
+{
+    Main().Recording().StartRecording();
+    ASSERT_TRUE(Main().State().IsRecording);
+    capture->remaining = {AudioBlock(26460, 0.1f), AudioBlock(100, 0.1f)};
+    log.Clear();
+    log.failing = {"AudioFileWrite.WriteBlock"};
+    EXPECT_THROW(Main().Recording().StopRecording(), OperationError);
+    log.failing.clear();
+    EXPECT_EQ(log.With("AudioFileWrite.WriteBlock").size(), 1) << "nothing more is tried after a failed write";
+    EXPECT_EQ(log.With("AudioFileWrite.CloseFile").size(), 1);
+    EXPECT_EQ(log.With("AudioInformation21.WriteTags").size(), 1);
+    EXPECT_FALSE(Main().State().IsRecording || Main().State().AddingRecording);
+    EXPECT_EQ(Object("s_time")->text, "00:00:00");
 }
 
 TEST_F(RecordingSessionTest, EveryFinishedRecordingGetsTheStoredTags)
@@ -421,8 +490,8 @@ TEST_F(RecordingSessionTest, AFailedCaptureStartClosesTheRecordingAtOnce)
     const QStringList calls = log.With("Audio");
     const int check = static_cast<int>(calls.indexOf("AudioRecord1.GetErrorCode()"));
     ASSERT_GE(check, 0);
-    EXPECT_EQ(calls.mid(check, 3),
-              QStringList({"AudioRecord1.GetErrorCode()", "AudioRecord1.StopCapture()", "AudioFileWrite.CloseFile()"}));
+    EXPECT_EQ(calls.mid(check, 4), QStringList({"AudioRecord1.GetErrorCode()", "AudioRecord1.StopCapture()",
+                                                "AudioRecord1.TakeRemainingBlock()", "AudioFileWrite.CloseFile()"}));
     EXPECT_TRUE(calls.last().startsWith("AudioInformation21.WriteTags("));
 }
 
