@@ -1,8 +1,8 @@
 // The real program, end to end: real capture from a private sound server
 // (a tone played into its null sink), the real skin engine on the offscreen
 // platform, real encoders. A test clicks "recorder", pauses, resumes and
-// stops, then judges the file with ffprobe and with its own ears (the
-// dominant frequency).
+// stops, then judges the file with ffprobe, with parecord (the length) and
+// with its own ears (the dominant frequency).
 #include "tests/support/QtPrinters.h"
 #include "program/RecorderProgram.h"
 #include "tests/support/TempDir.h"
@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <cmath>
@@ -66,6 +67,56 @@ double Power(const std::vector<float>& samples, double hz, int rate)
     return s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2;
 }
 
+// The length of an audio file as ffmpeg decodes it to 44.1 kHz mono; also
+// hands out the samples.
+double DecodedSeconds(const QString& file, const QStringList& rawInput, std::vector<float>* samples = nullptr)
+{
+    QByteArray pcm;
+    RunTool("ffmpeg", rawInput + QStringList{"-v", "error", "-i", file, "-ac", "1", "-ar", "44100", "-f", "f32le", "-"},
+            &pcm);
+    if (samples) {
+        samples->resize(static_cast<std::size_t>(pcm.size()) / sizeof(float));
+        std::memcpy(samples->data(), pcm.constData(), samples->size() * sizeof(float));
+    }
+    return static_cast<double>(pcm.size() / static_cast<qsizetype>(sizeof(float))) / 44100.0;
+}
+
+// parecord on the monitor the program records, over the same span: the judge
+// of how much sound there was to record. (A null sink's monitor starts late,
+// so the wall clock cannot tell.) Started before the program's span begins
+// and stopped after it ends, so it never holds less than the span.
+class Reference {
+public:
+    explicit Reference(QString path) : m_path(std::move(path))
+    {
+        m_process.start("parecord", {"--device=vsink.monitor", "--file-format=wav", "--format=s16le", "--rate=44100",
+                                     "--channels=2", m_path});
+        m_process.waitForStarted();
+        // It records once its file grows past the header.
+        QElapsedTimer clock;
+        clock.start();
+        while (QFileInfo(m_path).size() <= 44 && clock.elapsed() < 5000)
+            QTest::qWait(2);
+    }
+    ~Reference() { Stop(); }
+    void Stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        m_process.waitForFinished(10000);
+    }
+    double Seconds()
+    {
+        Stop();
+        return DecodedSeconds(m_path, {});
+    }
+
+private:
+    QString m_path;
+    QProcess m_process;
+};
+
 struct FormatCase {
     const char* name;
     int format;
@@ -109,19 +160,25 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
     ASSERT_TRUE(devices.Item(devices.ItemIndex()).contains("Vorel-Sink-A")) << devices.Item(devices.ItemIndex()).toStdString();
 
     QElapsedTimer clock;
+    Reference firstReference(dir.Path("reference-1.wav"));
     Click(program, "recorder");
     clock.start();
     ASSERT_TRUE(program.Main().State().IsRecording);
     QTest::qWait(2000);
     Click(program, "pause");
     const qint64 firstPart = clock.restart();
+    firstReference.Stop();
     ASSERT_TRUE(program.Main().State().RecordPaused);
     QTest::qWait(1000);
+    Reference secondReference(dir.Path("reference-2.wav"));
     Click(program, "pause");
     clock.restart();
-    QTest::qWait(2000);
+    // 4.15 s in all: 13 blocks of 300 ms and most of a 14th, the one a stop
+    // must not lose.
+    QTest::qWait(2150);
     Click(program, "stop");
     const qint64 recordedMs = firstPart + clock.elapsed();
+    secondReference.Stop();
     player.kill();
     player.waitForFinished();
 
@@ -145,15 +202,17 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
     EXPECT_EQ(probe.toLower().contains("title=unknown title"), c.rawInput.isEmpty()) << probe.toStdString();
 
     // Decode to mono float and measure length and tone.
-    QByteArray pcm;
-    RunTool("ffmpeg", c.rawInput + QStringList{"-v", "error", "-i", file, "-ac", "1", "-ar", "44100", "-f", "f32le", "-"},
-        &pcm);
-    std::vector<float> samples(static_cast<std::size_t>(pcm.size()) / sizeof(float));
-    std::memcpy(samples.data(), pcm.constData(), samples.size() * sizeof(float));
-    const double seconds = samples.size() / 44100.0;
+    std::vector<float> samples;
+    const double seconds = DecodedSeconds(file, c.rawInput, &samples);
+    const double reference = firstReference.Seconds() + secondReference.Seconds();
+    std::printf("%s: file %.3f s, parecord %.3f s, recorded %.3f s\n", c.name, seconds, reference,
+                recordedMs / 1000.0);
+    // Every sample up to the stop is in the file: at most a server fragment
+    // or two less than parecord heard over the same spans (a whole 300 ms
+    // block would not fit).
+    EXPECT_GE(seconds, reference - 0.15) << "parecord got " << reference << " s";
     // Within one block (300 ms) of the time recorded, plus what the encoders
     // pad and the server's latency.
-    std::printf("%s: file %.3f s, recorded %.3f s\n", c.name, seconds, recordedMs / 1000.0);
     EXPECT_NEAR(seconds, recordedMs / 1000.0, 0.45) << "recorded " << recordedMs << " ms";
 
     const double tonePower = Power(samples, kToneHz, 44100);

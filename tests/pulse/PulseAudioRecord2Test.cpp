@@ -289,6 +289,93 @@ TEST(PulseAudioRecord2Capture, PauseRestartsTheCountAndKeepsTheUnfinishedBlock)
     EXPECT_LT(log.ticks.back().samples, 2 * rate - firstRun + rate / 4);
 }
 
+// What TakeRemainingBlock hands out after a stop, until it is empty.
+std::vector<AudioBlock> TakeRemaining(PulseAudioRecord2& capture)
+{
+    std::vector<AudioBlock> rest;
+    for (AudioBlock block = capture.TakeRemainingBlock(); !block.empty(); block = capture.TakeRemainingBlock())
+        rest.push_back(std::move(block));
+    return rest;
+}
+
+qint64 Frames(const std::vector<AudioBlock>& blocks, int channels)
+{
+    qint64 samples = 0;
+    for (const AudioBlock& block : blocks)
+        samples += static_cast<qint64>(block.size());
+    return samples / channels;
+}
+
+// After a stop, the blocks taken while recording and what TakeRemainingBlock
+// hands out add up to every frame the component received: the complete
+// blocks not yet taken first, the unfinished one last.
+TEST(PulseAudioRecord2Capture, TheStopHandsOverEveryFrameCaptured)
+{
+    struct Case {
+        const char* what;
+        int rate;
+        int channels;
+        int blockMs;
+        bool takeAnnounced; // as the program does in OnEndArrayRecord
+        std::chrono::milliseconds span;
+    } const cases[] = {
+        {"300 ms blocks taken as announced", 44100, 2, 300, true, 1100ms},
+        {"blocks left untaken", 44100, 2, 300, false, 1100ms},
+        {"mono, a block longer than the recording", 22050, 1, 2000, true, 700ms},
+    };
+    for (const Case& c : cases) {
+        PulseAudioRecord2 capture;
+        CaptureLog log(capture);
+        if (!c.takeAnnounced)
+            QObject::disconnect(&capture, &TAudioRecord2::OnEndArrayRecord, nullptr, nullptr);
+        capture.SetPcmFormat(c.rate, c.channels);
+        const qint64 blockFrames = capture.DurationToSamples(c.blockMs);
+        capture.SetBlockSize(static_cast<int>(blockFrames));
+        capture.StartCapture();
+        ASSERT_EQ(capture.GetErrorCode(), 0) << c.what;
+        PumpEvents(c.span / 2);
+        EXPECT_TRUE(capture.TakeRemainingBlock().empty()) << c.what << ": nothing while capturing";
+        PumpEvents(c.span / 2);
+        capture.StopCapture();
+
+        const std::vector<AudioBlock> rest = TakeRemaining(capture);
+        ASSERT_FALSE(rest.empty()) << c.what;
+        for (std::size_t i = 0; i + 1 < rest.size(); ++i)
+            EXPECT_EQ(static_cast<qint64>(rest[i].size()), blockFrames * c.channels) << c.what << ": block " << i;
+        EXPECT_LE(static_cast<qint64>(rest.back().size()), blockFrames * c.channels) << c.what;
+        EXPECT_EQ(rest.back().size() % static_cast<std::size_t>(c.channels), 0u) << c.what << ": whole frames";
+        EXPECT_GT(capture.CapturedFrames(), capture.DurationToSamples(c.span.count()) / 2) << c.what;
+        EXPECT_EQ(log.FramesDelivered(c.channels) + Frames(rest, c.channels), capture.CapturedFrames()) << c.what;
+        if (!c.takeAnnounced) {
+            EXPECT_GE(rest.size(), 3u) << c.what << ": the untaken blocks come first";
+        }
+        EXPECT_TRUE(capture.TakeRemainingBlock().empty()) << c.what;
+        EXPECT_TRUE(capture.TakeBlock().empty()) << c.what;
+    }
+}
+
+// The frames of a pause lead the next block; a stop after the resume hands
+// over both runs' frames, none twice.
+TEST(PulseAudioRecord2Capture, StopAfterAPauseHandsOverBothRuns)
+{
+    PulseAudioRecord2 capture;
+    CaptureLog log(capture);
+    capture.SetPcmFormat(44100, 2);
+    capture.SetBlockSize(static_cast<int>(capture.DurationToSamples(300)));
+    capture.StartCapture();
+    PumpEvents(500ms);
+    capture.StopCapture();
+    const qint64 firstRun = capture.CapturedFrames();
+    capture.StartCapture();
+    ASSERT_EQ(capture.GetErrorCode(), 0);
+    PumpEvents(500ms);
+    capture.StopCapture();
+    const qint64 secondRun = capture.CapturedFrames();
+    ASSERT_GT(firstRun, 0);
+    ASSERT_GT(secondRun, 0);
+    EXPECT_EQ(log.FramesDelivered(2) + Frames(TakeRemaining(capture), 2), firstRun + secondRun);
+}
+
 TEST(PulseAudioRecord2Capture, StalledGuiThreadLosesNothing)
 {
     const int rate = 44100;

@@ -83,6 +83,13 @@ TEST(PulseFaultTest, ServerKilledWhileRecordingReachesTheHookAndKeepsTheBlocks)
         << hook.Messages().front().toStdString();
     EXPECT_NE(capture.GetErrorCode(), 0);
     EXPECT_GE(log.blocks.size(), 3u);
+    // The program's hook then stops the recording: the unfinished block is
+    // still there for it, and nothing received is missing.
+    qint64 rest = 0;
+    for (AudioBlock block = capture.TakeRemainingBlock(); !block.empty(); block = capture.TakeRemainingBlock())
+        rest += static_cast<qint64>(block.size()) / 2;
+    EXPECT_LT(rest, capture.DurationToSamples(300));
+    EXPECT_EQ(log.FramesDelivered(2) + rest, capture.CapturedFrames());
 
     const std::size_t blocks = log.blocks.size();
     const std::size_t ticks = log.ticks.size();
@@ -181,8 +188,13 @@ TEST(PulseFaultTest, OverflowOfTheRecordingBufferIsReportedNotSilent)
     ASSERT_TRUE(PumpUntil([&] { return !hook.Messages().isEmpty(); }, 5s));
     EXPECT_TRUE(hook.Messages().front().contains(QStringLiteral("overflowed"))) << hook.Messages().front().toStdString();
     EXPECT_EQ(capture.GetErrorCode(), PulseAudioRecord2::kOverflow);
-    // What the buffer held before it filled up still reached the program.
+    // What the buffer held before it filled up still reached the program:
+    // three whole blocks, the rest of the second of sound when it stops.
     EXPECT_EQ(log.FramesDelivered(2), 3 * capture.DurationToSamples(300));
+    qint64 rest = 0;
+    for (AudioBlock block = capture.TakeRemainingBlock(); !block.empty(); block = capture.TakeRemainingBlock())
+        rest += static_cast<qint64>(block.size()) / 2;
+    EXPECT_EQ(log.FramesDelivered(2) + rest, rate);
     const std::size_t blocks = log.blocks.size();
     PumpEvents(400ms);
     EXPECT_EQ(log.blocks.size(), blocks);
