@@ -6,6 +6,7 @@
 // Each figure is the best of `runs` (default 3), in CPU seconds of this
 // process, so that other work on the machine disturbs it less.
 #include "bench/BareEncoders.h"
+#include "bench/BenchUsage.h"
 #include "engine/files/CodecAudioFile2.h"
 #include "engine/files/LameEncSettings.h"
 
@@ -78,8 +79,23 @@ struct Format {
 
 int main(int argc, char** argv)
 {
+    constexpr const char* kUsage =
+        "Usage: vorel_file_bench [RUNS [FILTER [DIRECTORY]]]\n"
+        "Encodes 10 minutes of stereo 44.1 kHz through CodecAudioFile2 and through the bare\n"
+        "library loop per format, prints both CPU times and their ratio, then reads each file back.\n"
+        "  RUNS       each figure is the best of this many runs (default 3)\n"
+        "  FILTER     only the formats whose name contains this text\n"
+        "  DIRECTORY  where the files are written (default: the temporary directory)\n"
+        "  --help     show this text\n";
+    if (const auto status = AnswerUsage(argc, argv, kUsage))
+        return *status;
+    const auto runCount = PositiveArgument(argc, argv, 1, 3);
+    if (!runCount || argc > 4) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int runs = static_cast<int>(*runCount);
     const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTemporaryDir temp(argc > 3 ? QString::fromLocal8Bit(argv[3]) + QStringLiteral("/vorel-bench-XXXXXX") : QString());
     const std::vector<AudioBlock> blocks = MakeBlocks();

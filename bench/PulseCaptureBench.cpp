@@ -1,30 +1,55 @@
 // CPU cost of capturing through PulseAudioRecord2, beside parecord.
 //
-// Captures the default source for N seconds (default 60) as stereo 44.1 kHz
-// in 300 ms blocks, taking every block with TakeBlock and discarding it, the
-// way the program's block handler would before encoding. Over the same
-// seconds parecord records the same format to /dev/null, once with its
-// default buffering (about 2 s per wake-up) and once with the 80 ms fragments
-// the component asks for (a monitor source then delivers at the smaller of
-// the two for both). Prints the
-// CPU time (user + system, all threads) of each and the ratios.
+// Each run captures the default source as stereo 44.1 kHz in 300 ms blocks,
+// taking every block with TakeBlock and dropping it, the way the program's
+// block handler would before encoding, while parecord records the same
+// source in the same format to /dev/null. Runs alternate parecord's default
+// buffering and --latency-msec=100 (the fragment the component asks for);
+// beside our stream a monitor source delivers to both at the smaller of the
+// two, so both variants wake as often as we do.
+//
+// After both have settled, it measures the same span of both processes: the
+// CPU time (user + system, all threads, from /proc/<pid>/task/*/schedstat)
+// and the wake-ups (voluntary context switches), and prints them with the
+// ratio; start-up (connecting, making the ring buffer, parecord's exec) is
+// outside that span and is shown apart, as the CPU of the whole run. The
+// median ratio of all runs comes last.
 //
 // Run against a server, e.g.:
 //   d=$(mktemp -d); export PULSE_SERVER=$(scripts/pulse-private.sh start $d)
-//   build-rel/bench/PulseCaptureBench 60
+//   build-rel/bench/PulseCaptureBench 60 3
+//   scripts/pulse-private.sh stop $d
+#include "bench/BenchUsage.h"
 #include "engine/OperationError.h"
 #include "engine/pulse/PulseAudioRecord2.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QTimer>
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
+
+constexpr const char* kUsage =
+    "Usage: PulseCaptureBench [SECONDS [RUNS]]\n"
+    "CPU time and wake-ups of capturing the default source through PulseAudioRecord2\n"
+    "(stereo 44.1 kHz, 300 ms blocks), measured beside parecord over the same span.\n"
+    "  SECONDS  length of each measured span (default 60)\n"
+    "  RUNS     how many runs, each with a new component and parecord (default 3)\n"
+    "  --help   show this text\n"
+    "The sound server is the one PULSE_SERVER names, or the user's.\n";
+
+constexpr std::chrono::milliseconds kSettle{2000};
 
 double Seconds(const timeval& t)
 {
@@ -36,6 +61,42 @@ double CpuSeconds(int who)
     rusage usage{};
     getrusage(who, &usage);
     return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+// CPU time and wake-ups of every thread of a process so far.
+struct Usage {
+    double cpu = 0;
+    long long wakes = 0;
+};
+
+Usage ProcessUsage(qint64 pid)
+{
+    Usage usage;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (schedstat.open(QIODevice::ReadOnly))
+            usage.cpu += static_cast<double>(schedstat.readAll().split(' ').value(0).toLongLong()) / 1e9;
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                usage.wakes += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+    }
+    return usage;
+}
+
+Usage operator-(const Usage& a, const Usage& b)
+{
+    return {a.cpu - b.cpu, a.wakes - b.wakes};
+}
+
+void Wait(std::chrono::milliseconds duration)
+{
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 std::unique_ptr<QProcess> StartParecord(const QStringList& extra)
@@ -51,7 +112,8 @@ std::unique_ptr<QProcess> StartParecord(const QStringList& extra)
     return process;
 }
 
-// CPU seconds parecord used, measured as the growth of the children's total.
+// CPU seconds parecord used in all, measured as the growth of the children's
+// total.
 double StopParecord(QProcess& process)
 {
     const double before = CpuSeconds(RUSAGE_CHILDREN);
@@ -64,47 +126,63 @@ double StopParecord(QProcess& process)
 
 int main(int argc, char** argv)
 {
+    if (const auto status = AnswerUsage(argc, argv, kUsage))
+        return *status;
+    const auto seconds = PositiveArgument(argc, argv, 1, 60);
+    const auto runs = PositiveArgument(argc, argv, 2, 3);
+    if (!seconds || !runs || argc > 3) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     QCoreApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
+    const auto percent = [&](double cpu) { return 100.0 * cpu / static_cast<double>(*seconds); };
+    const auto perSecond = [&](long long wakes) { return static_cast<double>(wakes) / static_cast<double>(*seconds); };
 
-    // One parecord at a time is measured through RUSAGE_CHILDREN, so run the
-    // two parecord variants one after the other, each beside a capture of ours.
-    double ours[2] = {0, 0};
-    double theirs[2] = {0, 0};
-    qint64 frames[2] = {0, 0};
-    const QStringList variants[2] = {{}, {"--latency-msec=80"}};
-    for (int run = 0; run < 2; ++run) {
+    std::printf("capture of %lld s per run, stereo 44100 Hz, 300 ms blocks\n", *seconds);
+    std::vector<double> ratios;
+    for (long long run = 0; run < *runs; ++run) {
+        const bool latency = run % 2 == 1;
         PulseAudioRecord2 capture;
         qint64 taken = 0;
         QObject::connect(&capture, &TAudioRecord2::OnEndArrayRecord, [&](int) {
             taken += static_cast<qint64>(capture.TakeBlock().size()) / 2;
         });
-        auto parecord = StartParecord(variants[run]);
+        auto parecord = StartParecord(latency ? QStringList{"--latency-msec=100"} : QStringList{});
+        Usage ours;
+        Usage theirs;
+        double oursWhole = 0;
         try {
+            const double start = CpuSeconds(RUSAGE_SELF);
             capture.SetPcmFormat(44100, 2);
             capture.SetBlockSize(static_cast<int>(capture.DurationToSamples(300)));
-            const double start = CpuSeconds(RUSAGE_SELF);
             capture.StartCapture();
-            QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
-            app.exec();
+            Wait(kSettle);
+            const Usage oursBefore = ProcessUsage(QCoreApplication::applicationPid());
+            const Usage theirsBefore = ProcessUsage(parecord->processId());
+            Wait(std::chrono::seconds(*seconds));
+            ours = ProcessUsage(QCoreApplication::applicationPid()) - oursBefore;
+            theirs = ProcessUsage(parecord->processId()) - theirsBefore;
             capture.StopCapture();
-            ours[run] = CpuSeconds(RUSAGE_SELF) - start;
+            oursWhole = CpuSeconds(RUSAGE_SELF) - start;
         } catch (const OperationError& error) {
             std::fprintf(stderr, "%s\n", qPrintable(error.message()));
             return 1;
         }
-        theirs[run] = StopParecord(*parecord);
-        frames[run] = taken;
+        const double theirsWhole = StopParecord(*parecord);
+        const double ratio = theirs.cpu > 0 ? ours.cpu / theirs.cpu : 0.0;
+        ratios.push_back(ratio);
+        std::printf("run %lld: PulseAudioRecord2 %.3f %% of a core, %.1f wake-ups/s (%lld frames taken)\n", run + 1,
+                    percent(ours.cpu), perSecond(ours.wakes), static_cast<long long>(taken));
+        std::printf("       parecord %-20s %.3f %% of a core, %.1f wake-ups/s\n",
+                    latency ? "(--latency-msec=100)" : "(default buffering)", percent(theirs.cpu),
+                    perSecond(theirs.wakes));
+        std::printf("       ratio ours / parecord: %.2f\n", ratio);
+        std::printf("       whole run with start-up: ours %.3f s CPU, parecord %.3f s CPU\n", oursWhole, theirsWhole);
+        std::fflush(stdout);
     }
-
-    const auto percent = [seconds](double cpu) { return 100.0 * cpu / seconds; };
-    std::printf("capture of %d s, stereo 44100 Hz, 300 ms blocks\n", seconds);
-    for (int run = 0; run < 2; ++run) {
-        std::printf("run %d: PulseAudioRecord2 %.3f s CPU (%.3f %% of a core, %lld frames taken)\n", run + 1,
-                    ours[run], percent(ours[run]), static_cast<long long>(frames[run]));
-        std::printf("       parecord %-20s %.3f s CPU (%.3f %% of a core)\n",
-                    run == 0 ? "(default buffering)" : "(--latency-msec=80)", theirs[run], percent(theirs[run]));
-        std::printf("       ratio ours / parecord: %.2f\n", theirs[run] > 0 ? ours[run] / theirs[run] : 0.0);
-    }
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t middle = ratios.size() / 2;
+    const double median = ratios.size() % 2 == 1 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2.0;
+    std::printf("median of the ratios (ours / parecord): %.2f\n", median);
     return 0;
 }

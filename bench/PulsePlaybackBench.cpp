@@ -6,6 +6,7 @@
 // frames played and the CPU time.
 //
 //   build-rel/bench/PulsePlaybackBench 600
+#include "bench/BenchUsage.h"
 #include "engine/OperationError.h"
 #include "engine/pulse/PulseAudioPlayer2.h"
 
@@ -46,8 +47,22 @@ double CpuSeconds()
 
 int main(int argc, char** argv)
 {
+    constexpr const char* kUsage =
+        "Usage: PulsePlaybackBench [SECONDS]\n"
+        "Memory and CPU of playing a generated tone through PulseAudioPlayer2, fed as the\n"
+        "program feeds it (stereo 44.1 kHz, blocks of 4100 frames).\n"
+        "  SECONDS  how much to play (default 600)\n"
+        "  --help   show this text\n"
+        "The sound server is the one PULSE_SERVER names, or the user's.\n";
+    if (const auto status = AnswerUsage(argc, argv, kUsage))
+        return *status;
+    const auto length = PositiveArgument(argc, argv, 1, 600);
+    if (!length || argc > 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     QCoreApplication app(argc, argv);
-    const qint64 seconds = argc > 1 ? std::atoll(argv[1]) : 600;
+    const qint64 seconds = *length;
     const qint64 totalFrames = seconds * kRate;
 
     PulseAudioPlayer2 player;

@@ -2,6 +2,7 @@
 // parts that change while recording (the time text, one level bar), at 1x
 // and 2x. Level meters update 10 to 20 times a second, so their cost matters
 // most. Prints milliseconds per repaint.
+#include "bench/BenchUsage.h"
 #include "engine/skin/TNCTAmpBar2.h"
 #include "engine/skin/TSkin.h"
 
@@ -27,6 +28,17 @@ double MillisecondsPerRun(int runs, Paint paint)
 
 int main(int argc, char** argv)
 {
+    constexpr const char* kUsage =
+        "Usage: skin_paint_bench\n"
+        "Milliseconds per repaint of the skinned main window, whole and for the parts that\n"
+        "change while recording (the time text, one level bar), at 1x and 2x. No options.\n"
+        "  --help  show this text\n";
+    if (const auto status = AnswerUsage(argc, argv, kUsage))
+        return *status;
+    if (argc > 1) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TSkin skin;
