@@ -21,10 +21,10 @@ PulseAudioRecord2::PulseAudioRecord2(QObject* parent, std::chrono::milliseconds 
                 }),
       m_capture(*m_connection, this, bufferDuration)
 {
-    // One tick per fragment: the library's thread and this one each wake
-    // once per period, and each tick serves both the blocks and OnTimer.
+    // Ticks come with the sound (PulseCaptureStream); the timer only stands
+    // in when the sound stops coming or comes slowly.
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(PulseCaptureStream::kFragment);
+    m_timer.setInterval(2 * PulseCaptureStream::kFragment);
     connect(&m_timer, &QTimer::timeout, this, &PulseAudioRecord2::Tick);
 }
 
@@ -130,6 +130,11 @@ void PulseAudioRecord2::StopCapture()
 
 bool PulseAudioRecord2::event(QEvent* event)
 {
+    if (event->type() == PulseEvents::WakeType()) {
+        if (m_capture.TakeTickRequest() && m_capturing)
+            Tick();
+        return true;
+    }
     if (event->type() == PulseEvents::Gain::Type()) {
         emit OnGainChange(static_cast<const PulseEvents::Gain*>(event)->volume);
         return true;
@@ -159,6 +164,8 @@ void PulseAudioRecord2::AnnounceBlocks()
 
 void PulseAudioRecord2::Tick()
 {
+    m_capture.Ticked();
+    m_timer.start();
     AnnounceBlocks();
     if (!m_capturing)
         return;

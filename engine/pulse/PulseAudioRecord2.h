@@ -29,15 +29,17 @@ class PulseConnection;
 //
 // Threading: every call and every signal happens on the GUI thread. The
 // library's thread copies captured audio into a ring buffer of at least
-// 30 s (so a stalled GUI thread loses nothing). A GUI-thread timer, once per
-// fragment the server sends (10 times a second), announces the complete
-// blocks (OnEndArrayRecord, once per block) and emits OnTimer with the frames
-// received since StartCapture and the per-channel peaks (0..32767) since the
-// previous OnTimer. Frames that do not yet fill a block when capture stops
-// stay in the buffer: they lead the next block after StartCapture (nothing
-// is lost across a pause), or TakeRemainingBlock hands them over, after the
-// complete blocks not yet taken, when the recording ends. SetPcmFormat and
-// SetBlockSize start a new sequence of blocks and drop what is kept.
+// 30 s (so a stalled GUI thread loses nothing). About once per fragment the
+// server sends (10 to 20 times a second), that same wake-up has the GUI
+// thread announce the complete blocks (OnEndArrayRecord, once per block) and
+// emit OnTimer with the frames received since StartCapture and the
+// per-channel peaks (0..32767) since the previous OnTimer; a timer keeps
+// OnTimer coming at least 5 times a second when the sound does not. Frames
+// that do not yet fill a block when capture stops stay in the buffer: they
+// lead the next block after StartCapture (nothing is lost across a pause),
+// or TakeRemainingBlock hands them over, after the complete blocks not yet
+// taken, when the recording ends. SetPcmFormat and SetBlockSize start a new
+// sequence of blocks and drop what is kept.
 //
 // OnGainChange reports a new volume of the selected line's source, whoever
 // changed it (this component or a mixer).

@@ -13,6 +13,17 @@ namespace {
 
 constexpr qint64 kMinBufferedBlocks = 3;
 
+qint64 Now()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+constexpr qint64 Nanoseconds(std::chrono::milliseconds duration)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count();
+}
+
 } // namespace
 
 PulseCaptureStream::PulseCaptureStream(PulseConnection& connection, QObject* owner,
@@ -55,6 +66,8 @@ void PulseCaptureStream::Start(const QString& device, const QString& label)
     m_framesCaptured = 0;
     m_overflowed = false;
     m_meter.Take();
+    m_tickRequested = false;
+    m_lastTick = m_lastDelivery = Now();
     pa_stream_set_read_callback(
         m_stream.Get(), [](pa_stream*, size_t, void* self) { static_cast<PulseCaptureStream*>(self)->ReadAvailable(); },
         this);
@@ -119,6 +132,32 @@ void PulseCaptureStream::ReadAvailable()
         m_framesCaptured.fetch_add(static_cast<qint64>(frames), std::memory_order_relaxed);
         pa_stream_drop(stream);
     }
+    RequestTickIfDue();
+}
+
+// Lock held.
+void PulseCaptureStream::RequestTickIfDue()
+{
+    const qint64 now = Now();
+    // The time to the next delivery, guessed from the last one; a long gap
+    // says nothing about it.
+    const qint64 next = std::min(now - m_lastDelivery, Nanoseconds(kFragment));
+    m_lastDelivery = now;
+    const qint64 sinceTick = now - m_lastTick.load(std::memory_order_relaxed);
+    if (sinceTick >= Nanoseconds(kMinTickSpacing) && sinceTick + next > Nanoseconds(kFragment) &&
+        !m_tickRequested.exchange(true))
+        PulseEvents::PostWake(m_owner);
+}
+
+bool PulseCaptureStream::TakeTickRequest()
+{
+    m_tickRequested = false;
+    return Now() - m_lastTick.load(std::memory_order_relaxed) >= Nanoseconds(kMinTickSpacing);
+}
+
+void PulseCaptureStream::Ticked()
+{
+    m_lastTick.store(Now(), std::memory_order_relaxed);
 }
 
 std::size_t PulseCaptureStream::CompleteBlocks() const

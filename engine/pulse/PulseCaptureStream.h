@@ -27,15 +27,25 @@ class QObject;
 // (it would not join up) and a PulseEvents::Fault kOverflow is posted to the
 // owner; faults of the stream itself arrive as kStreamLost (PulseStream).
 //
+// Ticks: the owner serves the blocks and its timer signal in one go on the
+// GUI thread, a "tick", about once per fragment. The wake-up that brings
+// sound also asks for the tick: after a delivery, when waiting for the next
+// one would leave more than kFragment since the last tick (and at least
+// kMinTickSpacing has passed), PulseEvents::WakeType() is posted to the
+// owner, never more than one waiting. So the GUI thread wakes right after
+// the library's thread and no more often, 10 to 20 times a second while
+// sound comes at least 10 times a second. When it comes more slowly, or not
+// at all, the owner's own timer has to tick.
+//
 // Threading: Start and Stop need the connection's lock held; everything else
 // is for the GUI thread, without the lock. The library's thread only writes
-// the ring buffer, the level meter and the frame count.
+// the ring buffer, the level meter and the frame count, and asks for ticks.
 class PulseCaptureStream {
 public:
-    // How much sound the server sends at a time (when the source allows).
-    // The component's timer runs at the same period, so the GUI thread wakes
-    // once for each wake-up of the library's thread, not more.
+    // How much sound the server sends at a time (when the source allows),
+    // and so the period of the ticks.
     static constexpr std::chrono::milliseconds kFragment{100};
+    static constexpr std::chrono::milliseconds kMinTickSpacing{50};
 
     PulseCaptureStream(PulseConnection& connection, QObject* owner, std::chrono::milliseconds bufferDuration);
 
@@ -70,9 +80,16 @@ public:
     // Per-channel peaks (0..32767) since the previous call.
     std::pair<int, int> TakeLevels() { return m_meter.Take(); }
 
+    // The owner got the posted tick request: clears it, and says whether to
+    // tick (not when the owner's timer ticked a moment ago).
+    bool TakeTickRequest();
+    // The owner ticks now, whatever made it.
+    void Ticked();
+
 private:
     // Lock held: the library's thread, or Stop.
     void ReadAvailable();
+    void RequestTickIfDue();
     std::size_t BlockSamples() const;
 
     QObject* m_owner;
@@ -86,4 +103,7 @@ private:
     LevelMeter m_meter;
     std::atomic<qint64> m_framesCaptured{0};
     std::atomic<bool> m_overflowed{false};
+    std::atomic<bool> m_tickRequested{false};
+    std::atomic<qint64> m_lastTick{0}; // steady clock, nanoseconds
+    qint64 m_lastDelivery = 0;         // steady clock, nanoseconds; lock held
 };
