@@ -67,24 +67,22 @@ double Power(const std::vector<float>& samples, double hz, int rate)
     return s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2;
 }
 
-// The length of an audio file as ffmpeg decodes it to 44.1 kHz mono; also
-// hands out the samples.
-double DecodedSeconds(const QString& file, const QStringList& rawInput, std::vector<float>* samples = nullptr)
+// An audio file as ffmpeg decodes it, in 44.1 kHz mono float.
+std::vector<float> DecodeMono(const QString& file, const QStringList& rawInput)
 {
     QByteArray pcm;
     RunTool("ffmpeg", rawInput + QStringList{"-v", "error", "-i", file, "-ac", "1", "-ar", "44100", "-f", "f32le", "-"},
             &pcm);
-    if (samples) {
-        samples->resize(static_cast<std::size_t>(pcm.size()) / sizeof(float));
-        std::memcpy(samples->data(), pcm.constData(), samples->size() * sizeof(float));
-    }
-    return static_cast<double>(pcm.size() / static_cast<qsizetype>(sizeof(float))) / 44100.0;
+    std::vector<float> samples(static_cast<std::size_t>(pcm.size()) / sizeof(float));
+    std::memcpy(samples.data(), pcm.constData(), samples.size() * sizeof(float));
+    return samples;
 }
 
-// parecord on the monitor the program records, over the same span: the judge
-// of how much sound there was to record. (A null sink's monitor starts late,
-// so the wall clock cannot tell.) Started before the program's span begins
-// and stopped after it ends, so it never holds less than the span.
+// parecord on the monitor the program records: the judge of how much sound
+// there was to record over a span (a null sink's monitor starts late, so the
+// wall clock cannot tell). It starts before the span and stops after it;
+// Begin and End mark the span by how much it has written by then (16-bit
+// stereo, written as it arrives), so its own start and stop fall outside.
 class Reference {
 public:
     explicit Reference(QString path) : m_path(std::move(path))
@@ -99,6 +97,15 @@ public:
             QTest::qWait(2);
     }
     ~Reference() { Stop(); }
+    void Begin() { m_begin = QFileInfo(m_path).size(); }
+    void End()
+    {
+        m_end = QFileInfo(m_path).size();
+        Stop();
+    }
+    double Seconds() const { return static_cast<double>(m_end - m_begin) / 4.0 / 44100.0; }
+
+private:
     void Stop()
     {
         if (m_process.state() == QProcess::NotRunning)
@@ -106,15 +113,11 @@ public:
         m_process.terminate();
         m_process.waitForFinished(10000);
     }
-    double Seconds()
-    {
-        Stop();
-        return DecodedSeconds(m_path, {});
-    }
 
-private:
     QString m_path;
     QProcess m_process;
+    qint64 m_begin = 0;
+    qint64 m_end = 0;
 };
 
 struct FormatCase {
@@ -161,16 +164,18 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
 
     QElapsedTimer clock;
     Reference firstReference(dir.Path("reference-1.wav"));
+    firstReference.Begin();
     Click(program, "recorder");
     clock.start();
     ASSERT_TRUE(program.Main().State().IsRecording);
     QTest::qWait(2000);
     Click(program, "pause");
     const qint64 firstPart = clock.restart();
-    firstReference.Stop();
+    firstReference.End();
     ASSERT_TRUE(program.Main().State().RecordPaused);
     QTest::qWait(1000);
     Reference secondReference(dir.Path("reference-2.wav"));
+    secondReference.Begin();
     Click(program, "pause");
     clock.restart();
     // 4.15 s in all: 13 blocks of 300 ms and most of a 14th, the one a stop
@@ -178,7 +183,7 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
     QTest::qWait(2150);
     Click(program, "stop");
     const qint64 recordedMs = firstPart + clock.elapsed();
-    secondReference.Stop();
+    secondReference.End();
     player.kill();
     player.waitForFinished();
 
@@ -202,14 +207,14 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
     EXPECT_EQ(probe.toLower().contains("title=unknown title"), c.rawInput.isEmpty()) << probe.toStdString();
 
     // Decode to mono float and measure length and tone.
-    std::vector<float> samples;
-    const double seconds = DecodedSeconds(file, c.rawInput, &samples);
+    const std::vector<float> samples = DecodeMono(file, c.rawInput);
+    const double seconds = static_cast<double>(samples.size()) / 44100.0;
     const double reference = firstReference.Seconds() + secondReference.Seconds();
     std::printf("%s: file %.3f s, parecord %.3f s, recorded %.3f s\n", c.name, seconds, reference,
                 recordedMs / 1000.0);
-    // Every sample up to the stop is in the file: at most a server fragment
-    // or two less than parecord heard over the same spans (a whole 300 ms
-    // block would not fit).
+    // Every sample up to the stop is in the file: it may hold a little less
+    // than parecord got over the same spans (what the server had not sent
+    // yet at a stop), never most of a 300 ms block less.
     EXPECT_GE(seconds, reference - 0.15) << "parecord got " << reference << " s";
     // Within one block (300 ms) of the time recorded, plus what the encoders
     // pad and the server's latency.
