@@ -20,7 +20,11 @@ export VOREL_PULSE_DIR="$pulse_dir"
 echo "Private PulseAudio server at $PULSE_SERVER"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# Leaks fail the tests: a codec context or stream left behind per recording
+# or per played file must not pass. Only third-party one-time allocations
+# are suppressed, each with its reason, in lsan.supp.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
 ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@"
