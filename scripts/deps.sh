@@ -12,6 +12,9 @@ packages=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev ffmpeg xvfb xauth)
+  # The installed program and its package on a virtual display, the
+  # validators of its desktop files, CPack's Debian tools.
+  packages+=(xdotool x11-utils desktop-file-utils appstream librsvg2-bin dpkg-dev file binutils)
 elif [[ "${1:-}" == "--bench" ]]; then
   packages+=(libgtest-dev libgmock-dev ffmpeg xvfb xauth mpg123)
 elif [[ "${1:-}" == "--run" ]]; then
