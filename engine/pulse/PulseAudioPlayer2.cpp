@@ -95,6 +95,7 @@ void PulseAudioPlayer2::SetVolume(int volume)
         throw OperationError(
             QStringLiteral("The playback volume %1 is out of range (0 to %2).").arg(volume).arg(kVolumeFullScale));
     m_volume = volume;
+    PulseConnection::Lock lock(*m_connection);
     ApplyVolume();
 }
 
@@ -106,12 +107,12 @@ bool PulseAudioPlayer2::GetMute()
 void PulseAudioPlayer2::SetMute(bool mute)
 {
     m_mute = mute;
+    PulseConnection::Lock lock(*m_connection);
     ApplyVolume();
 }
 
 void PulseAudioPlayer2::ApplyVolume()
 {
-    PulseConnection::Lock lock(*m_connection);
     if (!m_stream || pa_stream_get_state(m_stream.get()) != PA_STREAM_READY)
         return;
     const uint32_t input = pa_stream_get_index(m_stream.get());
@@ -183,6 +184,10 @@ void PulseAudioPlayer2::StartPlayback()
         m_connection->ThrowIfDown();
         fail(settled ? m_connection->LastError() : QStringLiteral("the sound server did not answer"));
     }
+    // PipeWire's PulseAudio service (0.3.65) ignores the volume and mute a
+    // stream asks for when it connects; set again on the ready stream, they
+    // hold on both servers.
+    ApplyVolume();
     m_playing = true;
     m_endReported = false;
     m_lastPlayed = 0;
