@@ -12,6 +12,11 @@ packages=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev ffmpeg xvfb xauth)
+  # The installed program and its package on a virtual display, the
+  # validators of its desktop files, CPack's Debian tools.
+  packages+=(xdotool x11-utils desktop-file-utils appstream librsvg2-bin dpkg-dev file binutils)
+  # A private PipeWire server with its PulseAudio service.
+  packages+=(pipewire pipewire-pulse wireplumber dbus-daemon)
 elif [[ "${1:-}" == "--bench" ]]; then
   packages+=(libgtest-dev libgmock-dev ffmpeg xvfb xauth mpg123)
 elif [[ "${1:-}" == "--run" ]]; then

@@ -1,23 +1,39 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UBSan,
-# starts a private PulseAudio server, runs every test, and stops the server
-# by its process id whatever the outcome.
+# starts a private PulseAudio server and a private PipeWire server (with its
+# PulseAudio service), runs every test, and stops both servers by their
+# process ids whatever the outcome. The sound tests run against PulseAudio;
+# those labelled "pipewire" run against PipeWire.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VOREL_BUILD_DIR:-$root/build-test}"
 
 "$root/scripts/deps.sh" --tests
 
+# The install test moves the build tree away while it runs; a run that was
+# killed then may have left it there.
+if [[ -d "$build.moved-away" && ! -e "$build" ]]; then
+  mv "$build.moved-away" "$build"
+fi
+
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREL_SANITIZE=ON -DVOREL_BUILD_TESTS=ON
 cmake --build "$build" -j"$(nproc)"
 
 pulse_dir=$(mktemp -d /tmp/vorel-pulse.XXXXXX)
-cleanup() { "$root/scripts/pulse-private.sh" stop "$pulse_dir"; rm -rf "$pulse_dir"; }
+pipewire_dir=$(mktemp -d /tmp/vorel-pipewire.XXXXXX)
+cleanup() {
+  "$root/scripts/pulse-private.sh" stop "$pulse_dir"
+  "$root/scripts/pipewire-private.sh" stop "$pipewire_dir"
+  rm -rf "$pulse_dir" "$pipewire_dir"
+}
 trap cleanup EXIT
 PULSE_SERVER=$("$root/scripts/pulse-private.sh" start "$pulse_dir")
 export PULSE_SERVER
 export VOREL_PULSE_DIR="$pulse_dir"
 echo "Private PulseAudio server at $PULSE_SERVER"
+VOREL_PIPEWIRE_SERVER=$("$root/scripts/pipewire-private.sh" start "$pipewire_dir")
+export VOREL_PIPEWIRE_SERVER
+echo "Private PipeWire server (PulseAudio service) at $VOREL_PIPEWIRE_SERVER"
 
 export QT_QPA_PLATFORM=offscreen
 # Leaks fail the tests: a codec context or stream left behind per recording

@@ -88,6 +88,7 @@ void PulseAudioPlayer2::SetVolume(int volume)
         throw OperationError(
             QStringLiteral("The playback volume %1 is out of range (0 to %2).").arg(volume).arg(kVolumeFullScale));
     m_volume = volume;
+    PulseConnection::Lock lock(*m_connection);
     ApplyVolume();
 }
 
@@ -99,12 +100,12 @@ bool PulseAudioPlayer2::GetMute()
 void PulseAudioPlayer2::SetMute(bool mute)
 {
     m_mute = mute;
+    PulseConnection::Lock lock(*m_connection);
     ApplyVolume();
 }
 
 void PulseAudioPlayer2::ApplyVolume()
 {
-    PulseConnection::Lock lock(*m_connection);
     if (!m_stream->IsReady())
         return;
     const uint32_t input = pa_stream_get_index(m_stream->Get());
@@ -162,6 +163,10 @@ void PulseAudioPlayer2::StartPlayback()
     m_stream->Connect(
         [&](pa_stream* stream) { return pa_stream_connect_playback(stream, nullptr, &attr, flags, &levels, nullptr); },
         QStringLiteral("Could not start playback (%1)").arg(PulseFormat::Describe(m_format)));
+    // PipeWire's PulseAudio service (0.3.65) ignores the volume and mute a
+    // stream asks for when it connects; set again on the ready stream, they
+    // hold on both servers.
+    ApplyVolume();
     m_playing = true;
     m_endReported = false;
     m_lastPlayed = 0;

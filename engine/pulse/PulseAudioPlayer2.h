@@ -74,6 +74,7 @@ private:
     // GUI thread.
     void Deliver();
     void EmitTimer();
+    // GUI thread, lock held.
     void ApplyVolume();
 
     std::unique_ptr<PulseConnection> m_connection;

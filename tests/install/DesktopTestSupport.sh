@@ -1,0 +1,73 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Shell helpers for the tests that run an installed or unpacked program on a
+# virtual X display (the caller runs under xvfb-run): failing with a reason,
+# starting the program with settings of its own, and looking at its windows.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# The size "WIDTHxHEIGHT" the skin file gives the main window.
+skin_main_window_size() {
+  sed -n 's/.*<window name="mp3recorder" width="\([0-9]*\)" height="\([0-9]*\)".*/\1x\2/p' "$1" | head -n 1
+}
+
+# start_program EXECUTABLE CONFIG_HOME: starts the program with its settings
+# under CONFIG_HOME on the virtual display; sets program_pid and
+# program_window (its first visible window) or fails.
+start_program() {
+  local executable=$1 config_home=$2
+  XDG_CONFIG_HOME="$config_home" QT_QPA_PLATFORM=xcb "$executable" >"$config_home/program.log" 2>&1 &
+  program_pid=$!
+  program_window=""
+  for _ in $(seq 1 150); do
+    program_window=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1 || true)
+    [[ -n "$program_window" ]] && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start: $(cat "$config_home/program.log")"
+    sleep 0.1
+  done
+  [[ -n "$program_window" ]] || fail "no window of the program appeared"
+}
+
+stop_program() {
+  [[ -n "${program_pid:-}" ]] || return 0
+  kill "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+}
+
+# The main window must be the only visible window (an error message would be
+# a second one), carry the skin's size, and name the desktop entry in its
+# class so that the desktop matches window and entry.
+check_skinned_main_window() {
+  local skin=$1 desktop_name=$2 expected_size windows geometry
+  expected_size=$(skin_main_window_size "$skin")
+  [[ -n "$expected_size" ]] || fail "no main window definition in $skin"
+  # Start-up finishes from the event loop; give a message box time to show.
+  sleep 1.5
+  windows=$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)
+  if [[ "$windows" != 1 ]]; then
+    for w in $(xdotool search --onlyvisible --pid "$program_pid"); do
+      echo "window: $(xdotool getwindowname "$w")" >&2
+    done
+    fail "expected the main window alone, found $windows visible windows"
+  fi
+  geometry=$(xdotool getwindowgeometry "$program_window" | sed -n 's/.*Geometry: //p')
+  [[ "$geometry" == "$expected_size" ]] || fail "main window is $geometry, the skin says $expected_size"
+  local class
+  class=$(xprop -id "$program_window" WM_CLASS)
+  [[ "$class" == *"\"$desktop_name\", \"$desktop_name\""* ]] || fail "window class $class does not name $desktop_name"
+
+  # What the screen shows there is the skin's dark face with bright
+  # markings, not a plain light window.
+  local position stats average brightest
+  position=$(xdotool getwindowgeometry "$program_window" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p')
+  stats=$(ffmpeg -v error -f x11grab -video_size "$expected_size" -i "$DISPLAY+$position" -frames:v 1 \
+    -vf "signalstats,metadata=print:file=-" -f null - 2>&1)
+  average=$(sed -n 's/.*signalstats.YAVG=\([0-9]*\).*/\1/p' <<<"$stats")
+  brightest=$(sed -n 's/.*signalstats.YMAX=\([0-9]*\).*/\1/p' <<<"$stats")
+  [[ -n "$average" && -n "$brightest" ]] || fail "could not capture the window: $stats"
+  ((average < 100 && brightest > 180)) ||
+    fail "the window does not look skinned (mean luma $average, brightest $brightest)"
+}
