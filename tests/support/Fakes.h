@@ -163,12 +163,14 @@ public:
     explicit AudioPlayer(CallLog& log) : Logged(log, QStringLiteral("AudioPlayer21")) {}
     int volume = 40000;
     bool mute = false;
+    qint64 played = 0; // PlayedSamples
     std::vector<AudioBlock> queued;
 
     void StartPlayback() override { Call("StartPlayback"); }
     void StopPlayback() override { Call("StopPlayback"); }
     void QueueBlock(const AudioBlock& block) override { Call("QueueBlock", static_cast<int>(block.size())); queued.push_back(block); }
     void SetPcmFormat(int first, int second) override { Call("SetPcmFormat", first, second); }
+    qint64 PlayedSamples() override { Call("PlayedSamples"); return played; }
     qint64 SamplesToDuration(qint64 s) override { Call("SamplesToDuration", s); return s * 1000 / 44100; }
     int GetVolume() override { Call("GetVolume"); return volume; }
     void SetVolume(int v) override { Call("SetVolume", v); volume = v; }
@@ -281,6 +283,40 @@ public:
     void SetItemIndex(int i) override { index = (i >= 0 && i < Count()) ? i : -1; }
     void SetEnabled(bool e) override { enabled = e; }
     bool IsEnabled() const override { return enabled; }
+};
+
+// Rows of texts with a selected flag each.
+class ListView : public ListViewControl {
+public:
+    struct Row {
+        QStringList texts;
+        bool selected = false;
+    };
+    std::vector<Row> rows;
+
+    int Count() const override { return static_cast<int>(rows.size()); }
+    void AddItem(const QStringList& texts) override { rows.push_back({texts, false}); }
+    QString Text(int row, int column) const override { return Has(row) ? At(row).texts.value(column) : QString(); }
+    bool Selected(int row) const override { return Has(row) && At(row).selected; }
+    void SetSelected(int row, bool selected) override
+    {
+        if (Has(row))
+            rows[static_cast<std::size_t>(row)].selected = selected;
+    }
+    void Delete(int row) override
+    {
+        if (Has(row))
+            rows.erase(rows.begin() + row);
+    }
+    void Clear() override { rows.clear(); }
+
+    // Test helpers: a column of every row, and the selected rows' indexes.
+    QStringList Column(int column) const;
+    QList<int> SelectedRows() const;
+
+private:
+    bool Has(int row) const { return row >= 0 && row < Count(); }
+    const Row& At(int row) const { return rows[static_cast<std::size_t>(row)]; }
 };
 
 class TrackBar : public TrackBarControl {
