@@ -53,7 +53,9 @@ class PulseConnection;
 // posted fault event, so they reach QApplication::notify like any failure of
 // an event handler (the program's notify catches OperationError and calls its
 // error hook); the complete blocks captured before the fault are announced
-// first, and the rest stays for TakeRemainingBlock. StopCapture never throws.
+// first, and the rest stays for TakeRemainingBlock. StopCapture never throws;
+// it takes in all the server captured up to the stop, waiting at most half a
+// second for a server that does not confirm.
 class PulseAudioRecord2 final : public TAudioRecord2 {
     Q_OBJECT
 public:

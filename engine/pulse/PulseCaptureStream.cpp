@@ -12,6 +12,9 @@
 namespace {
 
 constexpr qint64 kMinBufferedBlocks = 3;
+// A server that does not confirm the stop in this time keeps what it had
+// not sent: the stop must not hang on it.
+constexpr std::chrono::milliseconds kStopSettleTimeout{500};
 
 qint64 Now()
 {
@@ -91,9 +94,13 @@ void PulseCaptureStream::Start(const QString& device, const QString& label)
 
 void PulseCaptureStream::Stop()
 {
-    // What the server sent up to the stop belongs to the recording.
-    if (m_stream.IsReady())
+    // What the server captured up to the stop belongs to the recording, also
+    // what it has sent and the library's thread has not taken in yet (a
+    // busy machine can leave a good part of a second of it in the socket).
+    if (m_stream.IsReady()) {
+        m_stream.CorkAndSettle(kStopSettleTimeout);
         ReadAvailable();
+    }
     m_stream.Close();
 }
 

@@ -61,8 +61,9 @@ public:
     // Samples kept from before (the unfinished block of a pause) stay in
     // front. The frame count restarts at 0. Throws OperationError.
     void Start(const QString& device, const QString& label);
-    // Lock held. Takes in what the client library has already received,
-    // then ends the stream. Never throws.
+    // Lock held. Stops the capture on the server and takes in everything it
+    // sent up to then (waiting at most half a second for it), then ends the
+    // stream. Never throws.
     void Stop();
     bool IsStreaming() const { return m_stream.IsOpen(); }
     // The run that faults of the current (or last) stream carry.

@@ -6,6 +6,7 @@
 #include "engine/pulse/PulseEvents.h"
 #include "engine/pulse/PulseFormat.h"
 
+#include <pulse/operation.h>
 #include <pulse/proplist.h>
 #include <pulse/stream.h>
 
@@ -65,6 +66,31 @@ void PulseStream::Connect(const std::function<int(pa_stream*)>& connect, const Q
         fail(settled ? m_connection.LastError() : QStringLiteral("the sound server did not answer"));
     }
     m_watching = true;
+}
+
+bool PulseStream::CorkAndSettle(std::chrono::milliseconds timeout)
+{
+    if (!IsReady())
+        return false;
+    struct Confirmation {
+        PulseConnection* connection;
+        bool confirmed = false;
+    } confirmation{&m_connection};
+    pa_operation* operation = pa_stream_cork(
+        m_stream.get(), 1,
+        [](pa_stream*, int, void* userdata) {
+            auto* c = static_cast<Confirmation*>(userdata);
+            c->confirmed = true;
+            c->connection->Signal();
+        },
+        &confirmation);
+    if (!operation)
+        return false;
+    m_connection.WaitFor([&] { return confirmation.confirmed; }, timeout);
+    if (!confirmation.confirmed)
+        pa_operation_cancel(operation);
+    pa_operation_unref(operation);
+    return confirmation.confirmed;
 }
 
 void PulseStream::Close()

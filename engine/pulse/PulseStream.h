@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -46,6 +47,11 @@ public:
     // the stream is closed and OperationError thrown: the no-server error
     // when the connection is down, else "<failure>: <reason>".
     void Connect(const std::function<int(pa_stream*)>& connect, const QString& failure);
+    // Asks the server to pause the ready stream and waits, at most
+    // `timeout`, for it to confirm. The connection keeps order, so by then
+    // every packet the server sent before has reached the stream's
+    // callbacks. False when it did not confirm (or no stream is ready).
+    bool CorkAndSettle(std::chrono::milliseconds timeout);
     // Ends the stream; no callback of it runs afterwards. Harmless when none
     // is open.
     void Close();

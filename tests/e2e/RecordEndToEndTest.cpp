@@ -78,11 +78,14 @@ std::vector<float> DecodeMono(const QString& file, const QStringList& rawInput)
     return samples;
 }
 
-// parecord on the monitor the program records: the judge of how much sound
-// there was to record over a span (a null sink's monitor starts late, so the
-// wall clock cannot tell). It starts before the span and stops after it;
-// Begin and End mark the span by how much it has written by then (16-bit
-// stereo, written as it arrives), so its own start and stop fall outside.
+// parecord on the monitor the program records, over the same span: the
+// judge of how much sound there was to record (a null sink's monitor starts
+// late, so the wall clock cannot tell). It starts right after the program's
+// capture has started (before it, it would also get what the program does
+// while it creates the file), so its span lies within the program's; End
+// marks the span's end by what it has written by then (a 44-byte header,
+// then 16-bit stereo as it arrives), so the time it takes to stop does not
+// count.
 class Reference {
 public:
     explicit Reference(QString path) : m_path(std::move(path))
@@ -90,20 +93,14 @@ public:
         m_process.start("parecord", {"--device=vsink.monitor", "--file-format=wav", "--format=s16le", "--rate=44100",
                                      "--channels=2", m_path});
         m_process.waitForStarted();
-        // It records once its file grows past the header.
-        QElapsedTimer clock;
-        clock.start();
-        while (QFileInfo(m_path).size() <= 44 && clock.elapsed() < 5000)
-            QTest::qWait(2);
     }
     ~Reference() { Stop(); }
-    void Begin() { m_begin = QFileInfo(m_path).size(); }
     void End()
     {
-        m_end = QFileInfo(m_path).size();
+        m_bytes = std::max<qint64>(0, QFileInfo(m_path).size() - 44);
         Stop();
     }
-    double Seconds() const { return static_cast<double>(m_end - m_begin) / 4.0 / 44100.0; }
+    double Seconds() const { return static_cast<double>(m_bytes) / 4.0 / 44100.0; }
 
 private:
     void Stop()
@@ -116,8 +113,7 @@ private:
 
     QString m_path;
     QProcess m_process;
-    qint64 m_begin = 0;
-    qint64 m_end = 0;
+    qint64 m_bytes = 0;
 };
 
 struct FormatCase {
@@ -163,10 +159,9 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
     ASSERT_TRUE(devices.Item(devices.ItemIndex()).contains("Vorel-Sink-A")) << devices.Item(devices.ItemIndex()).toStdString();
 
     QElapsedTimer clock;
-    Reference firstReference(dir.Path("reference-1.wav"));
-    firstReference.Begin();
     Click(program, "recorder");
     clock.start();
+    Reference firstReference(dir.Path("reference-1.wav"));
     ASSERT_TRUE(program.Main().State().IsRecording);
     QTest::qWait(2000);
     Click(program, "pause");
@@ -174,10 +169,9 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
     firstReference.End();
     ASSERT_TRUE(program.Main().State().RecordPaused);
     QTest::qWait(1000);
-    Reference secondReference(dir.Path("reference-2.wav"));
-    secondReference.Begin();
     Click(program, "pause");
     clock.restart();
+    Reference secondReference(dir.Path("reference-2.wav"));
     // 4.15 s in all: 13 blocks of 300 ms and most of a 14th, the one a stop
     // must not lose.
     QTest::qWait(2150);
