@@ -1,7 +1,7 @@
 #include "engine/tags/TagLibInformation2.h"
 
 #include "engine/AudioContainer.h"
-#include "engine/tags/GenreNames.h"
+#include "engine/GenreNames.h"
 #include "engine/OperationError.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "engine/tags/GenreNames.h"
+#include "engine/GenreNames.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,14 @@ TEST(GenreNames, HoldsTheListWithTheAgreedSpellings)
     EXPECT_EQ(names.removeDuplicates(), 0);
 }
 
-TEST(GenreNames, ResolvesDecimalNumbersOnly)
+TEST(GenreNames, ResolvesDecimalNumbersOnlyAndNegativesToNothing)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"17", "Rock"}, {"12", "Other"}, {"0", "Blues"}, {"147", "SynthPop"}, {"017", "Rock"},
-        {"148", "148"}, {"-1", "-1"}, {" 17", " 17"}, {"17a", "17a"}, {"Other", "Other"},
+        {"148", "148"}, {" 17", " 17"}, {"17a", "17a"}, {"Other", "Other"},
         {"Rock", "Rock"}, {"", ""}, {"1000", "1000"},
+        // Negative: no genre chosen, so none is written.
+        {"-1", ""}, {"-2", ""}, {"-147", ""}, {"-0", "-0"}, {"-", "-"}, {"-1a", "-1a"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(GenreNames::Resolve(QString::fromLatin1(text)), QString::fromLatin1(expected)) << text;

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, TagsPerFormat,
                                            TagCase{"wav 8000 1 4", ".wav"}, TagCase{"wma 10", ".wma"}),
                          [](const auto& info) { return std::to_string(info.index); });
 
-TEST(Tags, GenreNumbersBecomeNamesOtherTextsStay)
+TEST(Tags, GenreNumbersBecomeNamesNegativesNoGenreOtherTextsStay)
 {
     QTemporaryDir dir;
     struct Case {
@@ -106,7 +106,9 @@ TEST(Tags, GenreNumbersBecomeNamesOtherTextsStay)
         bool freeTextField;  // ID3 reads any number in its genre field as a genre reference
     };
     const Case cases[] = {{"12", "Other", false}, {"147", "SynthPop", false}, {"0", "Blues", false},
-                          {"Chiptune", "Chiptune", false}, {"148", "148", true}, {"999", "999", true}};
+                          {"Chiptune", "Chiptune", false}, {"148", "148", true}, {"999", "999", true},
+                          // No genre chosen in the tag window: the genre written before goes.
+                          {"-1", "", false}, {"17", "Rock", false}, {"-2", "", false}};
     for (const TagCase& format : {TagCase{"mp3 44100 2 128 5", ".mp3"}, TagCase{"ogg 44100 2 128 128 300", ".OGG"}}) {
         const QString path = dir.filePath(QStringLiteral("genre") + QString::fromLatin1(format.extension));
         WriteFile(path, format.setup);

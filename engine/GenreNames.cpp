@@ -1,4 +1,4 @@
-#include "engine/tags/GenreNames.h"
+#include "engine/GenreNames.h"
 
 #include <iterator>
 
@@ -50,14 +50,21 @@ QString Name(int index)
 
 QString Resolve(const QString& text)
 {
-    // Decimal digits only: " 17" or "+17" are texts, not genre numbers.
-    if (text.isEmpty() || text.size() > 3)
+    // Decimal digits only, after at most one minus: " 17" or "+17" are
+    // texts, not genre numbers.
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QStringView digits = QStringView(text).mid(negative ? 1 : 0);
+    if (digits.isEmpty())
         return text;
-    for (const QChar c : text) {
+    for (const QChar c : digits) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return text;
     }
-    const int index = text.toInt();
+    if (negative)
+        return digits.count(QLatin1Char('0')) == digits.size() ? text : QString();
+    if (digits.size() > 3)
+        return text;
+    const int index = digits.toInt();
     return index < kCount ? Name(index) : text;
 }
 

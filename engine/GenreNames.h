@@ -11,8 +11,9 @@ constexpr int kCount = 148;
 const QStringList& All();
 // The name of a genre number, empty outside 0..147.
 QString Name(int index);
-// A text that is a decimal genre number 0..147 becomes that genre's name;
-// any other text is returned as it stands.
+// A text that is a decimal genre number 0..147 becomes that genre's name. A
+// negative number ("-1": no genre was chosen) becomes empty, so no genre is
+// written. Any other text is returned as it stands.
 QString Resolve(const QString& text);
 
 }  // namespace GenreNames
