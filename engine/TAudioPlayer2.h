@@ -20,6 +20,11 @@ public:
     // Copies the block into the queue.
     virtual void QueueBlock(const AudioBlock& block) = 0;
     virtual void SetPcmFormat(int first, int second) = 0;
+    // Samples output since the last StartPlayback, as far as the sound
+    // server has played them now; after StopPlayback, the count at the
+    // moment output stopped (the queued rest was dropped). More exact than
+    // the last OnTimer, which lags by up to its period.
+    virtual qint64 PlayedSamples() = 0;
     virtual qint64 SamplesToDuration(qint64 samples) = 0;
     // 0..65535 (the program passes at most 65534), linear.
     virtual int GetVolume() = 0;

@@ -177,8 +177,10 @@ void PulseAudioPlayer2::StartPlayback()
 void PulseAudioPlayer2::StopPlayback()
 {
     m_timer.stop();
-    m_playing = false;
     PulseConnection::Lock lock(*m_connection);
+    if (m_playing)
+        m_lastPlayed = PlayedNow();
+    m_playing = false;
     CancelDrain();
     m_stream->Close();
     ClearQueue();
@@ -353,20 +355,33 @@ void PulseAudioPlayer2::Deliver()
     }
 }
 
+qint64 PulseAudioPlayer2::PlayedSamples()
+{
+    if (!m_playing)
+        return m_lastPlayed;
+    PulseConnection::Lock lock(*m_connection);
+    return m_lastPlayed = PlayedNow();
+}
+
+// Lock held.
+qint64 PulseAudioPlayer2::PlayedNow()
+{
+    pa_usec_t usec = 0;
+    if (!m_stream->IsOpen() || pa_stream_get_time(m_stream->Get(), &usec) != 0)
+        return m_lastPlayed;
+    const qint64 frames = static_cast<qint64>(usec * static_cast<pa_usec_t>(m_format.first) / PA_USEC_PER_SEC);
+    return std::clamp(frames, m_lastPlayed, m_framesWritten);
+}
+
 void PulseAudioPlayer2::EmitTimer()
 {
     if (!m_playing)
         return;
-    qint64 played = m_lastPlayed;
+    qint64 played = 0;
     {
         PulseConnection::Lock lock(*m_connection);
-        pa_usec_t usec = 0;
-        if (m_stream->IsOpen() && pa_stream_get_time(m_stream->Get(), &usec) == 0) {
-            const qint64 frames = static_cast<qint64>(usec * static_cast<pa_usec_t>(m_format.first) / PA_USEC_PER_SEC);
-            played = std::clamp(frames, m_lastPlayed, m_framesWritten);
-        }
+        played = m_lastPlayed = PlayedNow();
     }
-    m_lastPlayed = played;
     const auto levels = m_meter.Take();
     emit OnTimer(played, levels.first, levels.second);
 }

@@ -52,6 +52,7 @@ public:
     void StopPlayback() override;
     void QueueBlock(const AudioBlock& block) override;
     void SetPcmFormat(int first, int second) override;
+    qint64 PlayedSamples() override;
     qint64 SamplesToDuration(qint64 samples) override;
     int GetVolume() override;
     void SetVolume(int volume) override;
@@ -70,6 +71,9 @@ private:
     void Drained(bool success);
     void CancelDrain();
     void ClearQueue();
+    // Frames the server has played of this run, never below what was
+    // reported before nor above what was written.
+    qint64 PlayedNow();
 
     // GUI thread.
     void Deliver();

@@ -163,12 +163,14 @@ public:
     explicit AudioPlayer(CallLog& log) : Logged(log, QStringLiteral("AudioPlayer21")) {}
     int volume = 40000;
     bool mute = false;
+    qint64 played = 0; // PlayedSamples
     std::vector<AudioBlock> queued;
 
     void StartPlayback() override { Call("StartPlayback"); }
     void StopPlayback() override { Call("StopPlayback"); }
     void QueueBlock(const AudioBlock& block) override { Call("QueueBlock", static_cast<int>(block.size())); queued.push_back(block); }
     void SetPcmFormat(int first, int second) override { Call("SetPcmFormat", first, second); }
+    qint64 PlayedSamples() override { Call("PlayedSamples"); return played; }
     qint64 SamplesToDuration(qint64 s) override { Call("SamplesToDuration", s); return s * 1000 / 44100; }
     int GetVolume() override { Call("GetVolume"); return volume; }
     void SetVolume(int v) override { Call("SetVolume", v); volume = v; }
