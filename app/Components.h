@@ -15,6 +15,8 @@ struct Components {
     std::unique_ptr<TAudioRecord2> AudioRecord1;
     std::unique_ptr<TAudioFile2> AudioFileWrite;
     std::unique_ptr<TAudioFile2> AudioFilepaly;
+    // The recordings list's own reader for the duration of added files.
+    std::unique_ptr<TAudioFile2> AudioFileProbe;
     std::unique_ptr<TAudioFile2LameEnc> AudioFile2LameEnc;
     std::unique_ptr<TAudioPlayer2> AudioPlayer21;
     std::unique_ptr<TAudioInformation2> AudioInformation21;

@@ -10,6 +10,8 @@
 #include "playback/PlaybackSession.h"
 #include "recording/RecordingSession.h"
 #include "playback/RecordingsList.h"
+#include "playback/IListWindow.h"
+#include "playback/ITagWindow.h"
 #include "playback/TagEditor.h"
 #include "app/WindowToggles.h"
 #include "settings/SettingsDialog.h"
@@ -33,17 +35,21 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
           *m_windows.fm_set, *m_windows.fm_dir, *m_components.AudioRecord1, *m_components.AudioFileWrite,
           *m_settingsIni, *m_windows.Dialogs, *m_components.Skin1, m_state.SettingsWindowOpen, m_state.IsRecording,
           m_state.RecordPaused})),
-      m_list(std::make_unique<RecordingsList>(m_state, *m_windows.Dialogs)),
-      m_tagEditor(std::make_unique<TagEditor>(m_state, *m_settingsIni)),
-      m_playback(std::make_unique<PlaybackSession>(m_state, m_display, *m_components.AudioPlayer21,
-                                                   *m_components.AudioFilepaly)),
+      m_playback(std::make_unique<PlaybackSession>(PlaybackSession::Collaborators{
+          m_state, m_display, *m_windows.Dialogs, *m_components.AudioPlayer21, *m_components.AudioFilepaly,
+          m_windows.fm_list->lv()})),
+      m_list(std::make_unique<RecordingsList>(RecordingsList::Collaborators{
+          m_state, *m_windows.Dialogs, m_display, m_windows.fm_list->lv(), *m_components.AudioFileProbe,
+          *m_playback})),
+      m_tagEditor(std::make_unique<TagEditor>(*m_settingsIni, *m_windows.fm_id3)),
       m_recording(std::make_unique<RecordingSession>(RecordingSession::Collaborators{
           m_state, m_display, *m_settingsIni, *m_windows.Dialogs, *m_components.AudioRecord1,
           *m_components.AudioFileWrite, *m_components.AudioFile2LameEnc, *m_components.AudioInformation21,
           *m_settingsDialog, *m_list})),
       m_pump(std::make_unique<CapturePump>(m_state, m_display, *m_components.AudioRecord1,
                                            *m_components.AudioFileWrite)),
-      m_windowToggles(std::make_unique<WindowToggles>(m_state, m_windows.fm_list, m_windows.fm_set, m_windows.fm_id3)),
+      m_windowToggles(std::make_unique<WindowToggles>(m_state, m_windows.fm_list->Handle(), m_windows.fm_set,
+                                                      m_windows.fm_id3->Handle())),
       m_dispatch(std::make_unique<CommandDispatch>(CommandDispatch::Targets{
           m_state, *m_windows.Dialogs, *m_settingsIni, *m_recording, *m_playback, *m_list, *m_settingsDialog,
           *m_tagEditor, *m_windowToggles}))
@@ -52,6 +58,20 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
     connect(skin, &ISkin::OnClick, this,
             [this](QObject* sender, const SkinObjectRef& source) { m_dispatch->Skin1Click(sender, source); });
     connect(skin, &ISkin::OnMouseMove, this, &Tfm_main::Skin1MouseMove);
+    connect(skin, &ISkin::OnMouseDown, this, [this](QObject*, const SkinObjectRef& source, Qt::MouseButton, int, int) {
+        if (source)
+            m_playback->Skin1MouseDown(source->Name());
+    });
+    connect(skin, &ISkin::OnMouseUp, this, [this](QObject*, const SkinObjectRef& source, Qt::MouseButton, int, int) {
+        if (source)
+            m_playback->Skin1MouseUp(source->Name());
+    });
+    TAudioPlayer2* player = m_components.AudioPlayer21.get();
+    connect(player, &TAudioPlayer2::OnTimer, this,
+            [this](qint64 samples, int left, int right) { m_playback->AudioPlayer21Timer(samples, left, right); });
+    connect(player, &TAudioPlayer2::OnRequestOnLoadArray, this, [this] { m_playback->AudioPlayer21RequestOnLoadArray(); });
+    connect(player, &TAudioPlayer2::OnEndArrayPlay, this, [this] { m_playback->AudioPlayer21EndArrayPlay(); });
+    connect(player, &TAudioPlayer2::OnEndPlay, this, [this] { m_playback->AudioPlayer21EndPlay(); });
     TAudioRecord2* capture = m_components.AudioRecord1.get();
     connect(capture, &TAudioRecord2::OnEndArrayRecord, this,
             [this](int nBlock) { m_pump->AudioRecord1EndArrayRecord(nBlock); });
@@ -59,7 +79,7 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
             [this](qint64 samples, int left, int right) { m_pump->AudioRecord1Timer(samples, left, right); });
 
     // The settings dialog keeps its own flag.
-    for (QWidget* window : {m_windows.fm_list, m_windows.fm_id3})
+    for (QWidget* window : {m_windows.fm_list->Handle(), m_windows.fm_id3->Handle()})
         if (window)
             window->installEventFilter(this);
 
@@ -126,6 +146,12 @@ void Tfm_main::FormShow()
         skin.AttachWindow(m_windows.fm_main);
         skin.ApplyWindowDefinition(m_windows.fm_main, QString(kMainWindowSkin));
         m_display.BindSkinObjects(skin, m_windows.fm_main);
+    });
+    // Attached now, while hidden: attaching makes a window frameless, which
+    // a window cannot become in the middle of being shown.
+    StartupGroup([&] {
+        skin.AttachWindow(m_windows.fm_list->Handle());
+        skin.AttachWindow(m_windows.fm_id3->Handle());
     });
 
     m_display.ShowInfoDisplay(false);
@@ -204,10 +230,35 @@ void Tfm_main::FormClose()
 
 void Tfm_main::Skin1MouseMove(QObject*, const SkinObjectRef&, int, int)
 {
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !m_windows.fm_list)
-        return;
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+        DockListWindow();
+}
+
+void Tfm_main::DockListWindow()
+{
+    // The two windows overlap by 3 pixels.
     const QRect main = m_windows.fm_main->frameGeometry();
-    m_windows.fm_list->move(main.left(), main.top() + main.height() - 3);
+    m_windows.fm_list->Handle()->move(main.left(), main.top() + main.height() - 3);
+}
+
+void Tfm_main::ListFormShow()
+{
+    QWidget* window = m_windows.fm_list->Handle();
+    ISkin& skin = *m_components.Skin1;
+    skin.AttachWindow(window);
+    skin.ApplyWindowDefinition(window, QString(kListWindowSkin));
+    DockListWindow();
+}
+
+void Tfm_main::TagFormShow()
+{
+    QWidget* window = m_windows.fm_id3->Handle();
+    ISkin& skin = *m_components.Skin1;
+    skin.AttachWindow(window);
+    skin.ApplyWindowDefinition(window, QString(kTagWindowSkin));
+    const QRect main = m_windows.fm_main->frameGeometry();
+    window->move(main.center() - QPoint(window->width() / 2, window->height() / 2));
+    m_tagEditor->FormShow();
 }
 
 void Tfm_main::ArmScheduleTimer()
@@ -230,9 +281,17 @@ bool Tfm_main::eventFilter(QObject* watched, QEvent* event)
     const bool closed = event->type() == QEvent::Close || event->type() == QEvent::Hide;
     if (!shown && !closed)
         return false;
-    if (watched == m_windows.fm_list)
+    // A window restored from the task bar (a show the window system sends)
+    // keeps its place and what the user typed in it.
+    const bool showing = shown && !event->spontaneous();
+    if (watched == m_windows.fm_list->Handle()) {
         m_state.ListWindowOpen = shown;
-    else if (watched == m_windows.fm_id3)
+        if (showing)
+            ListFormShow();
+    } else if (watched == m_windows.fm_id3->Handle()) {
         m_state.TagWindowOpen = shown;
+        if (showing)
+            TagFormShow();
+    }
     return false;
 }

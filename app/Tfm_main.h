@@ -77,6 +77,12 @@ private:
     // report at the end of start-up and the group is skipped.
     template <class Steps>
     void StartupGroup(Steps steps);
+    // The list and tag windows being shown: each is skinned again; the list
+    // docks under the main window, the tag window sits at its centre and
+    // reads the stored tags.
+    void ListFormShow();
+    void TagFormShow();
+    void DockListWindow();
 
     Components m_components;
     Windows m_windows;
@@ -86,9 +92,9 @@ private:
     MainDisplay m_display;
     std::unique_ptr<SettingsIni> m_settingsIni;
     std::unique_ptr<SettingsDialog> m_settingsDialog;
+    std::unique_ptr<PlaybackSession> m_playback;
     std::unique_ptr<RecordingsList> m_list;
     std::unique_ptr<TagEditor> m_tagEditor;
-    std::unique_ptr<PlaybackSession> m_playback;
     std::unique_ptr<RecordingSession> m_recording;
     std::unique_ptr<CapturePump> m_pump;
     std::unique_ptr<WindowToggles> m_windowToggles;

@@ -2,17 +2,19 @@
 
 class IDialogs;
 class IDirWindow;
+class IListWindow;
 class INCTAmpBar2;
 class ISetWindow;
+class ITagWindow;
 class QWidget;
 
 // The program's windows and platform pieces as the main window's logic
 // reaches them. All are owned by the composition root and outlive Tfm_main.
 struct Windows {
     QWidget* fm_main = nullptr;
-    QWidget* fm_list = nullptr;
+    IListWindow* fm_list = nullptr;
     ISetWindow* fm_set = nullptr;
-    QWidget* fm_id3 = nullptr;
+    ITagWindow* fm_id3 = nullptr;
     IDirWindow* fm_dir = nullptr;
     INCTAmpBar2* NCTAmpBar1 = nullptr;  // left channel
     INCTAmpBar2* NCTAmpBar22 = nullptr; // right channel

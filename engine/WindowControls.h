@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // Standard controls of the program's windows, as the logic reads and writes
 // them; the windows in ui/ implement them over Qt widgets. Setting a value
@@ -52,7 +53,7 @@ public:
     virtual void SetPosition(int position) = 0;
 };
 
-// A label or a text field.
+// A label or a text field; a multi-line field joins its lines with "\n".
 class TextControl {
 public:
     virtual ~TextControl() = default;
@@ -65,4 +66,20 @@ class DateTimeControl : public EnabledControl {
 public:
     virtual QDateTime DateTime() const = 0;
     virtual void SetDateTime(const QDateTime& value) = 0;
+};
+
+// A list in report style: rows of column texts, each row selectable on its
+// own. Rows are numbered from 0 in list order.
+class ListViewControl {
+public:
+    virtual ~ListViewControl() = default;
+    virtual int Count() const = 0;
+    // Appends a row; columns beyond the texts given stay empty.
+    virtual void AddItem(const QStringList& texts) = 0;
+    virtual QString Text(int row, int column) const = 0;
+    virtual bool Selected(int row) const = 0;
+    virtual void SetSelected(int row, bool selected) = 0;
+    // Removes a row; the rows after it move up by one.
+    virtual void Delete(int row) = 0;
+    virtual void Clear() = 0;
 };

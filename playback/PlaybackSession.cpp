@@ -1,25 +1,103 @@
 #include "playback/PlaybackSession.h"
 
+#include "engine/Dialogs.h"
+#include "engine/TAudioFile2.h"
+#include "engine/TAudioPlayer2.h"
 #include "mainwindow/DisplayTexts.h"
 #include "mainwindow/MainDisplay.h"
 #include "mainwindow/MainWindowState.h"
-#include "engine/TAudioFile2.h"
-#include "engine/TAudioPlayer2.h"
+#include "playback/ListEntries.h"
 
-PlaybackSession::PlaybackSession(MainWindowState& state, MainDisplay& display, TAudioPlayer2& player,
-                                 TAudioFile2& reader)
-    : m_state(state), m_display(display), m_player(player), m_reader(reader)
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+const QString kStopRecordingFirst = QStringLiteral("Please stop recording first.");
+
+// a * b / c rounded to nearest, halves away from zero; all positive here.
+qint64 Scale(qint64 a, qint64 b, qint64 c)
 {
+    return (a * b + c / 2) / c;
+}
+
+} // namespace
+
+PlaybackSession::PlaybackSession(Collaborators with) : m_with(with) {}
+
+int PlaybackSession::BarPosition(qint64 sample, qint64 length)
+{
+    if (length <= 0 || sample <= 0)
+        return 0;
+    return static_cast<int>(std::min<qint64>(Scale(sample, kBarScale, length), kBarScale));
+}
+
+qint64 PlaybackSession::BarTarget(int position, qint64 length)
+{
+    if (length <= 0 || position <= 0)
+        return 0;
+    return Scale(position, length, kBarScale);
+}
+
+void PlaybackSession::StartPlaying()
+{
+    MainWindowState& state = m_with.state;
+    MainDisplay& display = m_with.display;
+    TAudioFile2& reader = m_with.reader;
+    TAudioPlayer2& player = m_with.player;
+    ListViewControl& list = m_with.list;
+    if (state.PlayPaused) {
+        Resume();
+        return;
+    }
+    if (state.IsPlaying)
+        return;
+    if (state.IsRecording) {
+        m_with.dialogs.ShowInformation(kStopRecordingFirst);
+        return;
+    }
+    if (list.Count() == 0)
+        return;
+
+    int row = FirstSelected(list);
+    if (row < 0) {
+        row = list.Count() - 1;
+        list.SetSelected(row, true);
+    }
+    const QString path = list.Text(row, kPathColumn);
+    display.SetVisible(MainObject::play_bar, true);
+    state.SampleCount = 0;
+    state.IsPlaying = true;
+    state.PlayPaused = false;
+    // A file that is gone shows 0 KB for the moment it takes the reader to
+    // say why it cannot be opened.
+    display.SetText(MainObject::s_sizeson, SizeText(QFileInfo(path).size()));
+    if (reader.IsOpen())
+        reader.CloseFile();
+    reader.OpenForReading(path, 0, 1);
+    state.PlayItemIndex = row;
+    display.SetText(MainObject::s_mono,
+                    PlayingFormatText(reader.GetChannels(), reader.GetBitrate(), reader.GetSampleRate()));
+    state.PlayBlockSize = kBlockSamples;
+    reader.Seek(0, 3);
+    player.SetPcmFormat(reader.GetPcmFormatFirst(), reader.GetPcmFormatSecond());
+    ShowPosition(0);
+    display.ShowInfoDisplay(true);
+    player.StartPlayback();
+    display.SetText(MainObject::s_filename, QFileInfo(path).fileName());
+    QueuePlayBlock();
+    QueuePlayBlock();
 }
 
 void PlaybackSession::StopPlaying()
 {
-    m_state.SampleBase = 0;
-    m_state.IsPlaying = false;
-    m_state.PlayPaused = false;
+    MainWindowState& state = m_with.state;
+    state.SampleBase = 0;
+    state.IsPlaying = false;
+    state.PlayPaused = false;
     try {
-        m_player.StopPlayback();
-        m_reader.CloseFile();
+        m_with.player.StopPlayback();
+        m_with.reader.CloseFile();
     } catch (...) {
         ResetDisplay();
         throw;
@@ -27,24 +105,153 @@ void PlaybackSession::StopPlaying()
     ResetDisplay();
 }
 
-// Playing list entries arrives with the list window.
-void PlaybackSession::StartPlaying() {}
-void PlaybackSession::TogglePlayPause() {}
-void PlaybackSession::PlayPrevious() {}
-void PlaybackSession::PlayNext() {}
+void PlaybackSession::TogglePlayPause()
+{
+    if (!m_with.state.PlayPaused)
+        Pause();
+    else
+        Resume();
+}
+
+void PlaybackSession::Pause()
+{
+    MainWindowState& state = m_with.state;
+    m_with.player.StopPlayback();
+    state.PlayPaused = true;
+    state.SampleBase += m_with.player.PlayedSamples();
+    state.SampleCount = state.SampleBase;
+    ShowPosition(state.SampleBase);
+}
+
+void PlaybackSession::Resume()
+{
+    MainWindowState& state = m_with.state;
+    // The player dropped what it had queued; read again from the sample
+    // the server played last. It asks for blocks once it runs.
+    m_with.reader.Seek(state.SampleBase, 3);
+    m_with.player.StartPlayback();
+    state.PlayPaused = false;
+}
+
+void PlaybackSession::QueuePlayBlock()
+{
+    // Events the player had posted before it stopped find nothing to feed.
+    if (!m_with.state.IsPlaying || m_with.state.PlayPaused)
+        return;
+    m_with.player.QueueBlock(m_with.reader.ReadBlock(m_with.state.PlayBlockSize));
+}
+
+void PlaybackSession::PlayPrevious()
+{
+    const int target = m_with.state.PlayItemIndex - 1;
+    if (target < 0 || target >= m_with.list.Count())
+        return;
+    SelectOnly(m_with.list, target);
+    if (m_with.state.IsPlaying)
+        StopPlaying();
+    StartPlaying();
+}
+
+void PlaybackSession::PlayNext()
+{
+    const int target = m_with.state.PlayItemIndex + 1;
+    if (target >= m_with.list.Count())
+        return;
+    SelectOnly(m_with.list, target);
+    if (m_with.state.IsPlaying)
+        StopPlaying();
+    StartPlaying();
+}
 
 void PlaybackSession::SetSoundSwitch(bool mute)
 {
-    m_display.SetVisible(MainObject::spb1, mute);
-    m_display.Redraw(MainObject::spb1);
-    m_display.SetVisible(MainObject::spb2, !mute);
-    m_display.Redraw(MainObject::spb2);
-    m_player.SetMute(mute);
+    MainDisplay& display = m_with.display;
+    display.SetVisible(MainObject::spb1, mute);
+    display.Redraw(MainObject::spb1);
+    display.SetVisible(MainObject::spb2, !mute);
+    display.Redraw(MainObject::spb2);
+    m_with.player.SetMute(mute);
+}
+
+void PlaybackSession::AudioPlayer21Timer(qint64 currentSamples, int, int)
+{
+    MainWindowState& state = m_with.state;
+    if (!state.IsPlaying || state.PlayPaused)
+        return;
+    state.SampleCount = state.SampleBase + currentSamples;
+    if (state.DisplayEnabled)
+        ShowPosition(state.SampleCount);
+}
+
+void PlaybackSession::AudioPlayer21RequestOnLoadArray()
+{
+    QueuePlayBlock();
+}
+
+void PlaybackSession::AudioPlayer21EndArrayPlay()
+{
+    QueuePlayBlock();
+}
+
+void PlaybackSession::AudioPlayer21EndPlay()
+{
+    // The end of the file ends the playback; the next entry does not start.
+    if (m_with.state.IsPlaying)
+        StopPlaying();
+}
+
+void PlaybackSession::Skin1MouseDown(const QString& name)
+{
+    if (name == SkinObjectName(MainObject::play_bar))
+        m_with.state.PlayBarTracking = false;
+}
+
+void PlaybackSession::Skin1MouseUp(const QString& name)
+{
+    MainWindowState& state = m_with.state;
+    if (name == SkinObjectName(MainObject::play_bar) && (state.IsPlaying || state.PlayPaused)) {
+        state.PlayBarTracking = true;
+        const int position = m_with.display.SliderPosition(MainObject::play_bar);
+        if (position > kStopAbove) {
+            StopPlaying();
+            return;
+        }
+        SeekTo(position);
+    } else if (name == SkinObjectName(MainObject::spb)) {
+        m_with.player.SetVolume(std::clamp(m_with.display.SliderPosition(MainObject::spb), 0, kMaxVolume));
+    }
+}
+
+void PlaybackSession::SeekTo(int position)
+{
+    MainWindowState& state = m_with.state;
+    const qint64 target = BarTarget(position, m_with.reader.GetLength());
+    // A paused playback stays paused at the new place; play or pause then
+    // resumes from there.
+    if (!state.PlayPaused)
+        m_with.player.StopPlayback();
+    m_with.reader.Seek(target, 3);
+    state.SampleBase = target;
+    state.SampleCount = target;
+    ShowPosition(target);
+    if (!state.PlayPaused)
+        m_with.player.StartPlayback();
+}
+
+void PlaybackSession::ShowPosition(qint64 sample)
+{
+    MainDisplay& display = m_with.display;
+    display.SetText(MainObject::s_time, TimeText(m_with.player.SamplesToDuration(sample)));
+    if (!m_with.state.PlayBarTracking)
+        return;
+    const int position = BarPosition(sample, m_with.reader.GetLength());
+    display.SetSliderPosition(MainObject::play_bar, position);
+    display.SetPlayProgress(position);
 }
 
 void PlaybackSession::ResetDisplay()
 {
-    m_display.SetText(MainObject::s_time, kResetTimeText);
-    m_display.ShowInfoDisplay(false);
-    m_display.SetVisible(MainObject::play_bar, false);
+    m_with.display.SetText(MainObject::s_time, kResetTimeText);
+    m_with.display.ShowInfoDisplay(false);
+    m_with.display.SetVisible(MainObject::play_bar, false);
 }

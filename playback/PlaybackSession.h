@@ -1,33 +1,86 @@
 #pragma once
 
+#include <QString>
+#include <QtGlobal>
+
+class IDialogs;
+class ListViewControl;
 class MainDisplay;
 class TAudioFile2;
 class TAudioPlayer2;
 struct MainWindowState;
 
 // Playback of a list entry through AudioPlayer21, fed with blocks decoded by
-// AudioFilepaly.
+// AudioFilepaly: two blocks at the start, then one for each request and each
+// played block. Positions are in samples (frames) of the file, 64-bit
+// throughout, so files longer than 2^31 samples play, show and seek right.
 class PlaybackSession {
 public:
-    PlaybackSession(MainWindowState& state, MainDisplay& display, TAudioPlayer2& player, TAudioFile2& reader);
+    // What a playback uses; all outlive the session.
+    struct Collaborators {
+        MainWindowState& state;
+        MainDisplay& display;
+        IDialogs& dialogs;
+        TAudioPlayer2& player;
+        TAudioFile2& reader;   // AudioFilepaly: holds the playing file open
+        ListViewControl& list; // the recordings list's entries and selection
+    };
+    explicit PlaybackSession(Collaborators with);
 
-    // Plays the list's current entry from its start (or resumes a pause).
+    // Plays the first selected entry (the last entry when none is
+    // selected) from its start, or resumes a paused playback. Refuses with
+    // a message while a recording is open; does nothing while playing or
+    // with an empty list.
     void StartPlaying();
     // Ends the playback in any state and resets the display; the state is
     // reset before the components are told, so an error cannot leave the
     // program believing it still plays.
     void StopPlaying();
+    // Pauses at the exact sample the server played last, or resumes from
+    // there (the player drops its queued audio when it stops, so the reader
+    // is moved back to that sample first).
     void TogglePlayPause();
+    // Read one block of PlayBlockSize samples and queue it to the player.
+    void QueuePlayBlock();
+    // The entry before or after the one started last. An open or paused
+    // playback is stopped first; a recording is left alone (StartPlaying
+    // then refuses). An index that is no longer an entry plays nothing.
     void PlayPrevious();
     void PlayNext();
     // The sound switch: "spb1" shown while muted, "spb2" while sound is on.
     void SetSoundSwitch(bool mute);
 
+    // The player's events.
+    void AudioPlayer21Timer(qint64 currentSamples, int levelLeft, int levelRight);
+    void AudioPlayer21RequestOnLoadArray();
+    void AudioPlayer21EndArrayPlay();
+    void AudioPlayer21EndPlay();
+
+    // Mouse buttons on the main window's skin objects, by the object's name:
+    // holding "play_bar" stops it following the position; releasing it
+    // seeks there (or stops above kStopAbove); releasing "spb" sets the
+    // volume.
+    void Skin1MouseDown(const QString& name);
+    void Skin1MouseUp(const QString& name);
+
+    static constexpr int kBlockSamples = 4100;
+    static constexpr int kBarScale = 9820;
+    static constexpr int kStopAbove = 9800;
+    static constexpr int kMaxVolume = 65534;
+
+    // The seek bar position of a sample on the 0..9820 scale, and back;
+    // rounded to nearest, halves away from zero. 0 for a file of no length.
+    static int BarPosition(qint64 sample, qint64 length);
+    static qint64 BarTarget(int position, qint64 length);
+
 private:
+    void Pause();
+    void Resume();
+    void SeekTo(int position);
+    // Shows a play position: the time text, and the seek bar with the
+    // progress image unless the user holds the bar.
+    void ShowPosition(qint64 sample);
     void ResetDisplay();
 
-    MainWindowState& m_state;
-    MainDisplay& m_display;
-    TAudioPlayer2& m_player;
-    TAudioFile2& m_reader;
+    Collaborators m_with;
 };

@@ -1,9 +1,103 @@
 #include "playback/RecordingsList.h"
 
-RecordingsList::RecordingsList(MainWindowState& state, IDialogs& dialogs) : m_state(state), m_dialogs(dialogs) {}
+#include "engine/Dialogs.h"
+#include "engine/OperationError.h"
+#include "engine/TAudioFile2.h"
+#include "mainwindow/DisplayTexts.h"
+#include "mainwindow/MainDisplay.h"
+#include "mainwindow/MainWindowState.h"
+#include "playback/ListEntries.h"
+#include "playback/PlaybackSession.h"
 
-// The list window's entries arrive with the list window itself.
-void RecordingsList::AddListEntries() {}
-void RecordingsList::DeleteSelectedEntries() {}
-void RecordingsList::ClearList() {}
-void RecordingsList::lvDblClick() {}
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+// The day a file was made, as design.md maps it: its birth time where the
+// file system keeps one, else its last change; empty when neither can be
+// read (the file went away, or its times are hidden from us).
+QString CreationDate(const QString& path)
+{
+    const QFileInfo info(path);
+    QDateTime made = info.birthTime();
+    if (!made.isValid())
+        made = info.lastModified();
+    return made.isValid() ? made.toLocalTime().toString(QStringLiteral("dd-MM-yyyy")) : QString();
+}
+
+} // namespace
+
+const QString RecordingsList::kOpenFilter = QStringLiteral(
+    "All Supported Files|*.mp3;*.wav;*.wma;*.ogg;*.raw|MP3 Files(*.mp3)|*.mp3|WAV Files(*.wav)|*.wav|"
+    "WMA Files(*.wma)|*.wma|OGG Files(*.ogg)|*.ogg|RAW files (*.raw)|*.raw");
+
+RecordingsList::RecordingsList(Collaborators with) : m_with(with) {}
+
+void RecordingsList::AddListEntries()
+{
+    const MainWindowState& state = m_with.state;
+    if (state.AddingRecording)
+        AddRecording();
+    else if (!state.IsRecording && !state.IsPlaying)
+        AddChosenFiles();
+}
+
+void RecordingsList::AddRecording()
+{
+    const QString& path = m_with.state.RecordFileName;
+    m_with.lv.AddItem({QFileInfo(path).fileName(), m_with.display.Text(MainObject::s_time),
+                       QLocale::system().toString(Now().date(), QLocale::ShortFormat), path});
+    SelectOnly(m_with.lv, m_with.lv.Count() - 1);
+}
+
+void RecordingsList::AddChosenFiles()
+{
+    const QStringList files = m_with.dialogs.GetOpenFileNames(kOpenFilter);
+    if (files.isEmpty())
+        return;
+    const int oldCount = m_with.lv.Count();
+    for (const QString& file : files) {
+        qint64 milliseconds = 0;
+        try {
+            m_with.probe.OpenForReading(file, 0, 1);
+            milliseconds = m_with.probe.GetDuration();
+            m_with.probe.CloseFile();
+        } catch (const OperationError&) {
+            try {
+                m_with.probe.CloseFile();
+            } catch (const OperationError&) {
+                // Nothing of this file is kept either way.
+            }
+            m_with.dialogs.ShowInformation(QStringLiteral("Read ") + file + QStringLiteral(" error!!"));
+            continue;
+        }
+        m_with.lv.AddItem({QFileInfo(file).fileName(), TimeText(milliseconds), CreationDate(file), file});
+    }
+    SelectOnly(m_with.lv, m_with.lv.Count() > oldCount ? oldCount : -1);
+}
+
+void RecordingsList::DeleteSelectedEntries()
+{
+    if (m_with.state.IsRecording || m_with.state.IsPlaying)
+        return;
+    ListViewControl& lv = m_with.lv;
+    for (int row = 0; row < lv.Count();) {
+        if (lv.Selected(row))
+            lv.Delete(row);
+        else
+            ++row;
+    }
+}
+
+void RecordingsList::ClearList()
+{
+    m_with.lv.Clear();
+}
+
+void RecordingsList::lvDblClick()
+{
+    if (m_with.state.IsPlaying)
+        m_with.playback.StopPlaying();
+    m_with.playback.StartPlaying();
+}

@@ -1,23 +1,56 @@
 #pragma once
 
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
 class IDialogs;
+class ListViewControl;
+class MainDisplay;
+class PlaybackSession;
+class TAudioFile2;
 struct MainWindowState;
 
 // The logic of the recordings list window fm_list: its entries live in
-// memory only.
+// memory only, in the list view lv, as four texts each ("Name:", "Time",
+// "Date", "path") plus the selection.
 class RecordingsList {
 public:
-    RecordingsList(MainWindowState& state, IDialogs& dialogs);
+    // What the list uses; all outlive it.
+    struct Collaborators {
+        MainWindowState& state;
+        IDialogs& dialogs;
+        MainDisplay& display; // "s_time" gives a finished recording's length
+        ListViewControl& lv;
+        // A reading component of the list's own for the duration probe: the
+        // add loop's message box runs a nested event loop in which a
+        // playback may start, and it must not share the playback's reader.
+        TAudioFile2& probe;
+        PlaybackSession& playback;
+    };
+    explicit RecordingsList(Collaborators with);
 
     // While a recording is being handed over (AddingRecording): adds the
-    // recording. Otherwise asks the user for files and adds each one.
+    // recording and selects it alone. Otherwise, unless a recording or a
+    // playback is open, asks the user for files and adds each one that the
+    // probe can read ("Read <path> error!!" for the others), then selects
+    // the first one added.
     void AddListEntries();
+    // Removes every selected entry, unless a recording or playback is open.
     void DeleteSelectedEntries();
     void ClearList();
-    // An entry double-clicked: it is played.
+    // An entry double-clicked: an open playback stops and the entry plays.
     void lvDblClick();
 
+    // The open dialog's filter.
+    static const QString kOpenFilter;
+
+    // The clock, replaceable so that dates can be tested.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+
 private:
-    MainWindowState& m_state;
-    IDialogs& m_dialogs;
+    void AddRecording();
+    void AddChosenFiles();
+
+    Collaborators m_with;
 };

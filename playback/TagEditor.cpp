@@ -1,8 +1,36 @@
 #include "playback/TagEditor.h"
 
-TagEditor::TagEditor(MainWindowState& state, SettingsIni& settings) : m_state(state), m_settings(settings) {}
+#include "engine/GenreNames.h"
+#include "playback/ITagWindow.h"
+#include "settings/SettingsIni.h"
 
-// The tag window's fields arrive with the tag window itself.
-void TagEditor::FormShow() {}
-void TagEditor::Button1Click() {}
-void TagEditor::Button2Click() {}
+TagEditor::TagEditor(SettingsIni& settings, ITagWindow& window) : m_settings(settings), m_window(window) {}
+
+void TagEditor::FormShow()
+{
+    ComboControl& genres = m_window.cb_g();
+    genres.Clear();
+    for (const QString& name : GenreNames::All())
+        genres.AddItem(name);
+    m_window.edt_album().SetText(m_settings.LoadText(keys::InfoAlbum, QStringLiteral("unknown album")));
+    m_window.edt_arist().SetText(m_settings.LoadText(keys::InfoArtist, QStringLiteral("unknown artist")));
+    m_window.edt_com().SetText(m_settings.LoadText(keys::InfoComment, QString()));
+    m_window.edt_title().SetText(m_settings.LoadText(keys::InfoTitle, QStringLiteral("unknown title")));
+    // An index outside the list (or below -1) selects no genre.
+    genres.SetItemIndex(m_settings.LoadInt(keys::InfoGenre, kDefaultGenre));
+}
+
+void TagEditor::Button1Click()
+{
+    m_settings.SaveText(keys::InfoTitle, m_window.edt_title().Text());
+    m_settings.SaveText(keys::InfoArtist, m_window.edt_arist().Text());
+    m_settings.SaveText(keys::InfoAlbum, m_window.edt_album().Text());
+    m_settings.SaveInt(keys::InfoGenre, m_window.cb_g().ItemIndex());
+    m_settings.SaveText(keys::InfoComment, m_window.edt_com().Text());
+    m_window.Close();
+}
+
+void TagEditor::Button2Click()
+{
+    m_window.Close();
+}

@@ -13,6 +13,7 @@ Components MakeRealComponents()
     components.AudioRecord1 = std::make_unique<PulseAudioRecord2>();
     components.AudioFileWrite = std::make_unique<CodecAudioFile2>();
     components.AudioFilepaly = std::make_unique<CodecAudioFile2>();
+    components.AudioFileProbe = std::make_unique<CodecAudioFile2>();
     components.AudioFile2LameEnc = std::make_unique<LameEncSettings>();
     components.AudioPlayer21 = std::make_unique<PulseAudioPlayer2>();
     components.AudioInformation21 = std::make_unique<TagLibInformation2>();

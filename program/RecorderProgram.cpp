@@ -5,6 +5,7 @@
 #include "settings/SettingsDialog.h"
 #include "app/VorelApplication.h"
 #include "engine/skin/TSkin.h"
+#include "playback/RecordingsList.h"
 
 RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& skinFile, IDialogs* dialogs)
     : fm_dir(&fm_set),
@@ -37,6 +38,7 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     });
     fm_set.Connect(main->SetDialog());
     fm_dir.Connect(main->SetDialog().DirChooser());
+    QObject::connect(&fm_list, &Tfm_list::lvDblClick, main, [main] { main->List().lvDblClick(); });
 }
 
 RecorderProgram::~RecorderProgram() = default;

@@ -3,7 +3,8 @@
 #include "app/HotKeyFilter.h"
 #include "ui/DirWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/PlainWindows.h"
+#include "ui/Tfm_id3.h"
+#include "ui/Tfm_list.h"
 #include "ui/QtDialogs.h"
 #include "ui/SettingsWindow.h"
 #include "engine/skin/TNCTAmpBar2.h"
@@ -32,12 +33,14 @@ public:
     MainWindow& MainWindowWidget() { return fm_main; }
     SettingsWindow& SettingsWindowWidget() { return fm_set; }
     DirWindow& DirWindowWidget() { return fm_dir; }
+    Tfm_list& ListWindowWidget() { return fm_list; }
+    Tfm_id3& TagWindowWidget() { return fm_id3; }
 
 private:
     MainWindow fm_main;
-    ListWindow fm_list;
+    Tfm_list fm_list;
     SettingsWindow fm_set;
-    TagWindow fm_id3;
+    Tfm_id3 fm_id3;
     DirWindow fm_dir;
     TNCTAmpBar2 NCTAmpBar1;
     TNCTAmpBar2 NCTAmpBar22;

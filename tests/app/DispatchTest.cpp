@@ -1,6 +1,7 @@
 #include "app/HotKeyFilter.h"
 #include "tests/support/MainWindowFixture.h"
 #include "app/CommandDispatch.h"
+#include "playback/PlaybackSession.h"
 #include "settings/SettingsDialog.h"
 
 #include <QLocale>
@@ -18,6 +19,8 @@ protected:
         // format list shows.
         Store("[output]\nformat=1\ndir=" + dir.Path("out").toUtf8() + "\n");
         Main().FormShow();
+        dialogs.openFileNames = {"/music/added.ogg"};
+        SeedList();
         log.Clear();
         Effects();
     }
@@ -27,10 +30,20 @@ protected:
         m_stored = ini;
         dir.Write("troviRecord.ini", ini);
     }
+    // Two entries, the first selected.
+    void SeedList()
+    {
+        entries.Clear();
+        entries.AddItem({"a.mp3", "00:00:01", "01-01-2026", "/music/a.mp3"});
+        entries.AddItem({"b.mp3", "00:00:02", "01-01-2026", "/music/b.mp3"});
+        entries.SetSelected(0, true);
+        m_entryCount = entries.Count();
+    }
     // What a command did: the dialog saved (the store changed; it is put
     // back) or reset (its format list went from OGG to MP3), then the
     // component calls that show a recording or a playback started, paused or
-    // stopped, and messages. The format list is set to OGG for the next one.
+    // stopped, the open dialog, messages, and a change of the list's entry
+    // count. The format list is set to OGG for the next one.
     QStringList Effects()
     {
         QStringList out;
@@ -41,14 +54,22 @@ protected:
         if (setWindow.cb_format_.index == 0)
             out << "ResetSettings";
         setWindow.cb_format_.index = 3;
-        for (const QString& e : log.Entries())
-            if (e == "AudioRecord1.StartCapture()" || e == "AudioRecord1.StopCapture()" || e.startsWith("Dialogs.")
-                || e.startsWith("AudioPlayer21.SetMute") || e.startsWith("AudioPlayer21.StopPlayback"))
+        for (const QString& e : log.Entries()) {
+            if (e.startsWith("Dialogs.GetOpenFileNames"))
+                out << "Dialogs.GetOpenFileNames";
+            else if (e == "AudioRecord1.StartCapture()" || e == "AudioRecord1.StopCapture()" || e.startsWith("Dialogs.")
+                     || e.startsWith("AudioPlayer21.SetMute") || e == "AudioPlayer21.StopPlayback()"
+                     || e == "AudioPlayer21.StartPlayback()")
                 out << e;
+        }
+        if (entries.Count() != m_entryCount)
+            out << QStringLiteral("list: %1 entries").arg(entries.Count());
+        m_entryCount = entries.Count();
         log.Clear();
         return out;
     }
     QByteArray m_stored;
+    int m_entryCount = 0;
     void SetState(bool recording, bool recordPaused, bool playing, bool playPaused)
     {
         MainWindowState& s = Main().State();
@@ -68,17 +89,30 @@ TEST_F(DispatchTest, ClicksRunTheirRowsWithTheirGuards)
         QStringList effects;
     } const cases[] = {
         {"pause with nothing open", "pause", false, false, false, false, {}},
+        {"pause while playing", "pause", false, false, true, false, {"AudioPlayer21.StopPlayback()"}},
+        {"pause while playback is paused", "pause", false, false, true, true, {"AudioPlayer21.StartPlayback()"}},
         {"pause while recording", "pause", true, false, false, false, {"AudioRecord1.StopCapture()"}},
         {"recordpause while recording", "recordpause", true, false, false, false, {"AudioRecord1.StopCapture()"}},
-        {"stop while recording", "stop", true, false, false, false, {"AudioRecord1.StopCapture()"}},
+        {"recordpause while playing", "recordpause", false, false, true, false, {"AudioPlayer21.StopPlayback()"}},
+        {"stop while recording", "stop", true, false, false, false, {"AudioRecord1.StopCapture()", "list: 3 entries"}},
         {"recordstop with nothing open", "recordstop", false, false, false, false, {}},
         {"stop while playing", "stop", false, false, true, false, {"AudioPlayer21.StopPlayback()"}},
+        {"add", "add", false, false, false, false, {"Dialogs.GetOpenFileNames", "list: 3 entries"}},
         {"add while playing", "add", false, false, true, false,
          {"Dialogs.ShowInformation(\"Please stop playing first.\")"}},
+        {"list_add", "list_add", false, false, false, false, {"Dialogs.GetOpenFileNames", "list: 3 entries"}},
+        {"list_add while playing", "list_add", false, false, true, false, {}},
+        {"play", "play", false, false, false, false, {"AudioPlayer21.StartPlayback()"}},
+        {"play while recording", "play", true, false, false, false,
+         {"Dialogs.ShowInformation(\"Please stop recording first.\")"}},
         {"clear while playing", "clear", false, false, true, false,
          {"Dialogs.ShowInformation(\"Please stop playing first.\")"}},
+        {"clear while recording", "clear", true, false, false, false, {"list: 0 entries"}},
         {"del while playing", "del", false, false, true, false,
          {"Dialogs.ShowInformation(\"Please stop playing first.\")"}},
+        {"del", "del", false, false, false, false, {"list: 1 entries"}},
+        {"next before any playback plays entry 1", "next", false, false, false, false, {"AudioPlayer21.StartPlayback()"}},
+        {"back before any playback", "back", false, false, false, false, {}},
         {"default", "default", false, false, false, false, {"ResetSettings"}},
         {"ok", "ok", false, false, false, false, {"ApplySettings"}},
         {"spb1 turns the sound on", "spb1", false, false, false, false, {"AudioPlayer21.SetMute(false)"}},
@@ -88,6 +122,8 @@ TEST_F(DispatchTest, ClicksRunTheirRowsWithTheirGuards)
         {"sliders act on release only", "play_bar", false, false, false, false, {}},
     };
     for (const Case& c : cases) {
+        SeedList();
+        Main().State().PlayItemIndex = 0;
         SetState(c.recording, c.recordPaused, c.playing, c.playPaused);
         if (c.recording)
             Main().State().RecordFileName = dir.Path("x.mp3");
@@ -95,6 +131,24 @@ TEST_F(DispatchTest, ClicksRunTheirRowsWithTheirGuards)
         EXPECT_EQ(Effects(), c.effects) << c.what;
         SetState(false, false, false, false);
     }
+}
+
+TEST_F(DispatchTest, TagWindowOkSavesAndCancelDiscards)
+{
+    skin->Click("tag");
+    ASSERT_TRUE(tagWindow.widget.isVisible());
+    EXPECT_EQ(tagWindow.title.text, "unknown title");
+    tagWindow.title.text = "Morning take";
+    skin->Click("id3ok");
+    EXPECT_FALSE(tagWindow.widget.isVisible());
+    EXPECT_FALSE(Main().State().TagWindowOpen);
+    EXPECT_EQ(Main().Settings().LoadText(keys::InfoTitle, {}), "Morning take");
+
+    skin->Click("tag");
+    tagWindow.title.text = "Not kept";
+    skin->Click("id3cancel");
+    EXPECT_FALSE(tagWindow.widget.isVisible());
+    EXPECT_EQ(Main().Settings().LoadText(keys::InfoTitle, {}), "Morning take");
 }
 
 TEST_F(DispatchTest, SoundSwitchImagesFollowTheMute)
@@ -145,27 +199,31 @@ TEST_F(DispatchTest, HotKeysAreReadFromTheStoreAtEachPress)
         int pressed;
         QStringList effects;
     } const cases[] = {
-        {"default F8 plays", "", 7, {}},
+        {"default F8 plays", "", 7, {"AudioPlayer21.StartPlayback()"}},
         {"F1 is nothing by default", "", 0, {}},
-        {"changed play key", "[hot]\nplay=0\n", 0, {}},
+        {"changed play key", "[hot]\nplay=0\n", 0, {"AudioPlayer21.StartPlayback()"}},
         {"the old key no longer plays", "[hot]\nplay=0\n", 7, {}},
         {"-1 is no key (not the key after F12)", "[hot]\nplay=-1\nrec=-1\npause=-1\nstop=-1\n", -1, {}},
         {"stop runs both stops without a check", "", 9, {"AudioRecord1.StopCapture()", "AudioPlayer21.StopPlayback()"}},
-        {"shared play and pause keys both act", "[hot]\npause=7\n", 7, {}},
+        // Play starts, then the pause key pauses what just started.
+        {"shared play and pause keys both act", "[hot]\npause=7\n", 7,
+         {"AudioPlayer21.StartPlayback()", "AudioPlayer21.StopPlayback()"}},
     };
     for (const Case& c : cases) {
         Store(c.hot);
+        Main().Playback().StopPlaying();
         Effects();
         Main().Dispatch().HotKey(c.pressed);
         EXPECT_EQ(Effects(), c.effects) << c.what;
     }
+    Main().Playback().StopPlaying();
 
     // Same key for record and stop: one press starts and stops.
     Store("[hot]\nstop=6\n");
     Effects();
     Main().Dispatch().HotKey(6);
     EXPECT_EQ(Effects(), QStringList({"ApplySettings", "AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()",
-                                      "AudioPlayer21.StopPlayback()"}));
+                                      "AudioPlayer21.StopPlayback()", "list: 3 entries"}));
     EXPECT_FALSE(Main().State().IsRecording);
 }
 
@@ -235,7 +293,7 @@ TEST_F(ScheduleTest, ModesStartAndStopAtTheirSecond)
     Main().Dispatch().ScheduleCheck(At("08:00:00").addMSecs(400));
     EXPECT_TRUE(Effects().isEmpty());
     Main().Dispatch().ScheduleCheck(At("08:30:00"));
-    EXPECT_EQ(Effects(), QStringList({"AudioRecord1.StopCapture()"}));
+    EXPECT_EQ(Effects(), QStringList({"AudioRecord1.StopCapture()", "list: 3 entries"}));
     EXPECT_FALSE(Main().State().IsRecording);
 
     // The chosen day.
@@ -251,7 +309,8 @@ TEST_F(ScheduleTest, EqualBeginAndEndStartAndStopInOneCheck)
     Schedule(1);
     setWindow.Begintime_.value = setWindow.endtime_.value = At("12:00:00");
     Main().Dispatch().ScheduleCheck(At("12:00:00"));
-    EXPECT_EQ(Effects(), QStringList({"ApplySettings", "AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()"}));
+    EXPECT_EQ(Effects(), QStringList({"ApplySettings", "AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()",
+                                      "list: 3 entries"}));
     EXPECT_FALSE(Main().State().IsRecording);
 }
 

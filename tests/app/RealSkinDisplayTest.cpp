@@ -28,6 +28,7 @@ protected:
         c.AudioRecord1 = std::move(record);
         c.AudioFileWrite = std::make_unique<fake::AudioFile>(log, "AudioFileWrite");
         c.AudioFilepaly = std::make_unique<fake::AudioFile>(log, "AudioFilepaly");
+        c.AudioFileProbe = std::make_unique<fake::AudioFile>(log, "AudioFileProbe");
         c.AudioFile2LameEnc = std::make_unique<fake::LameEnc>(log);
         auto player = std::make_unique<fake::AudioPlayer>(log);
         player->mute = true;
@@ -36,7 +37,7 @@ protected:
         c.AudioInformation21 = std::make_unique<fake::AudioInformation>(log);
         c.Skin1 = std::make_unique<TSkin>();
         main = std::make_unique<Tfm_main>(std::move(c),
-                                          Windows{&fm_main, &fm_list, &set, nullptr, &dirWindow, &bar1, &bar2, &dialogs},
+                                          Windows{&fm_main, &fm_list, &set, &fm_id3, &dirWindow, &bar1, &bar2, &dialogs},
                                           dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE));
     }
     SkinObjectRef Object(const char* name)
@@ -52,7 +53,8 @@ protected:
     TempDir dir;
     CallLog log;
     MainWindow fm_main;
-    QWidget fm_list;
+    FakeListWindow fm_list;
+    FakeTagWindow fm_id3;
     FakeSetWindow set;
     FakeDirWindow dirWindow;
     TNCTAmpBar2 bar1, bar2;
@@ -117,12 +119,13 @@ TEST_F(RealSkinDisplay, ADamagedSkinFileIsReportedAndTheBuiltInSkinIsUsed)
     c.AudioRecord1 = std::make_unique<fake::AudioRecord>(log);
     c.AudioFileWrite = std::make_unique<fake::AudioFile>(log, "AudioFileWrite");
     c.AudioFilepaly = std::make_unique<fake::AudioFile>(log, "AudioFilepaly");
+    c.AudioFileProbe = std::make_unique<fake::AudioFile>(log, "AudioFileProbe");
     c.AudioFile2LameEnc = std::make_unique<fake::LameEnc>(log);
     c.AudioPlayer21 = std::make_unique<fake::AudioPlayer>(log);
     c.AudioInformation21 = std::make_unique<fake::AudioInformation>(log);
     c.Skin1 = std::make_unique<TSkin>();
     const QString damaged = dir.Write("ro3zav.skn", "<skin><window name=");
-    main = std::make_unique<Tfm_main>(std::move(c), Windows{&fm_main, &fm_list, &set, nullptr, &dirWindow, &bar1, &bar2, &dialogs},
+    main = std::make_unique<Tfm_main>(std::move(c), Windows{&fm_main, &fm_list, &set, &fm_id3, &dirWindow, &bar1, &bar2, &dialogs},
                                       dir.Path("troviRecord.ini"), damaged);
     fm_main.show();
     main->FormShow();

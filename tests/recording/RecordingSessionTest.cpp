@@ -363,6 +363,9 @@ TEST_F(RecordingSessionTest, StopFromEveryState)
     };
     for (const Case& c : cases) {
         log.Clear();
+        entries.Clear();
+        entries.AddItem({"old.wav", "00:00:01", "01-01-2026", "/x/old.wav"});
+        entries.SetSelected(0, true);
         Main().State().IsRecording = c.recording;
         Main().State().RecordPaused = c.paused;
         Main().State().RecordFileName = "/x/take.mp3";
@@ -375,6 +378,16 @@ TEST_F(RecordingSessionTest, StopFromEveryState)
             expected << "AudioRecord1.TakeRemainingBlock()";
         expected << "AudioFileWrite.CloseFile()";
         EXPECT_EQ(AudioCallsUpToClose(), expected) << c.what;
+        // The list's add ran while AddingRecording was set: the recording is
+        // listed with the time shown when it stopped, and selected alone.
+        if (c.handsOver) {
+            ASSERT_EQ(entries.Count(), 2) << c.what;
+            EXPECT_EQ(entries.rows[1].texts.mid(0, 2), QStringList({"take.mp3", "00:00:07"})) << c.what;
+            EXPECT_EQ(entries.Text(1, 3), "/x/take.mp3") << c.what;
+            EXPECT_EQ(entries.SelectedRows(), QList<int>{1}) << c.what;
+        } else {
+            EXPECT_EQ(entries.Count(), 1) << c.what;
+        }
         EXPECT_EQ(log.With("AudioInformation21.WriteTags"),
                   c.handsOver ? QStringList{"AudioInformation21.WriteTags(\"/x/take.mp3\")"} : QStringList{})
             << c.what;

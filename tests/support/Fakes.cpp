@@ -151,6 +151,23 @@ void Skin::MouseMove(const QString& name, int x, int y)
     emit OnMouseMove(this, window->FindChild(name) ? window->FindChild(name) : window, x, y);
 }
 
+QStringList ListView::Column(int column) const
+{
+    QStringList out;
+    for (const Row& row : rows)
+        out << row.texts.value(column);
+    return out;
+}
+
+QList<int> ListView::SelectedRows() const
+{
+    QList<int> out;
+    for (int i = 0; i < Count(); ++i)
+        if (Selected(i))
+            out << i;
+    return out;
+}
+
 bool Dialogs::AskYesNo(const QString& text)
 {
     Call("AskYesNo", text);

@@ -285,6 +285,40 @@ public:
     bool IsEnabled() const override { return enabled; }
 };
 
+// Rows of texts with a selected flag each.
+class ListView : public ListViewControl {
+public:
+    struct Row {
+        QStringList texts;
+        bool selected = false;
+    };
+    std::vector<Row> rows;
+
+    int Count() const override { return static_cast<int>(rows.size()); }
+    void AddItem(const QStringList& texts) override { rows.push_back({texts, false}); }
+    QString Text(int row, int column) const override { return Has(row) ? At(row).texts.value(column) : QString(); }
+    bool Selected(int row) const override { return Has(row) && At(row).selected; }
+    void SetSelected(int row, bool selected) override
+    {
+        if (Has(row))
+            rows[static_cast<std::size_t>(row)].selected = selected;
+    }
+    void Delete(int row) override
+    {
+        if (Has(row))
+            rows.erase(rows.begin() + row);
+    }
+    void Clear() override { rows.clear(); }
+
+    // Test helpers: a column of every row, and the selected rows' indexes.
+    QStringList Column(int column) const;
+    QList<int> SelectedRows() const;
+
+private:
+    bool Has(int row) const { return row >= 0 && row < Count(); }
+    const Row& At(int row) const { return rows[static_cast<std::size_t>(row)]; }
+};
+
 class TrackBar : public TrackBarControl {
 public:
     int position = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/FakeWindows.h"
 #include "tests/support/Fakes.h"
 #include "settings/IDirWindow.h"
 #include "settings/ISetWindow.h"
@@ -122,16 +123,19 @@ public:
         auto record = std::make_unique<fake::AudioRecord>(log);
         auto writer = std::make_unique<fake::AudioFile>(log, QStringLiteral("AudioFileWrite"));
         auto reader = std::make_unique<fake::AudioFile>(log, QStringLiteral("AudioFilepaly"));
+        auto probeReader = std::make_unique<fake::AudioFile>(log, QStringLiteral("AudioFileProbe"));
         auto player = std::make_unique<fake::AudioPlayer>(log);
         auto skinFake = std::make_unique<fake::Skin>(log);
         capture = record.get();
         fileWrite = writer.get();
         filePlay = reader.get();
+        fileProbe = probeReader.get();
         audioPlayer = player.get();
         skin = skinFake.get();
         components.AudioRecord1 = std::move(record);
         components.AudioFileWrite = std::move(writer);
         components.AudioFilepaly = std::move(reader);
+        components.AudioFileProbe = std::move(probeReader);
         components.AudioFile2LameEnc = std::make_unique<fake::LameEnc>(log);
         components.AudioPlayer21 = std::move(player);
         components.AudioInformation21 = std::make_unique<fake::AudioInformation>(log);
@@ -139,9 +143,10 @@ public:
         skin->AddMainWindowObjects();
 
         windows.fm_main = &mainWidget;
-        windows.fm_list = &listWidget;
+        windows.fm_list = &listWindow;
         windows.fm_set = &setWindow;
         windows.fm_dir = &dirWindow;
+        windows.fm_id3 = &tagWindow;
         windows.NCTAmpBar1 = &barLeft;
         windows.NCTAmpBar22 = &barRight;
         windows.Dialogs = &dialogs;
@@ -165,6 +170,7 @@ public:
     fake::AudioRecord* capture = nullptr;
     fake::AudioFile* fileWrite = nullptr;
     fake::AudioFile* filePlay = nullptr;
+    fake::AudioFile* fileProbe = nullptr;
     fake::AudioPlayer* audioPlayer = nullptr;
     fake::Skin* skin = nullptr;
     fake::AmpBar barLeft{log, QStringLiteral("NCTAmpBar1")};
@@ -173,7 +179,11 @@ public:
     FakeSetWindow setWindow;
     FakeDirWindow dirWindow;
     QWidget mainWidget;
-    QWidget listWidget;
+    FakeListWindow listWindow;
+    FakeTagWindow tagWindow;
+    // The list window's widget and entries.
+    QWidget& listWidget = listWindow.widget;
+    fake::ListView& entries = listWindow.list;
     Components components;
     Windows windows;
     std::unique_ptr<Tfm_main> main;

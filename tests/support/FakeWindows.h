@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// In-memory list and tag windows: a real (hidden) widget for show and close,
+// with fake controls the tests read and script.
+
+#include "playback/IListWindow.h"
+#include "playback/ITagWindow.h"
+#include "tests/support/Fakes.h"
+
+#include <QWidget>
+
+class FakeListWindow : public IListWindow {
+public:
+    QWidget* Handle() override { return &widget; }
+    ListViewControl& lv() override { return list; }
+    QWidget widget;
+    fake::ListView list;
+};
+
+class FakeTagWindow : public ITagWindow {
+public:
+    QWidget* Handle() override { return &widget; }
+    TextControl& edt_title() override { return title; }
+    TextControl& edt_arist() override { return artist; }
+    TextControl& edt_album() override { return album; }
+    TextControl& edt_com() override { return comment; }
+    ComboControl& cb_g() override { return genre; }
+    void Close() override { widget.close(); }
+    QWidget widget;
+    fake::TextField title, artist, album, comment;
+    fake::Combo genre;
+};

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/Tfm_id3.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+Tfm_id3::Tfm_id3(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_edt_title(new QLineEdit),
+      m_edt_arist(new QLineEdit),
+      m_edt_album(new QLineEdit),
+      m_edt_com(new QPlainTextEdit),
+      m_cb_g(new QComboBox),
+      m_titleControl(*m_edt_title),
+      m_artistControl(*m_edt_arist),
+      m_albumControl(*m_edt_album),
+      m_commentControl(*m_edt_com),
+      m_genreControl(*m_cb_g)
+{
+    setObjectName(QStringLiteral("fm_id3"));
+    setWindowTitle(QStringLiteral("ID3 EDIT"));
+    setFixedSize(kClientSize);
+
+    m_edt_title->setObjectName(QStringLiteral("edt_title"));
+    m_edt_arist->setObjectName(QStringLiteral("edt_arist"));
+    m_edt_album->setObjectName(QStringLiteral("edt_album"));
+    m_edt_com->setObjectName(QStringLiteral("edt_com"));
+    m_cb_g->setObjectName(QStringLiteral("cb_g"));
+    m_edt_com->setFixedSize(kCommentSize);
+    m_edt_com->setTabChangesFocus(true);
+    m_edt_com->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_cb_g->setEditable(false);
+    m_cb_g->setMaxVisibleItems(12);
+
+    auto* fields = new QWidget(this);
+    fields->setGeometry(kFieldsRect);
+    auto* form = new QFormLayout(fields);
+    form->setContentsMargins(10, 10, 10, 8);
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(8);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(QStringLiteral("Title:"), m_edt_title);
+    form->addRow(QStringLiteral("Artist:"), m_edt_arist);
+    form->addRow(QStringLiteral("Album:"), m_edt_album);
+    form->addRow(QStringLiteral("Genre:"), m_cb_g);
+    form->addRow(QStringLiteral("Comments:"), m_edt_com);
+    // The comment's label sits at the top of its box.
+    if (auto* label = qobject_cast<QLabel*>(form->labelForField(m_edt_com)))
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    setTabOrder(m_edt_title, m_edt_arist);
+    setTabOrder(m_edt_arist, m_edt_album);
+    setTabOrder(m_edt_album, m_edt_com);
+    setTabOrder(m_edt_com, m_cb_g);
+}

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/Tfm_list.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace {
+
+struct Column {
+    const char* header;
+    int width;
+};
+constexpr Column kColumns[] = {{"Name:", 100}, {"Time", 78}, {"Date", 78}, {"path", 120}};
+
+} // namespace
+
+Tfm_list::Tfm_list(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_lv(new QTableWidget(this)), m_lvControl(*m_lv)
+{
+    setObjectName(QStringLiteral("fm_list"));
+    setWindowTitle(QStringLiteral("Recordings"));
+    setFixedSize(kClientSize);
+
+    m_lv->setObjectName(QStringLiteral("lv"));
+    m_lv->setGeometry(kListViewRect);
+    m_lv->setColumnCount(static_cast<int>(std::size(kColumns)));
+    QStringList headers;
+    for (const Column& column : kColumns)
+        headers << QString::fromLatin1(column.header);
+    m_lv->setHorizontalHeaderLabels(headers);
+    for (int i = 0; i < m_lv->columnCount(); ++i)
+        m_lv->setColumnWidth(i, kColumns[i].width);
+    m_lv->setShowGrid(true);
+    m_lv->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lv->setWordWrap(false);
+    m_lv->setCornerButtonEnabled(false);
+    m_lv->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_lv->verticalHeader()->hide();
+    m_lv->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_lv->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    QHeaderView* header = m_lv->horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setStretchLastSection(true);
+    header->setMinimumSectionSize(24);
+    // A double click on an entry (not on the empty space below the rows).
+    connect(m_lv, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit lvDblClick();
+    });
+}

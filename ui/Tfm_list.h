@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "playback/IListWindow.h"
+#include "ui/QtListControls.h"
+
+#include <QWidget>
+
+class QTableWidget;
+
+// fm_list: the recordings list, a small window that stays on top, docked
+// under the main window. The skin draws its frame and keys; its own control
+// is the list view lv in the skin's client area.
+class Tfm_list : public QWidget, public IListWindow {
+    Q_OBJECT
+public:
+    explicit Tfm_list(QWidget* parent = nullptr);
+
+    QWidget* Handle() override { return this; }
+    ListViewControl& lv() override { return m_lvControl; }
+    QTableWidget& ListView() { return *m_lv; }
+
+    static constexpr QSize kClientSize{515, 194};
+    static constexpr QRect kListViewRect{16, 24, 458, 156};
+
+signals:
+    // An entry was double-clicked (it is already the selected one).
+    void lvDblClick();
+
+private:
+    QTableWidget* m_lv;
+    TableListControl m_lvControl;
+};
