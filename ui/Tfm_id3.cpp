@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Tfm_id3.h"
 
+#include "ui/SkinnedScrollBars.h"
+
+#include <QEvent>
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 Tfm_id3::Tfm_id3(QWidget* parent)
     : QWidget(parent, Qt::Window),
@@ -32,6 +37,9 @@ Tfm_id3::Tfm_id3(QWidget* parent)
     m_edt_com->setFixedSize(kCommentSize);
     m_edt_com->setTabChangesFocus(true);
     m_edt_com->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Two whole lines fit the small box.
+    m_edt_com->document()->setDocumentMargin(2);
+    UseSkinnedScrollBars(*m_edt_com, palette());
     m_cb_g->setEditable(false);
     m_cb_g->setMaxVisibleItems(12);
 
@@ -56,4 +64,12 @@ Tfm_id3::Tfm_id3(QWidget* parent)
     setTabOrder(m_edt_arist, m_edt_album);
     setTabOrder(m_edt_album, m_edt_com);
     setTabOrder(m_edt_com, m_cb_g);
+}
+
+void Tfm_id3::changeEvent(QEvent* event)
+{
+    // The skin gives the window its palette each time it is applied.
+    if (event->type() == QEvent::PaletteChange)
+        UseSkinnedScrollBars(*m_edt_com, palette());
+    QWidget::changeEvent(event);
 }

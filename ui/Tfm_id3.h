@@ -32,6 +32,9 @@ public:
     static constexpr QRect kFieldsRect{10, 32, 239, 196};
     static constexpr QSize kCommentSize{141, 42};
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QLineEdit* m_edt_title;
     QLineEdit* m_edt_arist;

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Tfm_list.h"
 
+#include "ui/SkinnedScrollBars.h"
+
+#include <QEvent>
+
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -46,9 +50,18 @@ Tfm_list::Tfm_list(QWidget* parent)
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setStretchLastSection(true);
     header->setMinimumSectionSize(24);
+    UseSkinnedScrollBars(*m_lv, palette());
     // A double click on an entry (not on the empty space below the rows).
     connect(m_lv, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit lvDblClick();
     });
+}
+
+void Tfm_list::changeEvent(QEvent* event)
+{
+    // The skin gives the window its palette each time it is applied.
+    if (event->type() == QEvent::PaletteChange)
+        UseSkinnedScrollBars(*m_lv, palette());
+    QWidget::changeEvent(event);
 }

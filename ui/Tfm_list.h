@@ -27,6 +27,9 @@ signals:
     // An entry was double-clicked (it is already the selected one).
     void lvDblClick();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QTableWidget* m_lv;
     TableListControl m_lvControl;

@@ -1,21 +1,18 @@
-// Renders every window definition of the default skin, with Qt controls where
-// the program puts its own, to PNG files under the build directory
+// Renders every window definition of the default skin, with the program's
+// own list and tag windows, to PNG files under the build directory
 // (screenshots/), at 1x and 2x, so a person can look at the product's face.
 // The settings dialog, the real one, is shot by tests/ui.
 #include "tests/skin/SkinTestSupport.h"
 #include "engine/skin/TNCTAmpBar2.h"
 #include "engine/skin/TSkinWindowObject.h"
+#include "engine/GenreNames.h"
+#include "ui/Tfm_id3.h"
+#include "ui/Tfm_list.h"
 
-#include <QComboBox>
 #include <QDir>
-#include <QFormLayout>
-#include <QHeaderView>
 #include <QImage>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSet>
 #include <QTest>
-#include <QTreeWidget>
 
 using namespace skintest;
 
@@ -140,47 +137,41 @@ TEST(Screenshots, MainWindowUnderTheMouse)
 TEST(Screenshots, RecordingsList)
 {
     TSkin skin;
-    QWidget window;
+    Tfm_list window;
     skin.AttachWindow(&window);
     skin.ApplyWindowDefinition(&window, "recorderlist");
-    QTreeWidget lv(&window);
-    lv.setGeometry(skin.ClientArea("recorderlist"));
-    lv.setRootIsDecorated(false);
-    lv.setHeaderLabels({"Name:", "Time", "Date", "path"});
-    const int widths[] = {100, 78, 78, 120};
-    for (int i = 0; i < 4; ++i)
-        lv.setColumnWidth(i, widths[i]);
+    Shoot(window, "recorderlist-empty");
+    ListViewControl& lv = window.lv();
     const QStringList rows[] = {
         {"12-12--16;20;05.mp3", "00:12:34", "12/12/26", "/home/ann/Music/Di Varidave/12-12--16;20;05.mp3"},
-        {"12-12--17;02;41.ogg", "00:03:10", "12/12/26", "/home/ann/Music/Di Varidave/12-12--17;02;41.OGG"},
+        {"12-12--17;02;41.OGG", "00:03:10", "12/12/26", "/home/ann/Music/Di Varidave/12-12--17;02;41.OGG"},
         {"interview.wav", "01:02:03", "01-12-2026", "/home/ann/interview.wav"},
         {"lecture.wma", "00:45:00", "28-11-2026", "/home/ann/lecture.wma"},
+        {"birdsong.raw", "00:00:59", "", "/home/ann/field/birdsong.raw"},
+        {"12-12--18;30;00.mp3", "00:00:42", "12/12/26", "/home/ann/Music/Di Varidave/12-12--18;30;00.mp3"},
+        {"rehearsal.ogg", "00:27:18", "05-12-2026", "/home/ann/rehearsal.ogg"},
+        {"voice memo.wav", "00:01:15", "07-12-2026", "/home/ann/voice memo.wav"},
     };
     for (const QStringList& row : rows)
-        lv.addTopLevelItem(new QTreeWidgetItem(row));
-    lv.topLevelItem(1)->setSelected(true);
+        lv.AddItem(row);
+    lv.SetSelected(1, true);
+    lv.SetSelected(3, true);
     Shoot(window, "recorderlist");
 }
 
 TEST(Screenshots, TagWindow)
 {
     TSkin skin;
-    QWidget window;
+    Tfm_id3 window;
     skin.AttachWindow(&window);
     skin.ApplyWindowDefinition(&window, "MyID3");
-    QWidget fields(&window);
-    fields.setGeometry(skin.ClientArea("MyID3"));
-    QFormLayout form(&fields);
-    QLineEdit title("unknown title"), artist("unknown artist"), album("unknown album");
-    QComboBox genre;
-    genre.addItem("Other");
-    QPlainTextEdit comment;
-    comment.setFixedSize(141, 42);
-    form.addRow("Title:", &title);
-    form.addRow("Artist:", &artist);
-    form.addRow("Album:", &album);
-    form.addRow("Genre:", &genre);
-    form.addRow("Comments:", &comment);
+    for (const QString& name : GenreNames::All())
+        window.cb_g().AddItem(name);
+    window.cb_g().SetItemIndex(17);
+    window.edt_title().SetText("Morning at the river");
+    window.edt_arist().SetText("Ann Field");
+    window.edt_album().SetText("Field recordings 2026");
+    window.edt_com().SetText("Recorded with the new microphone,\nsecond take.");
     Shoot(window, "MyID3");
 }
 
