@@ -251,6 +251,18 @@ TEST_F(PlaybackEndToEnd, TagsSetInTheTagWindowReachARecordingThatIsListedAndPlay
     Click(*program, program->MainWindowWidget(), "tag");
     Tfm_id3& tags = program->TagWindowWidget();
     ASSERT_TRUE(tags.isVisible());
+    EXPECT_EQ(tags.windowTitle(), "ID3 EDIT");
+    // Focus goes title, artist, album, comment, genre.
+    const QStringList fields{"edt_title", "edt_arist", "edt_album", "edt_com", "cb_g"};
+    QStringList order;
+    QWidget* first = tags.findChild<QLineEdit*>("edt_title");
+    for (QWidget* w = first; order.size() < fields.size(); w = w->nextInFocusChain()) {
+        if (fields.contains(w->objectName()) && !order.contains(w->objectName()))
+            order << w->objectName();
+        if (w->nextInFocusChain() == first)
+            break;
+    }
+    EXPECT_EQ(order, fields);
     const auto type = [&tags](const char* field, const QString& text) {
         auto* edit = tags.findChild<QLineEdit*>(field);
         edit->selectAll();
