@@ -5,7 +5,7 @@
 
 TSkinSliderObject::TSkinSliderObject(std::shared_ptr<const SkinDocument> document, const SkinObjectDef& def,
                                      SkinSurface* surface)
-    : TSkinObject(std::move(document), def, surface), m_position(def.position)
+    : TSkinObject(std::move(document), def, surface), m_position(def.position), m_shownKnob(KnobRect())
 {
 }
 
@@ -15,7 +15,29 @@ void TSkinSliderObject::SetPosition(int position)
     if (position == m_position)
         return;
     m_position = position;
-    Invalidate(m_bounds);
+    ShowKnobTravel();
+}
+
+void TSkinSliderObject::Redraw()
+{
+    ShowKnobTravel();
+}
+
+void TSkinSliderObject::ShowKnobTravel()
+{
+    const QRect knob = KnobRect();
+    if (knob == m_shownKnob)
+        return;
+    QRect changed = knob.united(m_shownKnob);
+    if (m_def.orientation == Qt::Horizontal) {
+        changed.setTop(m_bounds.top());
+        changed.setBottom(m_bounds.bottom());
+    } else {
+        changed.setLeft(m_bounds.left());
+        changed.setRight(m_bounds.right());
+    }
+    m_shownKnob = knob;
+    Invalidate(changed);
 }
 
 double TSkinSliderObject::Fraction() const
