@@ -2,22 +2,25 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in Release into their own folder, runs each one (with
 # a private PulseAudio server and a virtual X display where it needs them) and
-# prints one table of ratios against the bare codec loops, parecord, ffmpeg
-# and mpg123. Every benchmark's own output is kept in the log folder.
+# prints one table of ratios against the bare codec loops, parecord, ffmpeg,
+# ffprobe and mpg123. Every benchmark's own output is kept in the log folder.
 #
 #   bash scripts/bench.sh [--seconds N] [--quick]
 #
 # --seconds N  length of each live capture/recording run (default 60)
-# --quick      one encoding run instead of three, live runs of 20 s
+# --quick      one encoding run instead of three, live runs of 20 s, 22
+#              files of 60 s to add to the list instead of 100 of 5 minutes
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VOREL_BENCH_BUILD_DIR:-$root/build-bench}"
 seconds=60
 runs=3
+list_files=100
+list_seconds=300
 while [[ $# -gt 0 ]]; do
   case "$1" in
   --seconds) seconds=${2:?}; shift 2 ;;
-  --quick) seconds=20; runs=1; shift ;;
+  --quick) seconds=20; runs=1; list_files=22; list_seconds=60; shift ;;
   -h | --help) sed -n '3,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
@@ -26,7 +29,7 @@ done
 "$root/scripts/deps.sh" --bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVOREL_SANITIZE=OFF -DVOREL_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target vorel_file_bench PulseCaptureBench PulsePlaybackBench \
-  SkinPaintBench LiveRecordingBench
+  SkinPaintBench LiveRecordingBench ListAddBench PlaybackCostBench
 
 logs=$(mktemp -d /tmp/vorel-bench.XXXXXX)
 pulse_dir=$(mktemp -d /tmp/vorel-pulse.XXXXXX)
@@ -64,6 +67,18 @@ echo "== whole program recording MP3 against ffmpeg, $seconds s; log: $logs/live
 xvfb-run -a "$bench/LiveRecordingBench" --seconds "$seconds" 2>/dev/null | tee "$logs/live.txt"
 read -r ours theirs ratio < <(awk '/vorel-recorder/ {o=$(NF-4)} /^  ffmpeg/ {t=$(NF-4)} /ratio ours/ {print o, t, $NF}' "$logs/live.txt")
 row "live MP3 recording vs ffmpeg (% core)" "$ours" "$theirs" "$ratio"
+
+echo "== adding $list_files files of $list_seconds s to the list against ffprobe; log: $logs/listadd.txt"
+"$bench/ListAddBench" --files "$list_files" --seconds "$list_seconds" | tee "$logs/listadd.txt"
+read -r ours theirs ratio < <(awk '/^per file, all kinds/ {gsub(/[(),]/, ""); print $6, $9, $12}' "$logs/listadd.txt")
+row "list add probe vs ffprobe (ms per file)" "$ours" "$theirs" "$ratio"
+
+echo "== whole program playing MP3 against mpg123, $seconds s; log: $logs/playcost.txt"
+xvfb-run -a "$bench/PlaybackCostBench" --seconds "$seconds" 2>/dev/null | tee "$logs/playcost.txt"
+ours=$(sed -nE 's/^over .*program CPU .*\(([0-9.]+) % of a core.*/\1/p' "$logs/playcost.txt")
+theirs=$(sed -nE 's/^over the same span: mpg123 CPU .*\(([0-9.]+) % of a core.*/\1/p' "$logs/playcost.txt")
+ratio=$(sed -nE 's/^program \/ mpg123 = ([0-9.]+).*/\1/p' "$logs/playcost.txt")
+row "MP3 playback vs mpg123 (% core)" "$ours" "$theirs" "$ratio"
 
 echo "== playback memory and CPU; log: $logs/playback.txt"
 "$bench/PulsePlaybackBench" "$seconds" | tee "$logs/playback.txt"
