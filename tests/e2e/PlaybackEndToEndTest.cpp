@@ -195,21 +195,24 @@ struct PositionRun {
 };
 
 // The runs of consecutive file positions in a capture: a new run starts
-// after silence or where a frame does not follow the one before.
+// where a frame does not follow the one heard before it, or after half a
+// second of silence (a pause). A shorter silence between following frames
+// (the sink ran dry for a moment) leaves the run whole.
 std::vector<PositionRun> Runs(const std::vector<float>& capture)
 {
     std::vector<PositionRun> runs;
     qint64 previous = 0;
+    qint64 previousFrame = 0;
     for (std::size_t i = 0; i + 1 < capture.size(); i += 2) {
         if (capture[i + 1] < 0.1f)
             continue;
+        const qint64 frame = static_cast<qint64>(i / 2);
         const qint64 position = PositionOf(capture[i], capture[i + 1]);
-        // A frame that follows the last one heard goes on with its run,
-        // even after a silence (the sink ran dry for a moment).
-        if (runs.empty() || position != previous + 1)
-            runs.push_back({static_cast<qint64>(i / 2), position, position});
+        if (runs.empty() || position != previous + 1 || frame - previousFrame > kRate / 2)
+            runs.push_back({frame, position, position});
         runs.back().lastPosition = position;
         previous = position;
+        previousFrame = frame;
     }
     return runs;
 }
