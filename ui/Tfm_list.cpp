@@ -4,6 +4,7 @@
 #include "ui/SkinnedScrollBars.h"
 
 #include <QEvent>
+#include <QShowEvent>
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -64,4 +65,11 @@ void Tfm_list::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange)
         UseSkinnedScrollBars(*m_lv, palette());
     QWidget::changeEvent(event);
+}
+
+void Tfm_list::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && m_clientArea)
+        m_lv->setGeometry(m_clientArea());
 }
