@@ -3,14 +3,13 @@
 
 #include "ui/SkinnedScrollBars.h"
 
-#include <QEvent>
-#include <QShowEvent>
-
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QTextDocument>
 
 Tfm_id3::Tfm_id3(QWidget* parent)

@@ -4,9 +4,8 @@
 #include "ui/SkinnedScrollBars.h"
 
 #include <QEvent>
-#include <QShowEvent>
-
 #include <QHeaderView>
+#include <QShowEvent>
 #include <QTableWidget>
 
 namespace {
