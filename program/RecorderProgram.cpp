@@ -5,6 +5,7 @@
 #include "settings/SettingsDialog.h"
 #include "app/VorelApplication.h"
 #include "engine/skin/TSkin.h"
+#include "mainwindow/SkinNames.h"
 #include "playback/RecordingsList.h"
 
 RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& skinFile, IDialogs* dialogs)
@@ -38,6 +39,15 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     });
     fm_set.Connect(main->SetDialog());
     fm_dir.Connect(main->SetDialog().DirChooser());
+    const auto clientArea = [main](QLatin1StringView definition, QRect fallback) {
+        return [main, definition, fallback] {
+            if (auto* skin = dynamic_cast<TSkin*>(main->OwnComponents().Skin1.get()))
+                return skin->ClientArea(QString(definition));
+            return fallback;
+        };
+    };
+    fm_list.SetClientArea(clientArea(kListWindowSkin, Tfm_list::kListViewRect));
+    fm_id3.SetClientArea(clientArea(kTagWindowSkin, Tfm_id3::kFieldsRect));
     QObject::connect(&fm_list, &Tfm_list::lvDblClick, main, [main] { main->List().lvDblClick(); });
 }
 

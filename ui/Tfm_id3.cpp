@@ -3,17 +3,18 @@
 
 #include "ui/SkinnedScrollBars.h"
 
-#include <QEvent>
-
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QTextDocument>
 
 Tfm_id3::Tfm_id3(QWidget* parent)
     : QWidget(parent, Qt::Window),
+      m_fields(new QWidget(this)),
       m_edt_title(new QLineEdit),
       m_edt_arist(new QLineEdit),
       m_edt_album(new QLineEdit),
@@ -43,9 +44,8 @@ Tfm_id3::Tfm_id3(QWidget* parent)
     m_cb_g->setEditable(false);
     m_cb_g->setMaxVisibleItems(12);
 
-    auto* fields = new QWidget(this);
-    fields->setGeometry(kFieldsRect);
-    auto* form = new QFormLayout(fields);
+    m_fields->setGeometry(kFieldsRect);
+    auto* form = new QFormLayout(m_fields);
     form->setContentsMargins(10, 10, 10, 8);
     form->setHorizontalSpacing(10);
     form->setVerticalSpacing(8);
@@ -72,4 +72,11 @@ void Tfm_id3::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange)
         UseSkinnedScrollBars(*m_edt_com, palette());
     QWidget::changeEvent(event);
+}
+
+void Tfm_id3::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && m_clientArea)
+        m_fields->setGeometry(m_clientArea());
 }

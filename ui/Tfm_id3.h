@@ -6,6 +6,7 @@
 #include "ui/QtListControls.h"
 
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -27,15 +28,21 @@ public:
     ComboControl& cb_g() override { return m_genreControl; }
     void Close() override { close(); }
 
+    // Where the skin wants the fields (window coordinates); asked at each
+    // show, after the skin is applied.
+    void SetClientArea(std::function<QRect()> clientArea) { m_clientArea = std::move(clientArea); }
+
     static constexpr QSize kClientSize{259, 275};
-    // Where the fields go: the client area of the skin's "MyID3".
+    // The fields' place until the skin gives its own.
     static constexpr QRect kFieldsRect{10, 32, 239, 196};
     static constexpr QSize kCommentSize{141, 42};
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* m_fields;
     QLineEdit* m_edt_title;
     QLineEdit* m_edt_arist;
     QLineEdit* m_edt_album;
@@ -46,4 +53,5 @@ private:
     LineEditTextControl m_albumControl;
     PlainTextControl m_commentControl;
     ComboBoxControl m_genreControl;
+    std::function<QRect()> m_clientArea;
 };

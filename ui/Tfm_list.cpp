@@ -4,8 +4,8 @@
 #include "ui/SkinnedScrollBars.h"
 
 #include <QEvent>
-
 #include <QHeaderView>
+#include <QShowEvent>
 #include <QTableWidget>
 
 namespace {
@@ -64,4 +64,11 @@ void Tfm_list::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange)
         UseSkinnedScrollBars(*m_lv, palette());
     QWidget::changeEvent(event);
+}
+
+void Tfm_list::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && m_clientArea)
+        m_lv->setGeometry(m_clientArea());
 }

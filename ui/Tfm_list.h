@@ -5,6 +5,7 @@
 #include "ui/QtListControls.h"
 
 #include <QWidget>
+#include <functional>
 
 class QTableWidget;
 
@@ -20,7 +21,12 @@ public:
     ListViewControl& lv() override { return m_lvControl; }
     QTableWidget& ListView() { return *m_lv; }
 
+    // Where the skin wants the list view (window coordinates); asked at each
+    // show, after the skin is applied.
+    void SetClientArea(std::function<QRect()> clientArea) { m_clientArea = std::move(clientArea); }
+
     static constexpr QSize kClientSize{515, 194};
+    // The list view's place until the skin gives its own.
     static constexpr QRect kListViewRect{16, 24, 458, 156};
 
 signals:
@@ -29,8 +35,10 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QTableWidget* m_lv;
     TableListControl m_lvControl;
+    std::function<QRect()> m_clientArea;
 };

@@ -245,8 +245,10 @@ protected:
 // the audio on). So a capture misses up to that much at the head of every
 // new stream (paplay's streams show the same) and may hold that much more
 // at the end of a stream that stopped, and is exact everywhere else. The
-// monitor here asks for 10 ms; twice that bounds it.
-constexpr qint64 kMonitorReach = kRate * 20 / 1000;
+// monitor here asks for 10 ms; 5 to 15 ms were seen, and a loaded machine
+// may let the sink run further ahead. Anything the program itself skipped
+// or repeated would be the audio it had queued: hundreds of milliseconds.
+constexpr qint64 kMonitorReach = kRate * 30 / 1000;
 
 TEST_F(PlaybackEndToEnd, TagsSetInTheTagWindowReachARecordingThatIsListedAndPlaysWhole)
 {

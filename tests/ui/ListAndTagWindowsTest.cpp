@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The list and tag windows as real Qt windows on the offscreen platform: the
+// list view's columns and selection as the logic reaches them, the double
+// click, and both windows placing their controls where the skin says.
+#include "ui/Tfm_id3.h"
+#include "ui/Tfm_list.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ListWindow, HasItsFourColumnsAndSelectsWholeRowsSeveralAtOnce)
+{
+    Tfm_list window;
+    const QTableWidget& lv = window.ListView();
+    ASSERT_EQ(lv.columnCount(), 4);
+    const std::pair<const char*, int> columns[] = {{"Name:", 100}, {"Time", 78}, {"Date", 78}, {"path", 120}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(lv.horizontalHeaderItem(i)->text(), columns[i].first);
+        if (i < 3) { // the last one takes what is left
+            EXPECT_EQ(lv.columnWidth(i), columns[i].second);
+        }
+    }
+    EXPECT_TRUE(lv.showGrid());
+    EXPECT_EQ(lv.selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(lv.selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(lv.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(lv.horizontalHeader()->sectionsClickable());
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(window.size(), QSize(515, 194));
+}
+
+TEST(ListWindow, EntriesAndSelectionAsTheLogicSeesThem)
+{
+    Tfm_list window;
+    ListViewControl& lv = window.lv();
+    for (const char* name : {"a", "b", "c", "d"})
+        lv.AddItem({name, "00:00:01", "", QStringLiteral("/m/%1.wav").arg(name)});
+    ASSERT_EQ(lv.Count(), 4);
+    EXPECT_EQ(lv.Text(2, 3), "/m/c.wav");
+    EXPECT_EQ(lv.Text(2, 2), "");
+    EXPECT_EQ(lv.Text(9, 0), "");
+    lv.SetSelected(1, true);
+    lv.SetSelected(3, true);
+    EXPECT_TRUE(lv.Selected(1) && lv.Selected(3));
+    EXPECT_FALSE(lv.Selected(0) || lv.Selected(2));
+    // Deleting a row moves the later ones up with their selection.
+    lv.Delete(1);
+    EXPECT_EQ(lv.Count(), 3);
+    EXPECT_EQ(lv.Text(1, 0), "c");
+    EXPECT_FALSE(lv.Selected(1));
+    EXPECT_TRUE(lv.Selected(2));
+    lv.SetSelected(2, false);
+    EXPECT_FALSE(lv.Selected(2));
+    lv.Clear();
+    EXPECT_EQ(lv.Count(), 0);
+}
+
+TEST(ListWindow, ADoubleClickOnAnEntryIsReportedButNotOneOnTheEmptySpace)
+{
+    Tfm_list window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.lv().AddItem({"a", "00:00:01", "", "/m/a.wav"});
+    QSignalSpy clicks(&window, &Tfm_list::lvDblClick);
+    QTableWidget& table = window.ListView();
+    // A double click is a press and release, then a second press that
+    // arrives as the double click.
+    const auto doubleClick = [&table](QPoint at) {
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(table.visualItemRect(table.item(0, 0)).center());
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_TRUE(window.lv().Selected(0));
+    doubleClick(QPoint(20, table.viewport()->height() - 5));
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(Windows, PlaceTheirControlsInTheSkinsClientArea)
+{
+    Tfm_list list;
+    EXPECT_EQ(list.ListView().geometry(), Tfm_list::kListViewRect);
+    list.SetClientArea([] { return QRect(20, 30, 400, 120); });
+    list.show();
+    EXPECT_EQ(list.ListView().geometry(), QRect(20, 30, 400, 120));
+
+    Tfm_id3 tags;
+    auto* comment = tags.findChild<QPlainTextEdit*>("edt_com");
+    ASSERT_TRUE(comment);
+    const QWidget* fields = comment->parentWidget();
+    EXPECT_EQ(fields->geometry(), Tfm_id3::kFieldsRect);
+    tags.SetClientArea([] { return QRect(12, 40, 235, 190); });
+    tags.show();
+    EXPECT_EQ(fields->geometry(), QRect(12, 40, 235, 190));
+}
+
+TEST(TagWindow, FieldsAsTheLogicSeesThem)
+{
+    Tfm_id3 window;
+    EXPECT_EQ(window.windowTitle(), "ID3 EDIT");
+    EXPECT_EQ(window.size(), QSize(259, 275));
+    auto* comment = window.findChild<QPlainTextEdit*>("edt_com");
+    EXPECT_EQ(comment->size(), QSize(141, 42));
+    EXPECT_FALSE(window.findChild<QComboBox*>("cb_g")->isEditable());
+    window.edt_com().SetText("first\nsecond");
+    EXPECT_EQ(window.edt_com().Text(), "first\nsecond");
+    EXPECT_EQ(comment->document()->blockCount(), 2);
+    window.edt_title().SetText("Take");
+    EXPECT_EQ(window.edt_title().Text(), "Take");
+    window.cb_g().AddItem("Blues");
+    EXPECT_EQ(window.cb_g().ItemIndex(), -1) << "a new list starts with no row chosen";
+}
+
+} // namespace
