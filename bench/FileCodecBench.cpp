@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encodes 10 minutes of stereo 44.1 kHz audio through CodecAudioFile2's
 // WriteBlock in 300 ms blocks and through the bare library loop, and prints
 // both times and their ratio (goal: ratio <= 1.05); then reads each file

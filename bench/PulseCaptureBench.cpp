@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPU cost of capturing through PulseAudioRecord2, beside parecord.
 //
 // Each run captures the default source as stereo 44.1 kHz in 300 ms blocks,

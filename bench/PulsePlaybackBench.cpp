@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory and CPU of a long playback through PulseAudioPlayer2 fed the way
 // the program feeds it: two blocks of 4100 frames at the start, then one more
 // per OnRequestOnLoadArray and one per OnEndArrayPlay, read from a generated

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How much a repaint of the skinned main window costs, whole and for the
 // parts that change while recording (the time text, one level bar), at 1x
 // and 2x. Level meters update 10 to 20 times a second, so their cost matters

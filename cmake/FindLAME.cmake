@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Finds the LAME MP3 encoder, which ships no pkg-config file, and provides
 # the imported target LAME::LAME (headers as <lame/lame.h>).
 find_path(LAME_INCLUDE_DIR lame/lame.h)

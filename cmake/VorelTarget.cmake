@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings are errors in our own code; sanitizers when asked for.
 function(vorel_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)

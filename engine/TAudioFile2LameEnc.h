@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // MP3 encoder settings; handed to TAudioFile2::SetRo3Zavoder, after which the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/RealComponents.h"
 
 #include "engine/files/CodecAudioFile2.h"

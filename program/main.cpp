@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: no arguments are read; the settings live in
 // "troviRecord.ini". The skin is looked for beside the executable (a build
 // tree, or a copy of one's own) and then in the installed data folder, found

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a private PulseAudio server with two null sinks in its own runtime
 # directory: "pulse-private.sh start DIR" prints the server address and
 # writes DIR/pid; "pulse-private.sh stop DIR" stops it by that process id.

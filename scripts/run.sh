@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the recorder and starts it. On a machine
 # with no reachable sound server it starts a private PulseAudio server with a
 # null sink for the recorder; with no display it runs under a virtual one.

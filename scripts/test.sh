@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything with AddressSanitizer and UBSan,
 # starts a private PulseAudio server and a private PipeWire server (with its
 # PulseAudio service), runs every test, and stops both servers by their

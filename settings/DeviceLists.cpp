@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/DeviceLists.h"
 
 #include "engine/TAudioRecord2.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/ValueTables.h"
 
 const std::array<const char*, 47> WmaProfileNames{

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/pulse/PulseAudioPlayer2.h"
 
 #include "engine/OperationError.h"

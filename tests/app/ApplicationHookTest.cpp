@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Errors that escape an event handler reach the program's one hook through
 // the application object, and the program keeps running.
 #include "engine/OperationError.h"

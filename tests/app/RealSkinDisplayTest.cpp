@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and the main window display against the real skin engine, the
 // default skin and real level bars (audio components stay fakes here).
 #include "tests/support/MainWindowFixture.h"

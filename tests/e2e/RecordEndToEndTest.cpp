@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, end to end: real capture from a private sound server
 // (a tone played into its null sink), the real skin engine on the offscreen
 // platform, real encoders. A test clicks "recorder", pauses, resumes and

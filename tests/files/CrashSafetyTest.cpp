@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recording process killed with SIGKILL leaves a file that our reader and
 // ffprobe open, short of at most about one second.
 #include "engine/files/CodecAudioFile2.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recording in a process of its own, for the tests that kill it or limit
 // its file size. Usage:
 //   file_writer_child PATH "SETUP" SECONDS kill        writes, reports, waits to be killed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CheckMp3Format/CheckOggFormat answer what the encoders take, and the MP3
 // settings object switches between CBR and VBR as the recording asks.
 #include "engine/files/CodecAudioFile2.h"

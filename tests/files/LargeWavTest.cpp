@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A WAV recording that passes 4 GiB becomes RF64 instead of breaking its
 // 32-bit header; smaller ones stay plain WAV.
 #include "engine/files/CodecAudioFile2.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader: files of other programs (made with ffmpeg), sample-exact Seek,
 // the end of a file, and bad input.
 #include "engine/files/CodecAudioFile2.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every writer option: write a tone, read it back through our reader and
 // through ffprobe/ffmpeg, and check rate, channels, duration and the tone.
 #include "engine/files/CodecAudioFile2.h"

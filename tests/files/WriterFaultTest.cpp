@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writer failures: unwritable places, a full disk in the middle of a
 // recording (a file-size limit in a child process), and misuse.
 #include "engine/files/CodecAudioFile2.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback into the private server's default null sink, judged by capturing
 // its monitor: the sound arrives whole and at the right pitch, volume and mute
 // act on it, stop silences at once, and with the program's feeding rule the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capture from the private test server: devices and lines as the server has
 // them, blocks of the asked size and format, the tone that was played (by
 // paplay, independently of our player), levels, the pause path and a stalled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults never crash or hang: no server at all, the server killed while
 // recording or playing (a private server of the test's own), a recording
 // device that disappears, and a recording buffer that overflows. Faults that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture ring buffer: order across the wrap, refusal instead of
 // overwriting when full, and one writer plus one reader thread at once.
 #include "engine/pulse/RingBuffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/OperationError.h"
 #include "settings/SettingsIni.h"
 #include "tests/support/TempDir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level bar draws its Value within its range, lit in colour up to the
 // value, and repaints only when the lit length changes.
 #include "engine/skin/TNCTAmpBar2.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse input on skinned windows, sent with QTest on the offscreen platform:
 // the events carry the object under the mouse, hidden objects get none,
 // sliders and windows can be dragged, "min" and "close" act by themselves,

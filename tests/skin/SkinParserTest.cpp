@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The skin file parser and LoadSkin's contract: good files load, damaged ones
 // are refused with a message that names the file and locates the fault, and
 // the engine then falls back to its built-in skin.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders every window definition of the default skin, with the program's
 // own list and tag windows, to PNG files under the build directory
 // (screenshots/), at 1x and 2x, so a person can look at the product's face.

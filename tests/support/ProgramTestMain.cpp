@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main() of tests that need the program's own application object, so
 // that errors escaping event handlers reach its hook as in the program.
 #include "app/VorelApplication.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every test program runs inside a QApplication (offscreen platform), so that
 // widgets, timers and queued events work as they do in the program.
 #include <QApplication>

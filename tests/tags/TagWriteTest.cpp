@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tags written into each format read back through TagLib and ffprobe, and
 // leave the audio playable.
 #include "engine/files/CodecAudioFile2.h"
