@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Tfm_main.h"
 
-#include "recording/CapturePump.h"
 #include "app/CommandDispatch.h"
-#include "settings/DeviceLists.h"
+#include "app/WindowToggles.h"
 #include "engine/Dialogs.h"
 #include "engine/INCTAmpBar2.h"
-#include "settings/ISetWindow.h"
 #include "engine/OperationError.h"
-#include "playback/PlaybackSession.h"
-#include "recording/RecordingSession.h"
-#include "playback/RecordingsList.h"
 #include "playback/IListWindow.h"
 #include "playback/ITagWindow.h"
+#include "playback/PlaybackSession.h"
+#include "playback/RecordingsList.h"
 #include "playback/TagEditor.h"
-#include "app/WindowToggles.h"
+#include "recording/CapturePump.h"
+#include "recording/RecordingSession.h"
+#include "settings/DeviceLists.h"
+#include "settings/ISetWindow.h"
 #include "settings/SettingsDialog.h"
 #include "settings/SettingsIni.h"
 
@@ -36,24 +36,23 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
           *m_windows.fm_set, *m_windows.fm_dir, *m_components.AudioRecord1, *m_components.AudioFileWrite,
           *m_settingsIni, *m_windows.Dialogs, *m_components.Skin1, m_state.SettingsWindowOpen, m_state.IsRecording,
           m_state.RecordPaused})),
-      m_playback(std::make_unique<PlaybackSession>(PlaybackSession::Collaborators{
-          m_state, m_display, *m_windows.Dialogs, *m_components.AudioPlayer21, *m_components.AudioFilepaly,
-          m_windows.fm_list->lv()})),
+      m_playback(std::make_unique<PlaybackSession>(
+          PlaybackSession::Collaborators{m_state, m_display, *m_windows.Dialogs, *m_components.AudioPlayer21,
+                                         *m_components.AudioFilepaly, m_windows.fm_list->lv()})),
       m_list(std::make_unique<RecordingsList>(RecordingsList::Collaborators{
-          m_state, *m_windows.Dialogs, m_display, m_windows.fm_list->lv(), *m_components.AudioFileProbe,
-          *m_playback})),
+          m_state, *m_windows.Dialogs, m_display, m_windows.fm_list->lv(), *m_components.AudioFileProbe, *m_playback})),
       m_tagEditor(std::make_unique<TagEditor>(*m_settingsIni, *m_windows.fm_id3)),
       m_recording(std::make_unique<RecordingSession>(RecordingSession::Collaborators{
           m_state, m_display, *m_settingsIni, *m_windows.Dialogs, *m_components.AudioRecord1,
           *m_components.AudioFileWrite, *m_components.AudioFile2LameEnc, *m_components.AudioInformation21,
           *m_settingsDialog, *m_list})),
-      m_pump(std::make_unique<CapturePump>(m_state, m_display, *m_components.AudioRecord1,
-                                           *m_components.AudioFileWrite)),
+      m_pump(
+          std::make_unique<CapturePump>(m_state, m_display, *m_components.AudioRecord1, *m_components.AudioFileWrite)),
       m_windowToggles(std::make_unique<WindowToggles>(m_state, m_windows.fm_list->Handle(), m_windows.fm_set,
                                                       m_windows.fm_id3->Handle())),
-      m_dispatch(std::make_unique<CommandDispatch>(CommandDispatch::Targets{
-          m_state, *m_windows.Dialogs, *m_settingsIni, *m_recording, *m_playback, *m_list, *m_settingsDialog,
-          *m_tagEditor, *m_windowToggles}))
+      m_dispatch(std::make_unique<CommandDispatch>(
+          CommandDispatch::Targets{m_state, *m_windows.Dialogs, *m_settingsIni, *m_recording, *m_playback, *m_list,
+                                   *m_settingsDialog, *m_tagEditor, *m_windowToggles}))
 {
     ISkin* skin = m_components.Skin1.get();
     connect(skin, &ISkin::OnClick, this,
@@ -70,7 +69,8 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
     TAudioPlayer2* player = m_components.AudioPlayer21.get();
     connect(player, &TAudioPlayer2::OnTimer, this,
             [this](qint64 samples, int left, int right) { m_playback->AudioPlayer21Timer(samples, left, right); });
-    connect(player, &TAudioPlayer2::OnRequestOnLoadArray, this, [this] { m_playback->AudioPlayer21RequestOnLoadArray(); });
+    connect(player, &TAudioPlayer2::OnRequestOnLoadArray, this,
+            [this] { m_playback->AudioPlayer21RequestOnLoadArray(); });
     connect(player, &TAudioPlayer2::OnEndArrayPlay, this, [this] { m_playback->AudioPlayer21EndArrayPlay(); });
     connect(player, &TAudioPlayer2::OnEndPlay, this, [this] { m_playback->AudioPlayer21EndPlay(); });
     TAudioRecord2* capture = m_components.AudioRecord1.get();

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "app/Components.h"
+#include "app/Windows.h"
 #include "mainwindow/MainDisplay.h"
 #include "mainwindow/MainWindowState.h"
-#include "app/Windows.h"
 
 #include <QObject>
 #include <QString>

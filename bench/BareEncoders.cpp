@@ -93,7 +93,7 @@ void VorbisLoop(const QString& path, const std::vector<AudioBlock>& blocks, int 
     vorbis_comment_clear(&comment);
 }
 
-}  // namespace
+} // namespace
 
 namespace BareEncoders {
 
@@ -111,8 +111,8 @@ void Mp3Cbr(const QString& path, const std::vector<AudioBlock>& blocks, int repe
     std::vector<unsigned char> buffer(1 << 20);
     for (int r = 0; r < repeat; ++r) {
         for (const AudioBlock& b : blocks) {
-            const int bytes = lame_encode_buffer_interleaved_ieee_float(lame, b.data(), static_cast<int>(b.size() / kChannels),
-                                                                        buffer.data(), static_cast<int>(buffer.size()));
+            const int bytes = lame_encode_buffer_interleaved_ieee_float(
+                lame, b.data(), static_cast<int>(b.size() / kChannels), buffer.data(), static_cast<int>(buffer.size()));
             std::fwrite(buffer.data(), 1, static_cast<size_t>(bytes), out.get());
         }
     }
@@ -226,4 +226,4 @@ void Wav16(const QString& path, const std::vector<AudioBlock>& blocks, int repea
     sf_close(file);
 }
 
-}  // namespace BareEncoders
+} // namespace BareEncoders

@@ -19,4 +19,4 @@ void OggQuality(const QString& path, const std::vector<AudioBlock>& blocks, int 
 void Wma(const QString& path, const std::vector<AudioBlock>& blocks, int repeat, int kbps);
 void Wav16(const QString& path, const std::vector<AudioBlock>& blocks, int repeat);
 
-}  // namespace BareEncoders
+} // namespace BareEncoders

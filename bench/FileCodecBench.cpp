@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
-constexpr int kBlockFrames = kRate * 3 / 10;  // 300 ms, as the recorder writes
+constexpr int kBlockFrames = kRate * 3 / 10; // 300 ms, as the recorder writes
 constexpr int kSeconds = 600;
 
 // 30 s of varied music-like audio (two drifting tones and some noise),
@@ -42,7 +42,8 @@ std::vector<AudioBlock> MakeBlocks()
         for (int i = 0; i < kBlockFrames; ++i) {
             const double t = static_cast<double>(start + i) / kRate;
             const double f = 220.0 * (1.0 + 0.5 * std::sin(t * 0.3));
-            const double v = 0.3 * std::sin(2 * std::numbers::pi * f * t) + 0.2 * std::sin(2 * std::numbers::pi * 3.01 * f * t);
+            const double v =
+                0.3 * std::sin(2 * std::numbers::pi * f * t) + 0.2 * std::sin(2 * std::numbers::pi * 3.01 * f * t);
             block[static_cast<size_t>(2 * i)] = static_cast<float>(v) + noise(random);
             block[static_cast<size_t>(2 * i + 1)] = static_cast<float>(0.8 * v) + noise(random);
         }
@@ -76,7 +77,7 @@ struct Format {
     std::function<void(const QString&, const std::vector<AudioBlock>&, int)> bare;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -113,9 +114,11 @@ int main(int argc, char** argv)
              f.SetRo3Zavoder(lame);
          },
          [](const QString& p, const std::vector<AudioBlock>& b, int r) { BareEncoders::Mp3Cbr(p, b, r, 128, 5); }},
-        {"OGG managed 128k", "bench-managed.OGG", [](CodecAudioFile2& f) { f.SetOggFormat(kRate, kChannels, 128, 128, 128, -1); },
+        {"OGG managed 128k", "bench-managed.OGG",
+         [](CodecAudioFile2& f) { f.SetOggFormat(kRate, kChannels, 128, 128, 128, -1); },
          [](const QString& p, const std::vector<AudioBlock>& b, int r) { BareEncoders::OggManaged(p, b, r, 128); }},
-        {"OGG quality 300", "bench-q300.OGG", [](CodecAudioFile2& f) { f.SetOggFormat(kRate, kChannels, 128, 128, 128, 300); },
+        {"OGG quality 300", "bench-q300.OGG",
+         [](CodecAudioFile2& f) { f.SetOggFormat(kRate, kChannels, 128, 128, 128, 300); },
          [](const QString& p, const std::vector<AudioBlock>& b, int r) { BareEncoders::OggQuality(p, b, r, 0.3f); }},
         {"WMA row 9 (44.1k 128k)", "bench.wma", [](CodecAudioFile2& f) { f.SetWmaProfile(10); },
          [](const QString& p, const std::vector<AudioBlock>& b, int r) { BareEncoders::Wma(p, b, r, 128); }},
@@ -160,8 +163,8 @@ int main(int argc, char** argv)
             for (AudioBlock block = file.ReadBlock(4100); !block.empty(); block = file.ReadBlock(4100))
                 frames += static_cast<qint64>(block.size()) / kChannels;
         });
-        std::printf("%-24s %9.3fs %11.0fx  (%lld frames)\n", format.name, time, static_cast<double>(frames) / kRate / time,
-                    static_cast<long long>(frames));
+        std::printf("%-24s %9.3fs %11.0fx  (%lld frames)\n", format.name, time,
+                    static_cast<double>(frames) / kRate / time, static_cast<long long>(frames));
     }
     return 0;
 }

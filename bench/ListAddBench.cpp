@@ -64,9 +64,9 @@ ours). Files already in the directory are reused.
 struct Kind {
     const char* name;
     const char* extension;
-    QStringList ffmpeg;                            // output options; empty: our writer makes it
-    std::function<void(CodecAudioFile2&)> setup;   // our writer's format
-    QStringList ffprobeInput;                      // for headerless files
+    QStringList ffmpeg;                          // output options; empty: our writer makes it
+    std::function<void(CodecAudioFile2&)> setup; // our writer's format
+    QStringList ffprobeInput;                    // for headerless files
 };
 
 std::vector<Kind> Kinds()
@@ -75,7 +75,9 @@ std::vector<Kind> Kinds()
     return {
         {"mp3 cbr 128k (ffmpeg)", ".mp3", {"-c:a", "libmp3lame", "-b:a", "128k"}, {}, {}},
         {"mp3 vbr, no xing (ffmpeg)", ".mp3", {"-c:a", "libmp3lame", "-q:a", "2", "-write_xing", "0"}, {}, {}},
-        {"mp3 vbr (ours)", ".mp3", {},
+        {"mp3 vbr (ours)",
+         ".mp3",
+         {},
          [](CodecAudioFile2& f) {
              static LameEncSettings lame;
              lame.SetVbrQuality(2);
@@ -137,9 +139,10 @@ bool MakeFile(const Kind& kind, int index, const QString& path, int seconds)
         return QFileInfo::exists(path);
     }
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i",
-                                       QStringLiteral("aevalsrc=%1:s=44100:d=%2").arg(Expression(index)).arg(seconds)}
-                               + kind.ffmpeg + QStringList{path});
+    ffmpeg.start("ffmpeg",
+                 QStringList{"-v", "error", "-y", "-f", "lavfi", "-i",
+                             QStringLiteral("aevalsrc=%1:s=44100:d=%2").arg(Expression(index)).arg(seconds)}
+                     + kind.ffmpeg + QStringList{path});
     ffmpeg.waitForFinished(-1);
     return ffmpeg.exitCode() == 0 && QFileInfo::exists(path);
 }
@@ -194,8 +197,9 @@ public:
 double FfprobeDuration(const Kind& kind, const QString& path)
 {
     QProcess probe;
-    probe.start("ffprobe", kind.ffprobeInput + QStringList{"-v", "error", "-show_entries", "format=duration", "-of",
-                                                            "csv=p=0", path});
+    probe.start("ffprobe",
+                kind.ffprobeInput
+                    + QStringList{"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", path});
     probe.waitForFinished(-1);
     bool ok = false;
     const double seconds = QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble(&ok);
@@ -257,8 +261,11 @@ int main(int argc, char** argv)
     std::vector<File> files;
     for (int i = 0; i < fileCount; ++i) {
         const Kind& kind = kinds[static_cast<size_t>(i) % kinds.size()];
-        const QString path = QStringLiteral("%1/%2-%3%4").arg(directory).arg(i, 3, 10, QLatin1Char('0'))
-                                 .arg(QString::fromLatin1(kind.name).section(' ', 0, 0)).arg(kind.extension);
+        const QString path = QStringLiteral("%1/%2-%3%4")
+                                 .arg(directory)
+                                 .arg(i, 3, 10, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(kind.name).section(' ', 0, 0))
+                                 .arg(kind.extension);
         try {
             if (!MakeFile(kind, i, path, seconds)) {
                 std::fprintf(stderr, "could not make %s\n", qPrintable(path));

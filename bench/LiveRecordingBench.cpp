@@ -109,8 +109,8 @@ int main(int argc, char** argv)
     QProcess tone;
     tone.start(QStringLiteral("ffmpeg"),
                {"-hide_banner", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
-                QStringLiteral("sine=frequency=1000:duration=%1").arg(seconds + 30), "-af", "volume=0.5", "-f",
-                "pulse", "vorel-bench-tone"});
+                QStringLiteral("sine=frequency=1000:duration=%1").arg(seconds + 30), "-af", "volume=0.5", "-f", "pulse",
+                "vorel-bench-tone"});
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 
@@ -126,8 +126,8 @@ int main(int argc, char** argv)
     // Start-up and the tone settle first; then both record over the same span.
     QTimer::singleShot(2000, &app, [&] {
         ffmpeg.start(QStringLiteral("ffmpeg"),
-                     {"-hide_banner", "-loglevel", "error", "-f", "pulse", "-i", "default", "-ac", "2", "-ar",
-                      "44100", "-c:a", "libmp3lame", "-b:a", "128k", "-compression_level", "5", "-y",
+                     {"-hide_banner", "-loglevel", "error", "-f", "pulse", "-i", "default", "-ac", "2", "-ar", "44100",
+                      "-c:a", "libmp3lame", "-b:a", "128k", "-compression_level", "5", "-y",
                       dir.filePath(QStringLiteral("ffmpeg.mp3"))});
         ffmpeg.waitForStarted();
         ffmpegPid = ffmpeg.processId();

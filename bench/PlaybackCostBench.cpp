@@ -87,11 +87,12 @@ public:
 bool MakeMp3(const QString& path, int seconds)
 {
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                            QStringLiteral("aevalsrc=0.3*sin(2*PI*220*t)+0.1*sin(2*PI*661*t+sin(t))+0.02*(2*random(0)-1)"
-                                           ":s=44100:c=stereo:d=%1")
-                                .arg(seconds),
-                            "-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k", path});
+    ffmpeg.start("ffmpeg",
+                 {"-v", "error", "-y", "-f", "lavfi", "-i",
+                  QStringLiteral("aevalsrc=0.3*sin(2*PI*220*t)+0.1*sin(2*PI*661*t+sin(t))+0.02*(2*random(0)-1)"
+                                 ":s=44100:c=stereo:d=%1")
+                      .arg(seconds),
+                  "-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k", path});
     ffmpeg.waitForFinished(-1);
     return ffmpeg.exitCode() == 0 && QFileInfo::exists(path);
 }

@@ -41,14 +41,13 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: PulseCaptureBench [SECONDS [RUNS]]\n"
-    "CPU time and wake-ups of capturing the default source through PulseAudioRecord2\n"
-    "(stereo 44.1 kHz, 300 ms blocks), measured beside parecord over the same span.\n"
-    "  SECONDS  length of each measured span (default 60)\n"
-    "  RUNS     how many runs, each with a new component and parecord (default 3)\n"
-    "  --help   show this text\n"
-    "The sound server is the one PULSE_SERVER names, or the user's.\n";
+constexpr const char* kUsage = "Usage: PulseCaptureBench [SECONDS [RUNS]]\n"
+                               "CPU time and wake-ups of capturing the default source through PulseAudioRecord2\n"
+                               "(stereo 44.1 kHz, 300 ms blocks), measured beside parecord over the same span.\n"
+                               "  SECONDS  length of each measured span (default 60)\n"
+                               "  RUNS     how many runs, each with a new component and parecord (default 3)\n"
+                               "  --help   show this text\n"
+                               "The sound server is the one PULSE_SERVER names, or the user's.\n";
 
 constexpr std::chrono::milliseconds kSettle{2000};
 
@@ -145,9 +144,8 @@ int main(int argc, char** argv)
         const bool latency = run % 2 == 1;
         PulseAudioRecord2 capture;
         qint64 taken = 0;
-        QObject::connect(&capture, &TAudioRecord2::OnEndArrayRecord, [&](int) {
-            taken += static_cast<qint64>(capture.TakeBlock().size()) / 2;
-        });
+        QObject::connect(&capture, &TAudioRecord2::OnEndArrayRecord,
+                         [&](int) { taken += static_cast<qint64>(capture.TakeBlock().size()) / 2; });
         auto parecord = StartParecord(latency ? QStringList{"--latency-msec=100"} : QStringList{});
         Usage ours;
         Usage theirs;

@@ -40,21 +40,20 @@ double CpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    constexpr const char* kUsage =
-        "Usage: PulsePlaybackBench [SECONDS]\n"
-        "Memory and CPU of playing a generated tone through PulseAudioPlayer2, fed as the\n"
-        "program feeds it (stereo 44.1 kHz, blocks of 4100 frames).\n"
-        "  SECONDS  how much to play (default 600)\n"
-        "  --help   show this text\n"
-        "The sound server is the one PULSE_SERVER names, or the user's.\n";
+    constexpr const char* kUsage = "Usage: PulsePlaybackBench [SECONDS]\n"
+                                   "Memory and CPU of playing a generated tone through PulseAudioPlayer2, fed as the\n"
+                                   "program feeds it (stereo 44.1 kHz, blocks of 4100 frames).\n"
+                                   "  SECONDS  how much to play (default 600)\n"
+                                   "  --help   show this text\n"
+                                   "The sound server is the one PULSE_SERVER names, or the user's.\n";
     if (const auto status = AnswerUsage(argc, argv, kUsage))
         return *status;
     const auto length = PositiveArgument(argc, argv, 1, 600);
@@ -74,8 +73,8 @@ int main(int argc, char** argv)
         const qint64 frames = std::min<qint64>(kBlock, totalFrames - position);
         AudioBlock block(static_cast<std::size_t>(frames * 2));
         for (qint64 i = 0; i < frames; ++i) {
-            const auto value =
-                static_cast<float>(0.3 * std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(position + i) / kRate));
+            const auto value = static_cast<float>(
+                0.3 * std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(position + i) / kRate));
             block[static_cast<std::size_t>(2 * i)] = block[static_cast<std::size_t>(2 * i + 1)] = value;
         }
         position += frames;
@@ -110,8 +109,8 @@ int main(int argc, char** argv)
     app.exec();
     const double cpu = CpuSeconds() - cpuStart;
     std::printf("played %lld of %lld frames; largest queue %lld frames (%.0f ms); RSS at end %ld KiB\n",
-                static_cast<long long>(played), static_cast<long long>(totalFrames),
-                static_cast<long long>(maxQueued), 1000.0 * static_cast<double>(maxQueued) / kRate, ResidentKiB());
+                static_cast<long long>(played), static_cast<long long>(totalFrames), static_cast<long long>(maxQueued),
+                1000.0 * static_cast<double>(maxQueued) / kRate, ResidentKiB());
     std::printf("CPU %.3f s = %.3f %% of a core\n", cpu, 100.0 * cpu / static_cast<double>(seconds));
     return 0;
 }

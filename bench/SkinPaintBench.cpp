@@ -29,11 +29,10 @@ double MillisecondsPerRun(int runs, Paint paint)
 
 int main(int argc, char** argv)
 {
-    constexpr const char* kUsage =
-        "Usage: skin_paint_bench\n"
-        "Milliseconds per repaint of the skinned main window, whole and for the parts that\n"
-        "change while recording (the time text, one level bar), at 1x and 2x. No options.\n"
-        "  --help  show this text\n";
+    constexpr const char* kUsage = "Usage: skin_paint_bench\n"
+                                   "Milliseconds per repaint of the skinned main window, whole and for the parts that\n"
+                                   "change while recording (the time text, one level bar), at 1x and 2x. No options.\n"
+                                   "  --help  show this text\n";
     if (const auto status = AnswerUsage(argc, argv, kUsage))
         return *status;
     if (argc > 1) {

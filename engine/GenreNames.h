@@ -17,4 +17,4 @@ QString Name(int index);
 // written. Any other text is returned as it stands.
 QString Resolve(const QString& text);
 
-}  // namespace GenreNames
+} // namespace GenreNames

@@ -8,8 +8,7 @@
 // write or skin load throws it, and the application-wide hook shows message().
 class OperationError : public std::runtime_error {
 public:
-    explicit OperationError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit OperationError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString& message() const noexcept { return m_message; }
 
 private:

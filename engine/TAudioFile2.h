@@ -43,12 +43,12 @@ public:
     // profile 1..47, the rows of the settings dialog's WMA list.
     virtual void SetWmaProfile(int profile) = 0;
 
-    virtual qint64 GetLength() = 0;   // frames
-    virtual int GetSampleRate() = 0;         // Hz
+    virtual qint64 GetLength() = 0;  // frames
+    virtual int GetSampleRate() = 0; // Hz
     virtual bool IsOpen() = 0;
-    virtual int GetChannels() = 0;           // 1 or 2
-    virtual int GetBitrate() = 0;            // bit/s
-    virtual qint64 GetDuration() = 0;  // milliseconds
+    virtual int GetChannels() = 0;    // 1 or 2
+    virtual int GetBitrate() = 0;     // bit/s
+    virtual qint64 GetDuration() = 0; // milliseconds
     virtual int GetPcmFormatSecond() = 0;
     virtual int GetPcmFormatFirst() = 0;
     virtual void SetStartupOption(bool enabled) = 0;

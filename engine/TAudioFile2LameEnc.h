@@ -8,9 +8,9 @@ class TAudioFile2LameEnc {
 public:
     virtual ~TAudioFile2LameEnc() = default;
 
-    virtual void SetVbrBitrate(int kbps) = 0;   // the VBR maximum
+    virtual void SetVbrBitrate(int kbps) = 0;    // the VBR maximum
     virtual void SetVbrQuality(int quality) = 0; // 0 (best) .. 9
-    virtual void SetQuality(int quality) = 0;   // 0 (best) .. 9
+    virtual void SetQuality(int quality) = 0;    // 0 (best) .. 9
     virtual int GetSampleRate() const = 0;
     virtual void SetSampleRate(int hz) = 0;
     virtual int GetChannels() const = 0;

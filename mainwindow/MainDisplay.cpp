@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/MainDisplay.h"
 
-#include "mainwindow/DisplayTexts.h"
 #include "engine/INCTAmpBar2.h"
+#include "mainwindow/DisplayTexts.h"
 
 #include <algorithm>
 

@@ -6,10 +6,9 @@
 #include <QString>
 #include <QtGlobal>
 
-// The process-wide state (the settings store SettingsIni is held beside it) of the main window, shared by start-up, display,
-// recording, playback and dispatch. Counters are in samples (frames).
-// IsRecording and IsPlaying stay true while paused; a recording and a
-// playback are never open at once.
+// The process-wide state (the settings store SettingsIni is held beside it) of the main window, shared by start-up,
+// display, recording, playback and dispatch. Counters are in samples (frames). IsRecording and IsPlaying stay true
+// while paused; a recording and a playback are never open at once.
 struct MainWindowState {
     bool IsRecording = false;
     bool RecordPaused = false;

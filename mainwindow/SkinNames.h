@@ -15,27 +15,27 @@ inline constexpr QLatin1StringView kTagWindowSkin{"MyID3"};
 // misspelt name does not compile; an object the skin lacks is skipped at run
 // time.
 enum class MainObject {
-    s_time,     // elapsed or played time
-    play_bar,   // seek bar, 0..9820
+    s_time,   // elapsed or played time
+    play_bar, // seek bar, 0..9820
     s_left,
     s_right,
     showp,
     s_size,
-    s_sizeson,  // size of the file being recorded, or of the played one
+    s_sizeson, // size of the file being recorded, or of the played one
     s_filename,
-    s_mono,     // format text
-    pb1,        // progress track
-    pb2,        // progress fill, its right edge moved by the play position
-    spb1,       // sound switch: shown while muted
-    spb2,       // sound switch: shown while sound is on
-    spb,        // volume slider
+    s_mono, // format text
+    pb1,    // progress track
+    pb2,    // progress fill, its right edge moved by the play position
+    spb1,   // sound switch: shown while muted
+    spb2,   // sound switch: shown while sound is on
+    spb,    // volume slider
 };
 
 inline constexpr std::array<QLatin1StringView, 14> kMainObjectNames{
-    QLatin1StringView("s_time"),    QLatin1StringView("play_bar"),  QLatin1StringView("s_left"),
-    QLatin1StringView("s_right"),   QLatin1StringView("showp"),     QLatin1StringView("s_size"),
+    QLatin1StringView("s_time"),    QLatin1StringView("play_bar"),   QLatin1StringView("s_left"),
+    QLatin1StringView("s_right"),   QLatin1StringView("showp"),      QLatin1StringView("s_size"),
     QLatin1StringView("s_sizeson"), QLatin1StringView("s_filename"), QLatin1StringView("s_mono"),
-    QLatin1StringView("pb1"),       QLatin1StringView("pb2"),       QLatin1StringView("spb1"),
+    QLatin1StringView("pb1"),       QLatin1StringView("pb2"),        QLatin1StringView("spb1"),
     QLatin1StringView("spb2"),      QLatin1StringView("spb")};
 
 constexpr QLatin1StringView SkinObjectName(MainObject object)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/RecordingTags.h"
 
-#include "settings/SettingsIni.h"
 #include "engine/TAudioInformation2.h"
+#include "settings/SettingsIni.h"
 
 void WriteRecordingTags(SettingsIni& settings, TAudioInformation2& information, const QString& path)
 {

@@ -29,9 +29,9 @@ QString CreationDate(const QString& path)
 
 } // namespace
 
-const QString RecordingsList::kOpenFilter = QStringLiteral(
-    "All Supported Files|*.mp3;*.wav;*.wma;*.ogg;*.raw|MP3 Files(*.mp3)|*.mp3|WAV Files(*.wav)|*.wav|"
-    "WMA Files(*.wma)|*.wma|OGG Files(*.ogg)|*.ogg|RAW files (*.raw)|*.raw");
+const QString RecordingsList::kOpenFilter =
+    QStringLiteral("All Supported Files|*.mp3;*.wav;*.wma;*.ogg;*.raw|MP3 Files(*.mp3)|*.mp3|WAV Files(*.wav)|*.wav|"
+                   "WMA Files(*.wma)|*.wma|OGG Files(*.ogg)|*.ogg|RAW files (*.raw)|*.raw");
 
 RecordingsList::RecordingsList(Collaborators with) : m_with(with) {}
 

@@ -1,20 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/RecorderProgram.h"
 
-#include "program/RealComponents.h"
 #include "app/CommandDispatch.h"
-#include "settings/SettingsDialog.h"
 #include "app/VorelApplication.h"
 #include "engine/skin/TSkin.h"
 #include "mainwindow/SkinNames.h"
 #include "playback/RecordingsList.h"
+#include "program/RealComponents.h"
+#include "settings/SettingsDialog.h"
 
 RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& skinFile, IDialogs* dialogs)
     : fm_dir(&fm_set),
       NCTAmpBar1(&fm_main),
       NCTAmpBar22(&fm_main),
       m_qtDialogs(&fm_main),
-      m_hotKeys([this](int keyIndex) { m_main->Dispatch().ApplicationEvents1Message(keyIndex, QDateTime::currentDateTime()); })
+      m_hotKeys([this](int keyIndex) {
+          m_main->Dispatch().ApplicationEvents1Message(keyIndex, QDateTime::currentDateTime());
+      })
 {
     NCTAmpBar1.setGeometry(47, 190, 370, 3);
     NCTAmpBar22.setGeometry(47, 206, 370, 3);
@@ -57,9 +59,8 @@ RecorderProgram::~RecorderProgram() = default;
 void RecorderProgram::Install(VorelApplication& app)
 {
     Tfm_main* main = m_main.get();
-    app.SetExceptionHook([main](QObject* sender, const QString& message) {
-        main->ApplicationEvents1Exception(sender, message);
-    });
+    app.SetExceptionHook(
+        [main](QObject* sender, const QString& message) { main->ApplicationEvents1Exception(sender, message); });
     app.installEventFilter(&m_hotKeys);
     // The main window closing ends the program, whatever else is open, once
     // an open recording or playback is finished.

@@ -2,14 +2,14 @@
 #pragma once
 
 #include "app/HotKeyFilter.h"
+#include "app/Tfm_main.h"
+#include "engine/skin/TNCTAmpBar2.h"
 #include "ui/DirWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/Tfm_id3.h"
-#include "ui/Tfm_list.h"
 #include "ui/QtDialogs.h"
 #include "ui/SettingsWindow.h"
-#include "engine/skin/TNCTAmpBar2.h"
-#include "app/Tfm_main.h"
+#include "ui/Tfm_id3.h"
+#include "ui/Tfm_list.h"
 
 #include <memory>
 

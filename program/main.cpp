@@ -3,8 +3,8 @@
 // "troviRecord.ini". The skin is looked for beside the executable (a build
 // tree, or a copy of one's own) and then in the installed data folder, found
 // from the executable's place so that an unpacked or moved install works too.
-#include "program/RecorderProgram.h"
 #include "app/VorelApplication.h"
+#include "program/RecorderProgram.h"
 
 #include <QDir>
 #include <QFileInfo>

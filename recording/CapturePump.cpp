@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recording/CapturePump.h"
 
-#include "mainwindow/DisplayTexts.h"
 #include "engine/INCTAmpBar2.h"
-#include "mainwindow/MainDisplay.h"
-#include "mainwindow/MainWindowState.h"
 #include "engine/OperationError.h"
 #include "engine/TAudioFile2.h"
 #include "engine/TAudioRecord2.h"
+#include "mainwindow/DisplayTexts.h"
+#include "mainwindow/MainDisplay.h"
+#include "mainwindow/MainWindowState.h"
 
 #include <QFile>
 
@@ -26,7 +26,8 @@ void CapturePump::AudioRecord1EndArrayRecord(int /*nBlock*/)
         return;
     QFile file(m_state.RecordFileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw OperationError(QStringLiteral("Cannot read the size of %1: %2").arg(m_state.RecordFileName, file.errorString()));
+        throw OperationError(
+            QStringLiteral("Cannot read the size of %1: %2").arg(m_state.RecordFileName, file.errorString()));
     m_display.SetText(MainObject::s_sizeson, SizeText(file.size()));
 }
 

@@ -2,10 +2,10 @@
 #include "recording/FormatSetup.h"
 
 #include "engine/Dialogs.h"
-#include "mainwindow/MainDisplay.h"
-#include "settings/SettingsIni.h"
 #include "engine/TAudioFile2.h"
 #include "engine/TAudioFile2LameEnc.h"
+#include "mainwindow/MainDisplay.h"
+#include "settings/SettingsIni.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ int Channels(SettingsIni& settings, SettingKey key)
 
 QString Describe(int channels, int value, const char* unit, int rate)
 {
-    return ChannelName(channels) + QLatin1Char(' ') + QString::number(value) + QLatin1String(unit)
-        + QLatin1Char(' ') + QString::number(rate) + QStringLiteral("HZ");
+    return ChannelName(channels) + QLatin1Char(' ') + QString::number(value) + QLatin1String(unit) + QLatin1Char(' ')
+        + QString::number(rate) + QStringLiteral("HZ");
 }
 
 } // namespace

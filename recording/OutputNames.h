@@ -29,4 +29,3 @@ QString CustomFileName(const QString& chosen, OutputFormat format);
 
 // The file name part, with ";" shown as ":" (07-12--04:35:12.mp3).
 QString DisplayFileName(const QString& path);
-

@@ -3,17 +3,17 @@
 
 #include "engine/Dialogs.h"
 #include "engine/OperationError.h"
-#include "mainwindow/DisplayTexts.h"
-#include "recording/FormatSetup.h"
-#include "mainwindow/MainDisplay.h"
-#include "mainwindow/MainWindowState.h"
-#include "recording/OutputNames.h"
-#include "playback/RecordingsList.h"
-#include "playback/RecordingTags.h"
-#include "settings/SettingsDialog.h"
-#include "settings/SettingsIni.h"
 #include "engine/TAudioFile2.h"
 #include "engine/TAudioRecord2.h"
+#include "mainwindow/DisplayTexts.h"
+#include "mainwindow/MainDisplay.h"
+#include "mainwindow/MainWindowState.h"
+#include "playback/RecordingTags.h"
+#include "playback/RecordingsList.h"
+#include "recording/FormatSetup.h"
+#include "recording/OutputNames.h"
+#include "settings/SettingsDialog.h"
+#include "settings/SettingsIni.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +68,8 @@ void RecordingSession::StartRecording()
     if (m_with.writer.IsOpen())
         m_with.writer.CloseFile();
     if (QFileInfo::exists(state.RecordFileName)) {
-        const QString question = QFileInfo(state.RecordFileName).fileName() + QStringLiteral("File has existed. Overwrite?");
+        const QString question =
+            QFileInfo(state.RecordFileName).fileName() + QStringLiteral("File has existed. Overwrite?");
         if (!m_with.dialogs.AskYesNo(question)) {
             state.SampleBase = 0;
             state.RecordPaused = false;

@@ -12,7 +12,7 @@ packages=(
   pulseaudio pulseaudio-utils
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev libgmock-dev ffmpeg xvfb xauth)
+  packages+=(clang-format libgtest-dev libgmock-dev ffmpeg xvfb xauth)
   # The installed program and its package on a virtual display, the
   # validators of its desktop files, CPack's Debian tools.
   packages+=(xdotool x11-utils desktop-file-utils appstream librsvg2-bin dpkg-dev file binutils)

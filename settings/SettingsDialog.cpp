@@ -45,14 +45,10 @@ constexpr int kHotKeyFieldCount = static_cast<int>(std::size(kHotKeyFields));
 ComboControl& HotKeyList(ISetWindow& window, int field)
 {
     switch (field) {
-    case 0:
-        return window.ComboBox1();
-    case 1:
-        return window.ComboBox2();
-    case 2:
-        return window.ComboBox3();
-    default:
-        return window.ComboBox4();
+    case 0: return window.ComboBox1();
+    case 1: return window.ComboBox2();
+    case 2: return window.ComboBox3();
+    default: return window.ComboBox4();
     }
 }
 

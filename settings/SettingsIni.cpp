@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingsIni.h"
 
-#include "settings/IniDocument.h"
 #include "engine/OperationError.h"
+#include "settings/IniDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,11 +77,8 @@ void SettingsIni::WriteValue(const QString& section, const QString& key, const Q
     const QByteArray data = doc.Serialize();
 
     QSaveFile file(m_path);
-    const bool written = QDir().mkpath(info.absolutePath())
-        && (!info.exists() || (info.isFile() && info.isWritable()))
-        && file.open(QIODevice::WriteOnly)
-        && file.write(data) == data.size()
-        && file.commit();
+    const bool written = QDir().mkpath(info.absolutePath()) && (!info.exists() || (info.isFile() && info.isWritable()))
+        && file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
     if (!written)
         throw OperationError(QStringLiteral("Unable to write to %1").arg(info.fileName()));
 }

@@ -10,10 +10,9 @@
 // here once and used by the dialog, the recording session and the tests.
 
 // Sample rates in Hz.
-inline constexpr std::array<int, 10> FrequencyTable{6000, 8000, 11025, 12000, 16000,
-                                                    22050, 24000, 32000, 44100, 48000};
+inline constexpr std::array<int, 10> FrequencyTable{6000, 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
 // Bitrates in kbit/s.
-inline constexpr std::array<int, 17> BitrateTable{8, 16, 24, 32, 40, 48, 56, 64, 80,
+inline constexpr std::array<int, 17> BitrateTable{8,  16,  24,  32,  40,  48,  56,  64, 80,
                                                   96, 112, 128, 160, 192, 224, 256, 320};
 // Bits per sample for WAV and for RAW.
 inline constexpr std::array<int, 7> WavBitsTable{2, 3, 4, 5, 8, 16, 32};

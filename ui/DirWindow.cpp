@@ -5,17 +5,18 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QStyle>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 DirWindow::DirWindow(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       m_tree(new QTreeView(this)),
       m_ok(new QPushButton(QStringLiteral("Ok"), this)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this))

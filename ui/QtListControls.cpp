@@ -51,8 +51,8 @@ void TableListControl::SetSelected(int row, bool selected)
     if (row < 0 || row >= m_table.rowCount())
         return;
     const QModelIndex index = m_table.model()->index(row, 0);
-    const auto command = (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
-        | QItemSelectionModel::Rows;
+    const auto command =
+        (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
     m_table.selectionModel()->select(index, command);
     // The keyboard goes on from the entry selected last.
     if (selected)

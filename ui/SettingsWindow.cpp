@@ -86,7 +86,8 @@ private:
 // caption leaves blanks for it. The box's own contents stay enabled.
 class CaptionCheckGroup : public QGroupBox {
 public:
-    CaptionCheckGroup(const QString& title, QCheckBox* check, QWidget* parent) : QGroupBox(title, parent), m_check(check)
+    CaptionCheckGroup(const QString& title, QCheckBox* check, QWidget* parent)
+        : QGroupBox(title, parent), m_check(check)
     {
         m_check->setParent(this);
     }
@@ -408,7 +409,8 @@ void SettingsWindow::BuildTree()
     QTreeWidgetItem* parent = nullptr;
     for (const SetNode& node : SetNodes) {
         const QStringList text{QString::fromLatin1(node.text)};
-        QTreeWidgetItem* item = node.child && parent ? new QTreeWidgetItem(parent, text) : new QTreeWidgetItem(tv, text);
+        QTreeWidgetItem* item =
+            node.child && parent ? new QTreeWidgetItem(parent, text) : new QTreeWidgetItem(tv, text);
         if (!node.child)
             parent = item;
         m_w->nodes.push_back(item);
@@ -592,8 +594,8 @@ void SettingsWindow::BuildPages()
         layout->setSpacing(4);
         auto* top = new QHBoxLayout;
         top->setSpacing(12);
-        top->addWidget(new SvgPicture(QStringLiteral(":/vorel/ui/images/about-icon.svg"), QSize(48, 48), pl_about),
-                       0, Qt::AlignTop);
+        top->addWidget(new SvgPicture(QStringLiteral(":/vorel/ui/images/about-icon.svg"), QSize(48, 48), pl_about), 0,
+                       Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
         auto* name = new QLabel(kProductName, pl_about);

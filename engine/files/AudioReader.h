@@ -17,6 +17,6 @@ public:
     virtual void Seek(qint64 frame) = 0;
     virtual qint64 Length() const = 0;
     virtual int SampleRate() const = 0;
-    virtual int Channels() const = 0;   // 1 or 2
-    virtual int Bitrate() const = 0;    // bit/s, nominal or average
+    virtual int Channels() const = 0; // 1 or 2
+    virtual int Bitrate() const = 0;  // bit/s, nominal or average
 };

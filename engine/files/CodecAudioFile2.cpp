@@ -2,17 +2,17 @@
 #include "engine/files/CodecAudioFile2.h"
 
 #include "engine/AudioContainer.h"
+#include "engine/OperationError.h"
+#include "engine/TAudioFile2LameEnc.h"
 #include "engine/files/FfmpegReader.h"
 #include "engine/files/FileErrors.h"
 #include "engine/files/Mp3Reader.h"
 #include "engine/files/Mp3Writer.h"
 #include "engine/files/OggWriter.h"
-#include "engine/OperationError.h"
 #include "engine/files/RawFormatRegistry.h"
 #include "engine/files/SndfileFormats.h"
 #include "engine/files/SndfileReader.h"
 #include "engine/files/SndfileWriter.h"
-#include "engine/TAudioFile2LameEnc.h"
 #include "engine/files/VorbisReader.h"
 #include "engine/files/WmaProfiles.h"
 #include "engine/files/WmaWriter.h"
@@ -33,12 +33,9 @@ struct Overloaded : Handlers... {
 template <class... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
-}  // namespace
+} // namespace
 
-CodecAudioFile2::CodecAudioFile2()
-    : m_settings(WavSettings{})
-{
-}
+CodecAudioFile2::CodecAudioFile2() : m_settings(WavSettings{}) {}
 
 CodecAudioFile2::~CodecAudioFile2()
 {
@@ -81,29 +78,23 @@ std::unique_ptr<AudioReader> CodecAudioFile2::CreateReader(const QString& path) 
         return std::make_unique<SndfileReader>(path, RawFormatRegistry::Find(path).value_or(fallback));
     }
     case AudioContainer::Wav:
-    case AudioContainer::Rf64:
-        try {
-            return std::make_unique<SndfileReader>(path, std::nullopt);
+    case AudioContainer::Rf64: try { return std::make_unique<SndfileReader>(path, std::nullopt);
         } catch (const OperationError&) {
             // WAV can hold codecs libsndfile does not know (MP3, AAC) and
             // more than two channels; FFmpeg handles those.
             return std::make_unique<FfmpegReader>(path);
         }
-    case AudioContainer::Ogg:
-        try {
-            return std::make_unique<VorbisReader>(path);
+    case AudioContainer::Ogg: try { return std::make_unique<VorbisReader>(path);
         } catch (const OperationError&) {
             // Opus or FLAC in Ogg, or more than two channels.
             return std::make_unique<FfmpegReader>(path);
         }
-    case AudioContainer::Asf:
-        return std::make_unique<FfmpegReader>(path);
-    case AudioContainer::Mp3:
-        return std::make_unique<Mp3Reader>(path);
-    case AudioContainer::Unknown:
-        break;
+    case AudioContainer::Asf: return std::make_unique<FfmpegReader>(path);
+    case AudioContainer::Mp3: return std::make_unique<Mp3Reader>(path);
+    case AudioContainer::Unknown: break;
     }
-    FileErrors::Fail(QStringLiteral("Cannot open"), path, QStringLiteral("it is not an MP3, WAV, WMA, OGG or RAW file"));
+    FileErrors::Fail(QStringLiteral("Cannot open"), path,
+                     QStringLiteral("it is not an MP3, WAV, WMA, OGG or RAW file"));
 }
 
 AudioReader& CodecAudioFile2::Reader()
@@ -164,7 +155,9 @@ void CodecAudioFile2::WriteBlock(const AudioBlock& block)
     const auto channels = static_cast<size_t>(m_format.second);
     if (block.size() % channels != 0)
         FileErrors::Fail(QStringLiteral("Cannot write"), m_path,
-                         QStringLiteral("the block holds %1 values, not whole frames of %2 channels").arg(block.size()).arg(channels));
+                         QStringLiteral("the block holds %1 values, not whole frames of %2 channels")
+                             .arg(block.size())
+                             .arg(channels));
     try {
         m_writer->Write(block.data(), static_cast<qint64>(block.size() / channels));
     } catch (const OperationError& error) {
@@ -187,7 +180,7 @@ AudioBlock CodecAudioFile2::ReadBlock(int samples)
         // length and positions agree; much shorter is a damaged file, which
         // ends here.
         if (reader.Length() - (m_readPosition + got) <= reader.SampleRate())
-            got = want;  // the block is zero-filled already
+            got = want; // the block is zero-filled already
         else
             m_readPosition = reader.Length() - got;
     }
@@ -250,7 +243,7 @@ void CodecAudioFile2::SetOggFormat(int rateHz, int channels, int minKbps, int no
 
 void CodecAudioFile2::SetWmaProfile(int profile)
 {
-    WmaProfiles::Get(profile);  // refuses an unknown profile now, not at create
+    WmaProfiles::Get(profile); // refuses an unknown profile now, not at create
     m_settings = WmaSettings{profile};
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/TAudioFile2.h"
 #include "engine/files/AudioReader.h"
 #include "engine/files/AudioWriter.h"
-#include "engine/TAudioFile2.h"
 #include "engine/files/WriterSettings.h"
 
 #include <QString>
@@ -57,7 +57,7 @@ private:
     std::unique_ptr<AudioReader> m_reader;
     QString m_path;
     PcmFormat m_format;
-    QString m_writeError;     // the failure WriteBlock reported; empty when none
+    QString m_writeError;      // the failure WriteBlock reported; empty when none
     qint64 m_readPosition = 0; // frames
     bool m_startupOption = false;
 };

@@ -20,15 +20,14 @@ namespace {
 // overlapping frames are complete when the target is reached.
 constexpr qint64 kSeekPrerollMs = 1000;
 
-}  // namespace
+} // namespace
 
 void FfmpegReader::Fail(const QString& action, int error) const
 {
     FileErrors::Fail(action, m_path, FfmpegSupport::ErrorText(error));
 }
 
-FfmpegReader::FfmpegReader(const QString& path)
-    : m_path(path)
+FfmpegReader::FfmpegReader(const QString& path) : m_path(path)
 {
     FfmpegSupport::QuietLog();
     const QString open = QStringLiteral("Cannot open");
@@ -61,8 +60,8 @@ FfmpegReader::FfmpegReader(const QString& path)
     AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, m_channels);
     SwrContext* swr = nullptr;
-    error = swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_FLT, m_rateHz, &m_codec->ch_layout,
-                                m_codec->sample_fmt, m_rateHz, 0, nullptr);
+    error = swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_FLT, m_rateHz, &m_codec->ch_layout, m_codec->sample_fmt,
+                                m_rateHz, 0, nullptr);
     m_swr.reset(swr);
     if (error < 0 || (error = swr_init(swr)) < 0)
         Fail(open, error);

@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-
 // WMA (ASF) and whatever else FFmpeg decodes, converted to interleaved float
 // at the file's rate, mixed down to stereo when it has more channels. Files
 // whose header lacks the duration (a killed recording) are measured by
@@ -29,7 +28,6 @@ public:
     int Bitrate() const override { return m_bitrate; }
 
 private:
-
     // Decodes the next frame into m_decoded; false at the end of the file.
     bool DecodeNext();
     // Next frames into m_decoded: decoded, or silence up to a length the
@@ -50,11 +48,11 @@ private:
     int m_rateHz = 0;
     int m_channels = 0;
     int m_bitrate = 0;
-    std::vector<float> m_decoded;  // interleaved frames not yet handed out
-    size_t m_decodedOffset = 0;    // in floats
-    qint64 m_position = 0;         // frame of the next float in m_decoded
-    int64_t m_firstPts = 0;        // time of the first decoded frame: position 0
-    int64_t m_lastPts = 0;         // time of the frame decoded last
+    std::vector<float> m_decoded; // interleaved frames not yet handed out
+    size_t m_decodedOffset = 0;   // in floats
+    qint64 m_position = 0;        // frame of the next float in m_decoded
+    int64_t m_firstPts = 0;       // time of the first decoded frame: position 0
+    int64_t m_lastPts = 0;        // time of the frame decoded last
     bool m_inputDone = false;
     bool m_decoderDone = false;
 };

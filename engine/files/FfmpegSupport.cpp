@@ -58,4 +58,4 @@ void QuietLog()
     std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
 }
 
-}  // namespace FfmpegSupport
+} // namespace FfmpegSupport

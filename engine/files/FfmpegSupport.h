@@ -45,4 +45,4 @@ QString ErrorText(int error);
 // OperationError instead. Safe to call often and from any thread.
 void QuietLog();
 
-}  // namespace FfmpegSupport
+} // namespace FfmpegSupport

@@ -34,4 +34,4 @@ void CheckReadablePath(const QString& path)
         Fail(QStringLiteral("Cannot open"), path, QStringLiteral("the file is empty"));
 }
 
-}  // namespace FileErrors
+} // namespace FileErrors

@@ -17,4 +17,4 @@ QString ErrnoText(int error);
 // throws the matching message when not (missing, a folder, empty, unreadable).
 void CheckReadablePath(const QString& path);
 
-}  // namespace FileErrors
+} // namespace FileErrors

@@ -32,14 +32,16 @@ qint64 LeadingTagBytes(const QString& path)
         const QByteArray header = file.read(10);
         if (header.size() < 10 || !header.startsWith("ID3"))
             return offset;
-        const auto byte = [&header](int i) { return static_cast<qint64>(static_cast<unsigned char>(header[i]) & 0x7f); };
+        const auto byte = [&header](int i) {
+            return static_cast<qint64>(static_cast<unsigned char>(header[i]) & 0x7f);
+        };
         const qint64 size = (byte(6) << 21) | (byte(7) << 14) | (byte(8) << 7) | byte(9);
         const bool footer = (static_cast<unsigned char>(header[5]) & 0x10) != 0;
         offset += 10 + size + (footer ? 10 : 0);
     }
 }
 
-}  // namespace
+} // namespace
 
 void Mp3Reader::Mpg123Deleter::operator()(mpg123_handle_struct* handle) const
 {
@@ -52,8 +54,7 @@ void Mp3Reader::Fail(const QString& action) const
     FileErrors::Fail(action, m_path, QString::fromLocal8Bit(mpg123_strerror(m_handle.get())));
 }
 
-Mp3Reader::Mp3Reader(const QString& path)
-    : m_path(path)
+Mp3Reader::Mp3Reader(const QString& path) : m_path(path)
 {
     const QString open = QStringLiteral("Cannot open");
     int error = MPG123_OK;
@@ -116,7 +117,7 @@ qint64 Mp3Reader::Read(float* out, qint64 frames)
         if (result == MPG123_DONE)
             break;
         if (result == MPG123_NEW_FORMAT)
-            continue;  // same format: we fixed it before opening
+            continue; // same format: we fixed it before opening
         if (result != MPG123_OK) {
             // Damaged data: what decoded so far is good, the rest is lost.
             if (total > 0)

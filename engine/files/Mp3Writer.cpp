@@ -12,15 +12,12 @@ namespace {
 // Applies the settings; false when LAME refuses one of them.
 bool Configure(lame_t lame, const Mp3Settings& s)
 {
-    bool ok = lame_set_in_samplerate(lame, s.rateHz) == 0
-        && lame_set_out_samplerate(lame, s.rateHz) == 0
+    bool ok = lame_set_in_samplerate(lame, s.rateHz) == 0 && lame_set_out_samplerate(lame, s.rateHz) == 0
         && lame_set_num_channels(lame, s.channels) == 0
         && lame_set_mode(lame, s.channels == 1 ? MONO : JOINT_STEREO) == 0
-        && lame_set_quality(lame, std::clamp(s.quality, 0, 9)) == 0
-        && lame_set_bWriteVbrTag(lame, 1) == 0;
+        && lame_set_quality(lame, std::clamp(s.quality, 0, 9)) == 0 && lame_set_bWriteVbrTag(lame, 1) == 0;
     if (s.vbr) {
-        ok = ok && lame_set_VBR(lame, vbr_default) == 0
-            && lame_set_VBR_q(lame, std::clamp(s.vbrQuality, 0, 9)) == 0
+        ok = ok && lame_set_VBR(lame, vbr_default) == 0 && lame_set_VBR_q(lame, std::clamp(s.vbrQuality, 0, 9)) == 0
             && lame_set_VBR_max_bitrate_kbps(lame, s.vbrMaxKbps) == 0;
     } else {
         ok = ok && lame_set_VBR(lame, vbr_off) == 0 && lame_set_brate(lame, s.kbps) == 0;
@@ -28,7 +25,7 @@ bool Configure(lame_t lame, const Mp3Settings& s)
     return ok && lame_init_params(lame) >= 0;
 }
 
-}  // namespace
+} // namespace
 
 void Mp3Writer::LameDeleter::operator()(lame_global_struct* lame) const
 {
@@ -56,14 +53,14 @@ Mp3Writer::LamePtr Mp3Writer::CreateEncoder(const QString& path, const Mp3Settin
     if (!lame || settings.channels < 1 || settings.channels > 2 || !Configure(lame.get(), settings))
         FileErrors::Fail(QStringLiteral("Cannot create"), path,
                          QStringLiteral("the MP3 encoder does not support %1 Hz, %2 kbit/s, %3 channel(s)")
-                             .arg(settings.rateHz).arg(settings.vbr ? settings.vbrMaxKbps : settings.kbps).arg(settings.channels));
+                             .arg(settings.rateHz)
+                             .arg(settings.vbr ? settings.vbrMaxKbps : settings.kbps)
+                             .arg(settings.channels));
     return lame;
 }
 
 Mp3Writer::Mp3Writer(const QString& path, const Mp3Settings& settings)
-    : m_settings(settings)
-    , m_lame(CreateEncoder(path, settings))
-    , m_file(path)
+    : m_settings(settings), m_lame(CreateEncoder(path, settings)), m_file(path)
 {
 }
 

@@ -36,7 +36,7 @@ private:
     static LamePtr CreateEncoder(const QString& path, const Mp3Settings& settings);
 
     Mp3Settings m_settings;
-    LamePtr m_lame;  // set up before the file is created, so a bad format leaves no file
+    LamePtr m_lame; // set up before the file is created, so a bad format leaves no file
     PosixOutputFile m_file;
     std::vector<unsigned char> m_buffer;
 };

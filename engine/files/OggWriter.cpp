@@ -20,7 +20,7 @@ int SetupEncoder(vorbis_info* info, const OggSettings& s)
     return vorbis_encode_init(info, s.channels, s.rateHz, s.maxKbps * 1000, s.nominalKbps * 1000, s.minKbps * 1000);
 }
 
-}  // namespace
+} // namespace
 
 // The libvorbis and libogg structs, cleared in reverse order of set-up.
 struct OggWriter::State {
@@ -68,9 +68,13 @@ std::unique_ptr<OggWriter::State> OggWriter::CreateEncoder(const QString& path, 
         FileErrors::Fail(QStringLiteral("Cannot create"), path,
                          settings.quality >= 0
                              ? QStringLiteral("the OGG encoder does not support %1 Hz with %2 channel(s)")
-                                   .arg(settings.rateHz).arg(settings.channels)
+                                   .arg(settings.rateHz)
+                                   .arg(settings.channels)
                              : QStringLiteral("the OGG encoder does not support %1 Hz, %2 channel(s), %3..%4 kbit/s")
-                                   .arg(settings.rateHz).arg(settings.channels).arg(settings.minKbps).arg(settings.maxKbps));
+                                   .arg(settings.rateHz)
+                                   .arg(settings.channels)
+                                   .arg(settings.minKbps)
+                                   .arg(settings.maxKbps));
     vorbis_comment_add_tag(&st.comment, "ENCODER", "Vorel MP3 Recorder");
     st.dspReady = vorbis_analysis_init(&st.dsp, &st.info) == 0;
     st.blockReady = st.dspReady && vorbis_block_init(&st.dsp, &st.block) == 0;
@@ -83,9 +87,7 @@ std::unique_ptr<OggWriter::State> OggWriter::CreateEncoder(const QString& path, 
 }
 
 OggWriter::OggWriter(const QString& path, const OggSettings& settings)
-    : m_settings(settings)
-    , m_state(CreateEncoder(path, settings))
-    , m_file(path)
+    : m_settings(settings), m_state(CreateEncoder(path, settings)), m_file(path)
 {
     State& st = *m_state;
     ogg_packet header, commentHeader, codebooks;

@@ -30,7 +30,7 @@ private:
     static std::unique_ptr<State> CreateEncoder(const QString& path, const OggSettings& settings);
 
     OggSettings m_settings;
-    std::unique_ptr<State> m_state;  // set up before the file is created
+    std::unique_ptr<State> m_state; // set up before the file is created
     PosixOutputFile m_file;
     qint64 m_lastFlushGranule = 0;
 };

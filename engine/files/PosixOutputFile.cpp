@@ -8,8 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-PosixOutputFile::PosixOutputFile(const QString& path)
-    : m_path(path)
+PosixOutputFile::PosixOutputFile(const QString& path) : m_path(path)
 {
     m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (m_fd < 0)

@@ -15,7 +15,7 @@ QString Key(const QString& path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-}  // namespace
+} // namespace
 
 namespace RawFormatRegistry {
 
@@ -34,4 +34,4 @@ std::optional<RawLayout> Find(const QString& path)
     return it->second;
 }
 
-}  // namespace RawFormatRegistry
+} // namespace RawFormatRegistry

@@ -9,7 +9,7 @@
 // recording of this run decodes it as recorded; other RAW files are read as
 // 16-bit PCM, 44100 Hz, stereo. Thread-safe.
 struct RawLayout {
-    int format = 0;   // SF_FORMAT_RAW | subtype
+    int format = 0; // SF_FORMAT_RAW | subtype
     int rateHz = 0;
     int channels = 0;
 };
@@ -19,4 +19,4 @@ namespace RawFormatRegistry {
 void Remember(const QString& path, const RawLayout& layout);
 std::optional<RawLayout> Find(const QString& path);
 
-}  // namespace RawFormatRegistry
+} // namespace RawFormatRegistry

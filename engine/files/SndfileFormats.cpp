@@ -29,7 +29,7 @@ int ClampChannels(int channels)
     return std::clamp(channels, 1, 2);
 }
 
-}  // namespace
+} // namespace
 
 namespace SndfileFormats {
 
@@ -66,30 +66,19 @@ double BitsPerSample(int format)
     case SF_FORMAT_PCM_S8:
     case SF_FORMAT_PCM_U8:
     case SF_FORMAT_ALAW:
-    case SF_FORMAT_ULAW:
-        return 8;
-    case SF_FORMAT_PCM_16:
-        return 16;
-    case SF_FORMAT_PCM_24:
-        return 24;
+    case SF_FORMAT_ULAW: return 8;
+    case SF_FORMAT_PCM_16: return 16;
+    case SF_FORMAT_PCM_24: return 24;
     case SF_FORMAT_PCM_32:
-    case SF_FORMAT_FLOAT:
-        return 32;
-    case SF_FORMAT_DOUBLE:
-        return 64;
-    case SF_FORMAT_GSM610:
-        return 260.0 / 160.0;  // 33-byte frames of 160 samples
-    case SF_FORMAT_G723_24:
-        return 3;
-    case SF_FORMAT_G723_40:
-        return 5;
-    case SF_FORMAT_NMS_ADPCM_16:
-        return 2;
-    case SF_FORMAT_NMS_ADPCM_24:
-        return 3;
-    default:
-        return 4;  // the ADPCM family
+    case SF_FORMAT_FLOAT: return 32;
+    case SF_FORMAT_DOUBLE: return 64;
+    case SF_FORMAT_GSM610: return 260.0 / 160.0; // 33-byte frames of 160 samples
+    case SF_FORMAT_G723_24: return 3;
+    case SF_FORMAT_G723_40: return 5;
+    case SF_FORMAT_NMS_ADPCM_16: return 2;
+    case SF_FORMAT_NMS_ADPCM_24: return 3;
+    default: return 4; // the ADPCM family
     }
 }
 
-}  // namespace SndfileFormats
+} // namespace SndfileFormats

@@ -16,10 +16,10 @@
 //   RAW IMA ADPCM, MS ADPCM: cannot be written headerless; VOX (Dialogic)
 //                          ADPCM, the headerless 4-bit IMA-family codec, mono
 struct SndfileFormat {
-    int format = 0;        // SF_FORMAT_* container | subtype
-    int channels = 0;      // what the file will really hold
+    int format = 0;           // SF_FORMAT_* container | subtype
+    int channels = 0;         // what the file will really hold
     double bitsPerSample = 0; // per channel, for the nominal bitrate
-    QString name;          // for messages
+    QString name;             // for messages
 };
 
 namespace SndfileFormats {
@@ -31,4 +31,4 @@ SndfileFormat ForRaw(int encoding, int bits, int channels);
 // Bits per sample of a libsndfile subtype (for the nominal bitrate).
 double BitsPerSample(int format);
 
-}  // namespace SndfileFormats
+} // namespace SndfileFormats

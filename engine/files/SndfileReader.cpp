@@ -17,9 +17,7 @@ void SndfileReader::SndfileDeleter::operator()(sf_private_tag* file) const
     sf_close(file);
 }
 
-SndfileReader::SndfileReader(const QString& path, const std::optional<RawLayout>& raw)
-    : m_path(path)
-    , m_raw(raw)
+SndfileReader::SndfileReader(const QString& path, const std::optional<RawLayout>& raw) : m_path(path), m_raw(raw)
 {
     Open();
 }

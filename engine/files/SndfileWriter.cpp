@@ -14,7 +14,7 @@ namespace {
 // Plain WAV sizes are 32-bit; leave room for the header and a last block.
 constexpr qint64 kWavLimitBytes = 0xFFFFFFFFLL - (16LL << 20);
 
-}  // namespace
+} // namespace
 
 void SndfileWriter::SndfileDeleter::operator()(sf_private_tag* file) const
 {
@@ -22,9 +22,7 @@ void SndfileWriter::SndfileDeleter::operator()(sf_private_tag* file) const
 }
 
 SndfileWriter::SndfileWriter(const QString& path, const SndfileFormat& format, int rateHz)
-    : m_path(path)
-    , m_format(format)
-    , m_rateHz(rateHz)
+    : m_path(path), m_format(format), m_rateHz(rateHz)
 {
     SF_INFO info{};
     info.samplerate = rateHz;
@@ -33,7 +31,9 @@ SndfileWriter::SndfileWriter(const QString& path, const SndfileFormat& format, i
     if (rateHz <= 0 || !sf_format_check(&info))
         FileErrors::Fail(QStringLiteral("Cannot create"), path,
                          QStringLiteral("%1 is not possible at %2 Hz with %3 channel(s)")
-                             .arg(format.name).arg(rateHz).arg(format.channels));
+                             .arg(format.name)
+                             .arg(rateHz)
+                             .arg(format.channels));
     // Opening the descriptor ourselves gives the system's reason on failure.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)

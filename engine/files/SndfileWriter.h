@@ -37,7 +37,7 @@ private:
     std::unique_ptr<sf_private_tag, SndfileDeleter> m_file;
     qint64 m_frames = 0;
     bool m_updateHeader = false;
-    qint64 m_headerFrames = 0;  // frames the header counted when last rewritten
+    qint64 m_headerFrames = 0; // frames the header counted when last rewritten
     // VOX ADPCM packs two samples a byte and mishandles odd counts, so an odd
     // last sample waits here for the next block.
     bool m_evenWrites = false;

@@ -14,21 +14,17 @@ namespace {
 QString VorbisErrorText(int error)
 {
     switch (error) {
-    case OV_ENOTVORBIS:
-        return QStringLiteral("it is not an OGG Vorbis file");
+    case OV_ENOTVORBIS: return QStringLiteral("it is not an OGG Vorbis file");
     case OV_EBADHEADER:
-    case OV_EVERSION:
-        return QStringLiteral("its Vorbis header is damaged or unsupported");
-    case OV_EREAD:
-        return QStringLiteral("the file could not be read");
+    case OV_EVERSION: return QStringLiteral("its Vorbis header is damaged or unsupported");
+    case OV_EREAD: return QStringLiteral("the file could not be read");
     case OV_EFAULT:
     case OV_EIMPL:
-    default:
-        return QStringLiteral("the OGG decoder failed (error %1)").arg(error);
+    default: return QStringLiteral("the OGG decoder failed (error %1)").arg(error);
     }
 }
 
-}  // namespace
+} // namespace
 
 void VorbisReader::VorbisDeleter::operator()(OggVorbis_File* file) const
 {
@@ -36,8 +32,7 @@ void VorbisReader::VorbisDeleter::operator()(OggVorbis_File* file) const
     delete file;
 }
 
-VorbisReader::VorbisReader(const QString& path)
-    : m_path(path)
+VorbisReader::VorbisReader(const QString& path) : m_path(path)
 {
     auto file = std::make_unique<OggVorbis_File>();
     const int error = ov_fopen(QFile::encodeName(path).constData(), file.get());
@@ -46,7 +41,8 @@ VorbisReader::VorbisReader(const QString& path)
     m_file.reset(file.release());
     const vorbis_info* info = ov_info(m_file.get(), -1);
     if (!info || info->channels < 1 || info->channels > 2)
-        FileErrors::Fail(QStringLiteral("Cannot open"), path, QStringLiteral("%1 channels are not supported").arg(info ? info->channels : 0));
+        FileErrors::Fail(QStringLiteral("Cannot open"), path,
+                         QStringLiteral("%1 channels are not supported").arg(info ? info->channels : 0));
     m_rateHz = static_cast<int>(info->rate);
     m_channels = info->channels;
     m_length = std::max<ogg_int64_t>(ov_pcm_total(m_file.get(), -1), 0);
@@ -73,7 +69,7 @@ qint64 VorbisReader::Read(float* out, qint64 frames)
         const long want = static_cast<long>(std::min<qint64>(frames - total, 4096));
         const long got = ov_read_float(m_file.get(), &pcm, static_cast<int>(want), &section);
         if (got == OV_HOLE)
-            continue;  // a gap in the stream (damaged page): go on after it
+            continue; // a gap in the stream (damaged page): go on after it
         if (got < 0)
             FileErrors::Fail(QStringLiteral("Cannot read"), m_path, VorbisErrorText(static_cast<int>(got)));
         if (got == 0)

@@ -20,4 +20,4 @@ constexpr int kCount = 47;
 // profile 1..47; throws OperationError for any other number.
 const WmaProfile& Get(int profile);
 
-}  // namespace WmaProfiles
+} // namespace WmaProfiles

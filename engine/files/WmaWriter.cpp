@@ -18,9 +18,7 @@ void WmaWriter::Fail(const QString& action, int error) const
     FileErrors::Fail(action, m_path, FfmpegSupport::ErrorText(error));
 }
 
-WmaWriter::WmaWriter(const QString& path, const WmaProfile& profile)
-    : m_path(path)
-    , m_profile(profile)
+WmaWriter::WmaWriter(const QString& path, const WmaProfile& profile) : m_path(path), m_profile(profile)
 {
     FfmpegSupport::QuietLog();
     const QString create = QStringLiteral("Cannot create");
@@ -50,8 +48,12 @@ WmaWriter::WmaWriter(const QString& path, const WmaProfile& profile)
     if (format->oformat->flags & AVFMT_GLOBALHEADER)
         ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if ((error = avcodec_open2(ctx, codec, nullptr)) < 0)
-        FileErrors::Fail(create, path, QStringLiteral("the WMA encoder does not support %1 Hz, %2 channel(s), %3 kbit/s (%4)")
-                                           .arg(profile.rateHz).arg(profile.channels).arg(profile.kbps).arg(FfmpegSupport::ErrorText(error)));
+        FileErrors::Fail(create, path,
+                         QStringLiteral("the WMA encoder does not support %1 Hz, %2 channel(s), %3 kbit/s (%4)")
+                             .arg(profile.rateHz)
+                             .arg(profile.channels)
+                             .arg(profile.kbps)
+                             .arg(FfmpegSupport::ErrorText(error)));
     m_frameSize = ctx->frame_size;
     if ((error = avcodec_parameters_from_context(stream->codecpar, ctx)) < 0)
         Fail(create, error);
@@ -60,7 +62,8 @@ WmaWriter::WmaWriter(const QString& path, const WmaProfile& profile)
     m_frame->format = ctx->sample_fmt;
     m_frame->nb_samples = m_frameSize;
     m_frame->sample_rate = ctx->sample_rate;
-    if ((error = av_channel_layout_copy(&m_frame->ch_layout, &ctx->ch_layout)) < 0 || (error = av_frame_get_buffer(m_frame.get(), 0)) < 0)
+    if ((error = av_channel_layout_copy(&m_frame->ch_layout, &ctx->ch_layout)) < 0
+        || (error = av_frame_get_buffer(m_frame.get(), 0)) < 0)
         Fail(create, error);
 
     if ((error = avio_open(&format->pb, QFile::encodeName(path).constData(), AVIO_FLAG_WRITE)) < 0)

@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-
 // WMA (wmav2 in ASF) through FFmpeg. Every packet is flushed to the file as
 // it is muxed, so a killed recording keeps all but the encoder's last frames;
 // its header then lacks the duration, which readers recount.
@@ -24,7 +23,6 @@ public:
     PcmFormat Format() const override { return {m_profile.rateHz, m_profile.channels}; }
 
 private:
-
     void EncodeFrame(const float* interleaved, int frames);
     void Drain(bool flushing);
     [[noreturn]] void Fail(const QString& action, int error) const;
@@ -38,6 +36,6 @@ private:
     int m_streamIndex = 0;
     int m_frameSize = 0;
     qint64 m_nextPts = 0;
-    std::vector<float> m_pending;  // interleaved frames short of one codec frame
+    std::vector<float> m_pending; // interleaved frames short of one codec frame
     bool m_headerWritten = false;
 };

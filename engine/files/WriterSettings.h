@@ -8,11 +8,11 @@
 struct Mp3Settings {
     int rateHz = 44100;
     int channels = 2;
-    int kbps = 128;        // constant bitrate
-    int quality = 5;       // LAME algorithm quality, 0 (best) .. 9
+    int kbps = 128;  // constant bitrate
+    int quality = 5; // LAME algorithm quality, 0 (best) .. 9
     bool vbr = false;
-    int vbrMaxKbps = 128;  // the VBR maximum
-    int vbrQuality = 5;    // 0 (best) .. 9
+    int vbrMaxKbps = 128; // the VBR maximum
+    int vbrQuality = 5;   // 0 (best) .. 9
 };
 
 struct WavSettings {
@@ -35,11 +35,11 @@ struct OggSettings {
     int minKbps = 128;
     int nominalKbps = 128;
     int maxKbps = 128;
-    int quality = 300;     // 0..1000, or -1 for managed bitrate
+    int quality = 300; // 0..1000, or -1 for managed bitrate
 };
 
 struct WmaSettings {
-    int profile = 10;      // 1..47
+    int profile = 10; // 1..47
 };
 
 using WriterSettings = std::variant<Mp3Settings, WavSettings, RawSettings, OggSettings, WmaSettings>;

@@ -49,8 +49,7 @@ private:
     static void Raise(std::atomic<int>& level, int value)
     {
         int current = level.load(std::memory_order_relaxed);
-        while (value > current && !level.compare_exchange_weak(current, value, std::memory_order_relaxed)) {
-        }
+        while (value > current && !level.compare_exchange_weak(current, value, std::memory_order_relaxed)) {}
     }
 
     std::atomic<int> m_left{0};

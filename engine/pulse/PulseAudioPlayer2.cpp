@@ -10,8 +10,8 @@
 #include <pulse/context.h>
 #include <pulse/introspect.h>
 #include <pulse/operation.h>
-#include <pulse/timeval.h>
 #include <pulse/stream.h>
+#include <pulse/timeval.h>
 #include <pulse/volume.h>
 
 #include <algorithm>
@@ -134,16 +134,16 @@ void PulseAudioPlayer2::StartPlayback()
     PulseConnection::Lock lock(*m_connection);
     m_connection->Ensure();
 
-    m_stream->Open(m_format, "Playback", "music",
-                   QStringLiteral("Could not play the format %1").arg(PulseFormat::Describe(m_format)),
-                   [](bool serverUp, const QString& reason) {
-                       if (serverUp)
-                           return QStringLiteral("Playback stopped: the sound output is no longer available (%1).")
-                               .arg(reason);
-                       return QStringLiteral(
-                                  "The connection to the sound server was lost while playing (%1). Playback was stopped.")
-                           .arg(reason);
-                   });
+    m_stream->Open(
+        m_format, "Playback", "music",
+        QStringLiteral("Could not play the format %1").arg(PulseFormat::Describe(m_format)),
+        [](bool serverUp, const QString& reason) {
+            if (serverUp)
+                return QStringLiteral("Playback stopped: the sound output is no longer available (%1).").arg(reason);
+            return QStringLiteral(
+                       "The connection to the sound server was lost while playing (%1). Playback was stopped.")
+                .arg(reason);
+        });
     m_framesWritten = 0;
     m_sentBlocks = 0;
     m_requestPending = false;
@@ -157,9 +157,9 @@ void PulseAudioPlayer2::StartPlayback()
     pa_buffer_attr attr{};
     attr.maxlength = attr.prebuf = attr.minreq = attr.fragsize = static_cast<uint32_t>(-1);
     attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kServerBufferUsec, &spec));
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
-                                                      PA_STREAM_AUTO_TIMING_UPDATE |
-                                                      (m_mute ? PA_STREAM_START_MUTED : PA_STREAM_START_UNMUTED));
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING
+                                                      | PA_STREAM_AUTO_TIMING_UPDATE
+                                                      | (m_mute ? PA_STREAM_START_MUTED : PA_STREAM_START_UNMUTED));
     const pa_cvolume levels = StreamVolume(m_volume, m_format.second);
     m_stream->Connect(
         [&](pa_stream* stream) { return pa_stream_connect_playback(stream, nullptr, &attr, flags, &levels, nullptr); },
@@ -264,9 +264,8 @@ void PulseAudioPlayer2::Pump()
     }
     if (m_queue.empty() && m_inputEnded && !m_drain && !m_ended) {
         m_drain = pa_stream_drain(
-            m_stream->Get(), [](pa_stream*, int success, void* self) {
-                static_cast<PulseAudioPlayer2*>(self)->Drained(success != 0);
-            },
+            m_stream->Get(),
+            [](pa_stream*, int success, void* self) { static_cast<PulseAudioPlayer2*>(self)->Drained(success != 0); },
             this);
     }
     const qint64 lowWater = PulseFormat::DurationToSamples(kLowWater.count(), m_format.first);

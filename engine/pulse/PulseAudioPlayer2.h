@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/pulse/LevelMeter.h"
 #include "engine/TAudioPlayer2.h"
+#include "engine/pulse/LevelMeter.h"
 
 #include <QTimer>
 

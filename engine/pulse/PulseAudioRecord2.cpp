@@ -54,8 +54,9 @@ void PulseAudioRecord2::SetPcmFormat(int first, int second)
 void PulseAudioRecord2::SetBlockSize(int samples)
 {
     if (samples < 1 || samples > kMaxBlockSize)
-        throw OperationError(
-            QStringLiteral("A recording block of %1 samples is not possible (1 to %2).").arg(samples).arg(kMaxBlockSize));
+        throw OperationError(QStringLiteral("A recording block of %1 samples is not possible (1 to %2).")
+                                 .arg(samples)
+                                 .arg(kMaxBlockSize));
     if (m_capturing)
         throw OperationError(QStringLiteral("The recording block size cannot change while recording."));
     SetSequence(m_capture.Format(), samples);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/TAudioRecord2.h"
 #include "engine/pulse/PulseCaptureDevices.h"
 #include "engine/pulse/PulseCaptureStream.h"
 #include "engine/pulse/PulseEvents.h"
-#include "engine/TAudioRecord2.h"
 
 #include <QTimer>
 

@@ -26,8 +26,8 @@ void PulseCaptureDevices::Connect()
     pa_context_set_subscribe_callback(
         context,
         [](pa_context*, pa_subscription_event_type_t type, uint32_t index, void* self) {
-            if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SOURCE &&
-                (type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_CHANGE)
+            if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SOURCE
+                && (type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_CHANGE)
                 static_cast<PulseCaptureDevices*>(self)->SourceChanged(index);
         },
         this);
@@ -95,9 +95,8 @@ int PulseCaptureDevices::CurrentLineIndex(const SourceInfo& source) const
     if (m_line == 0)
         return std::max(0, source.activePort);
     if (m_line > count)
-        throw OperationError(QStringLiteral("The input line %1 of \"%2\" is no longer available.")
-                                 .arg(m_line)
-                                 .arg(source.description));
+        throw OperationError(
+            QStringLiteral("The input line %1 of \"%2\" is no longer available.").arg(m_line).arg(source.description));
     return m_line - 1;
 }
 
@@ -121,9 +120,10 @@ void PulseCaptureDevices::SetDevice(int index)
         m_devices = PulseSources(m_connection).List();
     }
     if (index < 0 || static_cast<std::size_t>(index) >= m_devices.size())
-        throw OperationError(QStringLiteral("There is no recording device number %1 (the devices are numbered 0 to %2).")
-                                 .arg(index)
-                                 .arg(static_cast<int>(m_devices.size()) - 1));
+        throw OperationError(
+            QStringLiteral("There is no recording device number %1 (the devices are numbered 0 to %2).")
+                .arg(index)
+                .arg(static_cast<int>(m_devices.size()) - 1));
     m_deviceName = m_devices[static_cast<std::size_t>(index)].name;
     m_line = 0;
 }
@@ -184,7 +184,8 @@ int PulseCaptureDevices::GetLineVolume()
 void PulseCaptureDevices::SetLineVolume(int volume)
 {
     if (volume < 0 || static_cast<uint32_t>(volume) > PA_VOLUME_MAX)
-        throw OperationError(QStringLiteral("The line volume %1 is out of range (0 to %2).").arg(volume).arg(PA_VOLUME_MAX));
+        throw OperationError(
+            QStringLiteral("The line volume %1 is out of range (0 to %2).").arg(volume).arg(PA_VOLUME_MAX));
     PulseConnection::Lock lock(m_connection);
     const SourceInfo source = CurrentSource();
     CurrentLineIndex(source);

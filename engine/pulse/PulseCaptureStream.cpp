@@ -50,9 +50,8 @@ std::size_t PulseCaptureStream::BlockSamples() const
 void PulseCaptureStream::Start(const QString& device, const QString& label)
 {
     const auto channels = static_cast<std::size_t>(m_format.second);
-    const auto bufferFrames = static_cast<std::size_t>(
-        std::max(PulseFormat::DurationToSamples(m_bufferDuration.count(), m_format.first),
-                 kMinBufferedBlocks * m_blockSize));
+    const auto bufferFrames = static_cast<std::size_t>(std::max(
+        PulseFormat::DurationToSamples(m_bufferDuration.count(), m_format.first), kMinBufferedBlocks * m_blockSize));
     if (m_ring.Capacity() != bufferFrames * channels)
         m_ring.Resize(bufferFrames * channels);
 
@@ -151,8 +150,8 @@ void PulseCaptureStream::RequestTickIfDue()
     const qint64 next = std::min(now - m_lastDelivery, Nanoseconds(kFragment));
     m_lastDelivery = now;
     const qint64 sinceTick = now - m_lastTick.load(std::memory_order_relaxed);
-    if (sinceTick >= Nanoseconds(kMinTickSpacing) && sinceTick + next > Nanoseconds(kFragment) &&
-        !m_tickRequested.exchange(true))
+    if (sinceTick >= Nanoseconds(kMinTickSpacing) && sinceTick + next > Nanoseconds(kFragment)
+        && !m_tickRequested.exchange(true))
         PulseEvents::PostWake(m_owner);
 }
 

@@ -154,9 +154,7 @@ bool PulseConnection::WaitFor(const std::function<bool()>& done, std::chrono::mi
             d->connection->Signal();
         },
         &deadline);
-    const auto broken = [this] {
-        return m_context && !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context.get()));
-    };
+    const auto broken = [this] { return m_context && !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context.get())); };
     while (!done() && !deadline.passed && !broken())
         pa_threaded_mainloop_wait(m_mainloop.get());
     api->time_free(event);
@@ -170,8 +168,7 @@ void PulseConnection::Await(pa_operation* operation, const QString& what)
         throw OperationError(QStringLiteral("%1: %2").arg(what, LastError()));
     }
     pa_operation_set_state_callback(operation, SignalFromOperation, this);
-    const bool finished =
-        WaitFor([operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; });
+    const bool finished = WaitFor([operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; });
     const pa_operation_state_t state = pa_operation_get_state(operation);
     if (state == PA_OPERATION_RUNNING)
         pa_operation_cancel(operation);

@@ -33,7 +33,9 @@ pa_sample_spec SampleSpec(const PcmFormat& format)
     pa_sample_spec spec{};
     spec.format = PA_SAMPLE_FLOAT32NE;
     spec.rate = format.first > 0 ? static_cast<uint32_t>(format.first) : 0;
-    spec.channels = format.second > 0 && format.second <= static_cast<int>(PA_CHANNELS_MAX) ? static_cast<uint8_t>(format.second) : 0;
+    spec.channels = format.second > 0 && format.second <= static_cast<int>(PA_CHANNELS_MAX)
+        ? static_cast<uint8_t>(format.second)
+        : 0;
     return spec;
 }
 

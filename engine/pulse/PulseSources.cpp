@@ -129,8 +129,8 @@ void PulseSources::SetVolume(const QString& source, uint32_t volume)
     const QByteArray sourceName = source.toUtf8();
     m_connection.AwaitSuccess(
         [&](PulseConnection::SuccessCallback done, void* userdata) {
-            return pa_context_set_source_volume_by_name(m_connection.Context(), sourceName.constData(), &levels,
-                                                        done, userdata);
+            return pa_context_set_source_volume_by_name(m_connection.Context(), sourceName.constData(), &levels, done,
+                                                        userdata);
         },
         QStringLiteral("Could not set the volume of the recording line"));
 }

@@ -18,7 +18,7 @@ struct SourceInfo {
     QString description; // what users see in mixers
     QStringList portNames;
     QStringList portDescriptions;
-    int activePort = -1; // index into the port lists, -1 for none
+    int activePort = -1;           // index into the port lists, -1 for none
     std::vector<uint32_t> volumes; // per channel, 65536 = 100 %
 };
 

@@ -40,8 +40,7 @@ public:
     // Makes a new stream (closing an open one) in `format`; name and media
     // role show in mixers. Starts a new run. Throws OperationError
     // "<failure>: <reason>".
-    void Open(const PcmFormat& format, const char* name, const char* role, const QString& failure,
-              FaultText faultText);
+    void Open(const PcmFormat& format, const char* name, const char* role, const QString& failure, FaultText faultText);
     // connect(stream) issues pa_stream_connect_record or _playback and
     // returns its result; then waits until the stream is ready. On failure
     // the stream is closed and OperationError thrown: the no-server error

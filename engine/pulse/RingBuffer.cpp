@@ -41,9 +41,7 @@ std::size_t RingBuffer::Append(std::size_t count, Fill fill)
 
 std::size_t RingBuffer::Write(const float* samples, std::size_t count)
 {
-    return Append(count, [samples](float* to, std::size_t from, std::size_t n) {
-        std::copy_n(samples + from, n, to);
-    });
+    return Append(count, [samples](float* to, std::size_t from, std::size_t n) { std::copy_n(samples + from, n, to); });
 }
 
 std::size_t RingBuffer::WriteSilence(std::size_t count)

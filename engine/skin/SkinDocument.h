@@ -69,7 +69,7 @@ struct SkinWindowDef {
     QSize size;
     QRect clientArea; // where the window's own Qt controls sit
     QString background;
-    std::optional<QPalette> palette; // given to the window's Qt controls
+    std::optional<QPalette> palette;    // given to the window's Qt controls
     std::vector<SkinObjectDef> objects; // in drawing order, bottom first
 };
 

@@ -56,8 +56,9 @@ public:
         }
         for (const QString& required : requiredWindows) {
             if (!m_document->Window(required))
-                throw OperationError(QStringLiteral("The skin file \"%1\" is damaged: it has no window definition \"%2\".")
-                                         .arg(m_origin, required));
+                throw OperationError(
+                    QStringLiteral("The skin file \"%1\" is damaged: it has no window definition \"%2\".")
+                        .arg(m_origin, required));
         }
         return m_document;
     }
@@ -73,13 +74,15 @@ private:
     }
     [[noreturn]] void FailAtLine(qint64 line, const QString& what) const
     {
-        throw OperationError(QStringLiteral("The skin file \"%1\" is damaged: line %2: %3.").arg(m_origin).arg(line).arg(what));
+        throw OperationError(
+            QStringLiteral("The skin file \"%1\" is damaged: line %2: %3.").arg(m_origin).arg(line).arg(what));
     }
     [[noreturn]] void Fail(const QString& what) const { FailAt(m_xml.lineNumber(), m_xml.columnNumber(), what); }
     [[noreturn]] void FailXml(const QString& what) const
     {
         if (m_xml.hasError())
-            FailAt(m_xml.lineNumber(), m_xml.columnNumber(), QStringLiteral("not well-formed XML: %1").arg(m_xml.errorString()));
+            FailAt(m_xml.lineNumber(), m_xml.columnNumber(),
+                   QStringLiteral("not well-formed XML: %1").arg(m_xml.errorString()));
         Fail(what);
     }
 
@@ -107,7 +110,8 @@ private:
         const auto attributes = m_xml.attributes();
         for (const auto& attribute : attributes) {
             if (!allowed.contains(attribute.qualifiedName().toString()))
-                Fail(QStringLiteral("<%1> has an unknown attribute \"%2\"").arg(m_xml.name(), attribute.qualifiedName()));
+                Fail(QStringLiteral("<%1> has an unknown attribute \"%2\"")
+                         .arg(m_xml.name(), attribute.qualifiedName()));
         }
         for (const QString& name : required) {
             if (!attributes.hasAttribute(name))
@@ -190,7 +194,8 @@ private:
     {
         const QString id = Text(attribute);
         if (!id.isEmpty())
-            m_references.push_back({id, QStringLiteral("\"%1\" of \"%2\"").arg(attribute, objectName), m_xml.lineNumber()});
+            m_references.push_back(
+                {id, QStringLiteral("\"%1\" of \"%2\"").arg(attribute, objectName), m_xml.lineNumber()});
         return id;
     }
 
@@ -266,12 +271,13 @@ private:
         window.size = QSize(Integer("width", 0), Integer("height", 0));
         if (window.size.width() <= 0 || window.size.height() <= 0 || window.size.width() > kMaxWindowSide
             || window.size.height() > kMaxWindowSide)
-            Fail(QStringLiteral("window \"%1\" needs a width and height of 1..%2").arg(window.name).arg(kMaxWindowSide));
+            Fail(
+                QStringLiteral("window \"%1\" needs a width and height of 1..%2").arg(window.name).arg(kMaxWindowSide));
         window.clientArea = Has("client") ? Bounds("client") : QRect(QPoint(0, 0), window.size);
         if (!QRect(QPoint(0, 0), window.size).contains(window.clientArea))
             Fail(QStringLiteral("the client area of window \"%1\" lies outside the window").arg(window.name));
         window.background = ImageReference("background", window.name);
-            QSet<QString> names;
+        QSet<QString> names;
         while (NextElement()) {
             if (m_xml.name() == u"palette") {
                 ReadPalette(window);
@@ -279,7 +285,8 @@ private:
             }
             SkinObjectDef object = ReadObject();
             if (names.contains(object.name))
-                FailAtLine(object.line, QStringLiteral("window \"%1\" has two objects named \"%2\"").arg(window.name, object.name));
+                FailAtLine(object.line,
+                           QStringLiteral("window \"%1\" has two objects named \"%2\"").arg(window.name, object.name));
             names.insert(object.name);
             window.objects.push_back(std::move(object));
         }
@@ -343,16 +350,28 @@ private:
             allowed << "image";
         } else if (element == u"picture") {
             object.kind = SkinObjectKind::Picture;
-            allowed << "image" << "fit";
+            allowed << "image"
+                    << "fit";
         } else if (element == u"text") {
             object.kind = SkinObjectKind::Text;
             allowed << "image" << kTextAttributes;
         } else if (element == u"button") {
             object.kind = SkinObjectKind::Button;
-            allowed << "image" << "hover" << "pressed" << "icon" << "icon-size" << kTextAttributes;
+            allowed << "image"
+                    << "hover"
+                    << "pressed"
+                    << "icon"
+                    << "icon-size" << kTextAttributes;
         } else if (element == u"slider") {
             object.kind = SkinObjectKind::Slider;
-            allowed << "min" << "max" << "position" << "orientation" << "track" << "fill" << "knob" << "knob-hover"
+            allowed << "min"
+                    << "max"
+                    << "position"
+                    << "orientation"
+                    << "track"
+                    << "fill"
+                    << "knob"
+                    << "knob-hover"
                     << "knob-size";
         } else {
             Fail(QStringLiteral("unknown element <%1> in <window> (expected <palette>, <region>, <picture>, <text>, "
@@ -410,7 +429,8 @@ private:
         else if (kWeights.count(weight))
             object.font.weight = kWeights.at(weight);
         else
-            Fail(QStringLiteral("weight \"%1\" is neither 100..900 nor light, normal, medium, demibold, bold or black").arg(weight));
+            Fail(QStringLiteral("weight \"%1\" is neither 100..900 nor light, normal, medium, demibold, bold or black")
+                     .arg(weight));
         object.font.italic = Flag("italic", false);
         object.font.letterSpacing = Integer("spacing", 0);
         if (std::abs(object.font.letterSpacing) > 100)
@@ -418,13 +438,15 @@ private:
         object.color = Color("color", object.color);
         if (Has("align")) {
             static const std::map<QString, Qt::Alignment> kAlign{
-                {"left", Qt::AlignLeft},     {"right", Qt::AlignRight},    {"hcenter", Qt::AlignHCenter},
-                {"top", Qt::AlignTop},       {"bottom", Qt::AlignBottom},  {"vcenter", Qt::AlignVCenter},
+                {"left", Qt::AlignLeft},    {"right", Qt::AlignRight},   {"hcenter", Qt::AlignHCenter},
+                {"top", Qt::AlignTop},      {"bottom", Qt::AlignBottom}, {"vcenter", Qt::AlignVCenter},
                 {"center", Qt::AlignCenter}};
             Qt::Alignment align;
             for (const QString& word : Text("align").split(u' ', Qt::SkipEmptyParts)) {
                 if (!kAlign.count(word))
-                    Fail(QStringLiteral("alignment word \"%1\" is not one of left, right, hcenter, top, bottom, vcenter, center").arg(word));
+                    Fail(QStringLiteral(
+                             "alignment word \"%1\" is not one of left, right, hcenter, top, bottom, vcenter, center")
+                             .arg(word));
                 align |= kAlign.at(word);
             }
             if (!(align & Qt::AlignHorizontal_Mask))
@@ -483,7 +505,8 @@ std::shared_ptr<const SkinDocument> SkinFileParser::Load(const QString& path, co
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw OperationError(QStringLiteral("The skin file \"%1\" cannot be opened: %2.").arg(path, file.errorString()));
+        throw OperationError(
+            QStringLiteral("The skin file \"%1\" cannot be opened: %2.").arg(path, file.errorString()));
     if (file.size() > kMaxFileBytes)
         throw OperationError(QStringLiteral("The skin file \"%1\" is damaged: it is larger than %2 MB.")
                                  .arg(path)

@@ -34,9 +34,7 @@ void SkinSurface::Apply(std::shared_ptr<const SkinDocument> document, const Skin
         case SkinObjectKind::Slider:
             children.push_back(std::make_shared<TSkinSliderObject>(m_document, def, this));
             break;
-        default:
-            children.push_back(std::make_shared<TSkinObject>(m_document, def, this));
-            break;
+        default: children.push_back(std::make_shared<TSkinObject>(m_document, def, this)); break;
         }
     }
     m_windowObject = std::make_shared<TSkinWindowObject>(definition.name, m_window, std::move(children));

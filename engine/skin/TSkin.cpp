@@ -69,9 +69,9 @@ SkinSurface* TSkin::Surface(QWidget* window, const char* operation) const
 {
     const auto found = m_windows.find(window);
     if (found == m_windows.end() || !found->second.surface)
-        throw OperationError(QStringLiteral("The skin engine cannot %1: the window \"%2\" is not attached to the skin.")
-                                 .arg(QString::fromLatin1(operation),
-                                      window ? window->windowTitle() : QStringLiteral("(none)")));
+        throw OperationError(
+            QStringLiteral("The skin engine cannot %1: the window \"%2\" is not attached to the skin.")
+                .arg(QString::fromLatin1(operation), window ? window->windowTitle() : QStringLiteral("(none)")));
     return found->second.surface;
 }
 
@@ -79,7 +79,8 @@ const SkinWindowDef& TSkin::Definition(const QString& name) const
 {
     const SkinWindowDef* definition = m_document->Window(name);
     if (!definition)
-        throw OperationError(QStringLiteral("The skin \"%1\" has no window definition \"%2\".").arg(m_document->origin, name));
+        throw OperationError(
+            QStringLiteral("The skin \"%1\" has no window definition \"%2\".").arg(m_document->origin, name));
     return *definition;
 }
 
@@ -106,7 +107,8 @@ SkinObjectRef TSkin::WindowObject(QWidget* window)
 {
     SkinSurface* surface = Surface(window, "give the window object");
     if (!surface->IsApplied())
-        throw OperationError(QStringLiteral("The skin engine cannot give the window object: no window definition is applied to it yet."));
+        throw OperationError(QStringLiteral(
+            "The skin engine cannot give the window object: no window definition is applied to it yet."));
     return surface->WindowObject();
 }
 

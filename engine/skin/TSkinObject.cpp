@@ -25,7 +25,11 @@ QFont MakeFont(const SkinFontDef& def)
 } // namespace
 
 TSkinObject::TSkinObject(std::shared_ptr<const SkinDocument> document, const SkinObjectDef& def, SkinSurface* surface)
-    : m_document(std::move(document)), m_def(def), m_surface(surface), m_bounds(def.bounds), m_visible(def.visible),
+    : m_document(std::move(document)),
+      m_def(def),
+      m_surface(surface),
+      m_bounds(def.bounds),
+      m_visible(def.visible),
       m_text(def.text)
 {
 }

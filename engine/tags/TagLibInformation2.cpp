@@ -40,7 +40,7 @@ TagLib::String ToTagLib(const QString& text)
     return TagLib::String(text.toStdString(), TagLib::String::UTF8);
 }
 
-}  // namespace
+} // namespace
 
 void TagLibInformation2::SetInfo(const QString& property, const QString& text)
 {
@@ -70,7 +70,7 @@ void TagLibInformation2::WriteTags(const QString& path)
         Fail(path, QStringLiteral("it is a folder, not an audio file"));
     const AudioContainer container = DetectAudioContainer(path);
     if (container == AudioContainer::Raw)
-        return;  // headerless: any bytes added would be played as audio
+        return; // headerless: any bytes added would be played as audio
     if (!info.isWritable())
         Fail(path, QString::fromLocal8Bit(std::strerror(EACCES)));
 
@@ -91,7 +91,8 @@ void TagLibInformation2::WriteTags(const QString& path)
             Fail(path, invalid.arg(QStringLiteral("MP3")));
         fill(file.ID3v2Tag(true));
         // ID3v2.3 is what most players and other systems read.
-        if (!file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3, TagLib::File::DoNotDuplicate))
+        if (!file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3,
+                       TagLib::File::DoNotDuplicate))
             Fail(path, saveFailed);
         return;
     }
@@ -105,8 +106,7 @@ void TagLibInformation2::WriteTags(const QString& path)
             Fail(path, saveFailed);
         return;
     }
-    case AudioContainer::Rf64:
-        Fail(path, QStringLiteral("a WAV file over 4 GiB (RF64) cannot hold tags"));
+    case AudioContainer::Rf64: Fail(path, QStringLiteral("a WAV file over 4 GiB (RF64) cannot hold tags"));
     case AudioContainer::Ogg: {
         TagLib::Ogg::Vorbis::File file(name.constData());
         if (!HasAudio(file))
@@ -126,8 +126,7 @@ void TagLibInformation2::WriteTags(const QString& path)
         return;
     }
     case AudioContainer::Unknown:
-    case AudioContainer::Raw:
-        break;
+    case AudioContainer::Raw: break;
     }
     Fail(path, QStringLiteral("it is not an MP3, WAV, WMA or OGG file"));
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Errors that escape an event handler reach the program's one hook through
 // the application object, and the program keeps running.
-#include "engine/OperationError.h"
 #include "app/VorelApplication.h"
+#include "engine/OperationError.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/HotKeyFilter.h"
-#include "tests/support/MainWindowFixture.h"
 #include "app/CommandDispatch.h"
+#include "app/HotKeyFilter.h"
 #include "playback/PlaybackSession.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QLocale>
 #include <QTest>
@@ -99,20 +99,46 @@ TEST_F(DispatchTest, ClicksRunTheirRowsWithTheirGuards)
         {"recordstop with nothing open", "recordstop", false, false, false, false, {}},
         {"stop while playing", "stop", false, false, true, false, {"AudioPlayer21.StopPlayback()"}},
         {"add", "add", false, false, false, false, {"Dialogs.GetOpenFileNames", "list: 3 entries"}},
-        {"add while playing", "add", false, false, true, false,
+        {"add while playing",
+         "add",
+         false,
+         false,
+         true,
+         false,
          {"Dialogs.ShowInformation(\"Please stop playing first.\")"}},
         {"list_add", "list_add", false, false, false, false, {"Dialogs.GetOpenFileNames", "list: 3 entries"}},
         {"list_add while playing", "list_add", false, false, true, false, {}},
         {"play", "play", false, false, false, false, {"AudioPlayer21.StartPlayback()"}},
-        {"play while recording", "play", true, false, false, false,
+        {"play while recording",
+         "play",
+         true,
+         false,
+         false,
+         false,
          {"Dialogs.ShowInformation(\"Please stop recording first.\")"}},
-        {"clear while playing", "clear", false, false, true, false,
+        {"clear while playing",
+         "clear",
+         false,
+         false,
+         true,
+         false,
          {"Dialogs.ShowInformation(\"Please stop playing first.\")"}},
         {"clear while recording", "clear", true, false, false, false, {"list: 0 entries"}},
-        {"del while playing", "del", false, false, true, false,
+        {"del while playing",
+         "del",
+         false,
+         false,
+         true,
+         false,
          {"Dialogs.ShowInformation(\"Please stop playing first.\")"}},
         {"del", "del", false, false, false, false, {"list: 1 entries"}},
-        {"next before any playback plays entry 1", "next", false, false, false, false, {"AudioPlayer21.StartPlayback()"}},
+        {"next before any playback plays entry 1",
+         "next",
+         false,
+         false,
+         false,
+         false,
+         {"AudioPlayer21.StartPlayback()"}},
         {"back before any playback", "back", false, false, false, false, {}},
         {"default", "default", false, false, false, false, {"ResetSettings"}},
         {"ok", "ok", false, false, false, false, {"ApplySettings"}},
@@ -207,7 +233,9 @@ TEST_F(DispatchTest, HotKeysAreReadFromTheStoreAtEachPress)
         {"-1 is no key (not the key after F12)", "[hot]\nplay=-1\nrec=-1\npause=-1\nstop=-1\n", -1, {}},
         {"stop runs both stops without a check", "", 9, {"AudioRecord1.StopCapture()", "AudioPlayer21.StopPlayback()"}},
         // Play starts, then the pause key pauses what just started.
-        {"shared play and pause keys both act", "[hot]\npause=7\n", 7,
+        {"shared play and pause keys both act",
+         "[hot]\npause=7\n",
+         7,
          {"AudioPlayer21.StartPlayback()", "AudioPlayer21.StopPlayback()"}},
     };
     for (const Case& c : cases) {
@@ -223,8 +251,9 @@ TEST_F(DispatchTest, HotKeysAreReadFromTheStoreAtEachPress)
     Store("[hot]\nstop=6\n");
     Effects();
     Main().Dispatch().HotKey(6);
-    EXPECT_EQ(Effects(), QStringList({"ApplySettings", "AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()",
-                                      "AudioPlayer21.StopPlayback()", "list: 3 entries"}));
+    EXPECT_EQ(Effects(),
+              QStringList({"ApplySettings", "AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()",
+                           "AudioPlayer21.StopPlayback()", "list: 3 entries"}));
     EXPECT_FALSE(Main().State().IsRecording);
 }
 
@@ -310,8 +339,9 @@ TEST_F(ScheduleTest, EqualBeginAndEndStartAndStopInOneCheck)
     Schedule(1);
     setWindow.Begintime_.value = setWindow.endtime_.value = At("12:00:00");
     Main().Dispatch().ScheduleCheck(At("12:00:00"));
-    EXPECT_EQ(Effects(), QStringList({"ApplySettings", "AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()",
-                                      "list: 3 entries"}));
+    EXPECT_EQ(
+        Effects(),
+        QStringList({"ApplySettings", "AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()", "list: 3 entries"}));
     EXPECT_FALSE(Main().State().IsRecording);
 }
 

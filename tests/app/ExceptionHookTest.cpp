@@ -54,8 +54,9 @@ TEST_F(ExceptionHookTest, StopsAnOpenPlaybackAfterTheMessage)
     Object("play_bar")->visible = true;
     Main().ApplicationEvents1Exception(nullptr, "Read error");
 
-    EXPECT_EQ(log.Entries().mid(0, 3), QStringList({"Dialogs.ShowInformation(\"Read error\")",
-                                                     "AudioPlayer21.StopPlayback()", "AudioFilepaly.CloseFile()"}));
+    EXPECT_EQ(log.Entries().mid(0, 3),
+              QStringList({"Dialogs.ShowInformation(\"Read error\")", "AudioPlayer21.StopPlayback()",
+                           "AudioFilepaly.CloseFile()"}));
     EXPECT_FALSE(state.IsPlaying);
     EXPECT_FALSE(state.PlayPaused);
     EXPECT_FALSE(Object("play_bar")->visible);
@@ -79,8 +80,9 @@ TEST_F(ExceptionHookTest, ClosingTheMainWindowFinishesWhatIsOpen)
     MainWindowState& state = Main().State();
     state.IsRecording = true;
     Main().FormClose();
-    EXPECT_EQ(log.Entries().mid(0, 3), QStringList({"AudioRecord1.StopCapture()", "AudioRecord1.TakeRemainingBlock()",
-                                                     "AudioFileWrite.CloseFile()"}));
+    EXPECT_EQ(
+        log.Entries().mid(0, 3),
+        QStringList({"AudioRecord1.StopCapture()", "AudioRecord1.TakeRemainingBlock()", "AudioFileWrite.CloseFile()"}));
     EXPECT_FALSE(state.IsRecording);
 
     log.Clear();

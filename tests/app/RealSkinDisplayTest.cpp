@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and the main window display against the real skin engine, the
 // default skin and real level bars (audio components stay fakes here).
-#include "tests/support/MainWindowFixture.h"
-#include "settings/ISetWindow.h"
-#include "ui/MainWindow.h"
+#include "app/Tfm_main.h"
 #include "engine/skin/TNCTAmpBar2.h"
 #include "engine/skin/TSkin.h"
+#include "settings/ISetWindow.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempDir.h"
-#include "app/Tfm_main.h"
+#include "ui/MainWindow.h"
 
 #include <QPixmap>
 #include <QTest>
@@ -37,9 +37,9 @@ protected:
         c.AudioPlayer21 = std::move(player);
         c.AudioInformation21 = std::make_unique<fake::AudioInformation>(log);
         c.Skin1 = std::make_unique<TSkin>();
-        main = std::make_unique<Tfm_main>(std::move(c),
-                                          Windows{&fm_main, &fm_list, &set, &fm_id3, &dirWindow, &bar1, &bar2, &dialogs},
-                                          dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE));
+        main = std::make_unique<Tfm_main>(
+            std::move(c), Windows{&fm_main, &fm_list, &set, &fm_id3, &dirWindow, &bar1, &bar2, &dialogs},
+            dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE));
     }
     SkinObjectRef Object(const char* name)
     {
@@ -126,7 +126,8 @@ TEST_F(RealSkinDisplay, ADamagedSkinFileIsReportedAndTheBuiltInSkinIsUsed)
     c.AudioInformation21 = std::make_unique<fake::AudioInformation>(log);
     c.Skin1 = std::make_unique<TSkin>();
     const QString damaged = dir.Write("ro3zav.skn", "<skin><window name=");
-    main = std::make_unique<Tfm_main>(std::move(c), Windows{&fm_main, &fm_list, &set, &fm_id3, &dirWindow, &bar1, &bar2, &dialogs},
+    main = std::make_unique<Tfm_main>(std::move(c),
+                                      Windows{&fm_main, &fm_list, &set, &fm_id3, &dirWindow, &bar1, &bar2, &dialogs},
                                       dir.Path("troviRecord.ini"), damaged);
     fm_main.show();
     main->FormShow();

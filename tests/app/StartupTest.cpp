@@ -22,15 +22,24 @@ TEST_F(StartupTest, RunsTheStepsInOrderThroughTheComponents)
         "AudioFileWrite.SetStartupOption(true)",
         "AudioFilepaly.SetStartupOption(true)",
         "AudioRecord1.GetDeviceCount()",
-        "AudioRecord1.SetDevice(0)", "AudioRecord1.GetDeviceName()",
-        "AudioRecord1.SetDevice(1)", "AudioRecord1.GetDeviceName()",
-        "AudioRecord1.SetDevice(2)", "AudioRecord1.GetDeviceName()",
+        "AudioRecord1.SetDevice(0)",
+        "AudioRecord1.GetDeviceName()",
+        "AudioRecord1.SetDevice(1)",
+        "AudioRecord1.GetDeviceName()",
+        "AudioRecord1.SetDevice(2)",
+        "AudioRecord1.GetDeviceName()",
         "AudioRecord1.GetDeviceCount()",
         "AudioRecord1.SetDevice(2)",
         "AudioRecord1.GetLineCount()",
-        "AudioRecord1.SetLine(1)", "AudioRecord1.GetLineName()", "AudioRecord1.IsLineSelected()",
-        "AudioRecord1.SetLine(2)", "AudioRecord1.GetLineName()", "AudioRecord1.IsLineSelected()",
-        "AudioRecord1.SetLine(3)", "AudioRecord1.GetLineName()", "AudioRecord1.IsLineSelected()",
+        "AudioRecord1.SetLine(1)",
+        "AudioRecord1.GetLineName()",
+        "AudioRecord1.IsLineSelected()",
+        "AudioRecord1.SetLine(2)",
+        "AudioRecord1.GetLineName()",
+        "AudioRecord1.IsLineSelected()",
+        "AudioRecord1.SetLine(3)",
+        "AudioRecord1.GetLineName()",
+        "AudioRecord1.IsLineSelected()",
         "AudioRecord1.SetLine(2)",
         "AudioRecord1.GetLineVolume()",
         "Skin1.LoadSkin(\"/opt/vorel/ro3zav.skn\")",
@@ -204,8 +213,9 @@ TEST_F(StartupTest, PickingALineMakesItTheSourceAndShowsItsVolume)
     Main().SetDialog().cb_rdsonChange(1);
     // A line boosted above the bar's top is shown at the top and keeps its
     // volume: only the user's own move of the bar sets it.
-    EXPECT_EQ(log.Entries(), QStringList({"AudioRecord1.SetLine(2)", "AudioRecord1.SelectLine(true)",
-                                          "AudioRecord1.GetLineVolume()"}));
+    EXPECT_EQ(
+        log.Entries(),
+        QStringList({"AudioRecord1.SetLine(2)", "AudioRecord1.SelectLine(true)", "AudioRecord1.GetLineVolume()"}));
     EXPECT_EQ(setWindow.volume.position, 66535);
     EXPECT_EQ(capture->lineVolumes[2], 70000);
     EXPECT_EQ(capture->activeLines[0], 2);

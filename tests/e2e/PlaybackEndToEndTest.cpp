@@ -7,9 +7,9 @@
 // and its end. What the program plays is captured from the sink's monitor
 // and compared with what the file holds.
 #include "app/VorelApplication.h"
+#include "mainwindow/MainDisplay.h"
 #include "playback/PlaybackSession.h"
 #include "program/RecorderProgram.h"
-#include "mainwindow/MainDisplay.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
@@ -92,8 +92,9 @@ class MonitorCapture {
 public:
     explicit MonitorCapture(const QString& file) : m_file(file)
     {
-        m_process.start("parecord", {"--device=vsink.monitor", "--latency-msec=10", "--format=float32le",
-                                     "--rate=44100", "--channels=2", "--raw", file});
+        m_process.start("parecord",
+                        {"--device=vsink.monitor", "--latency-msec=10", "--format=float32le", "--rate=44100",
+                         "--channels=2", "--raw", file});
         m_process.waitForStarted();
     }
     ~MonitorCapture() { Stop(); }
@@ -130,7 +131,8 @@ std::vector<float> Decode(const QString& path)
 // sample, its right channel counts the saw's periods, so each frame names
 // its own place in the file, and nothing of it is ever silent.
 constexpr int kSawPeriod = 32768;
-const QString kPositionSignal = QStringLiteral("aevalsrc=-1+2*mod(n\\,32768)/32768|0.25+0.5*floor(n/32768)/64:s=44100:d=%1");
+const QString kPositionSignal =
+    QStringLiteral("aevalsrc=-1+2*mod(n\\,32768)/32768|0.25+0.5*floor(n/32768)/64:s=44100:d=%1");
 
 qint64 PositionOf(float left, float right)
 {
@@ -222,7 +224,8 @@ protected:
     void SetUp() override
     {
         dir.Write("troviRecord.ini", "[output]\nformat=1\ndir=" + dir.Path("out").toUtf8() + "\n");
-        program = std::make_unique<RecorderProgram>(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE), &dialogs);
+        program =
+            std::make_unique<RecorderProgram>(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE), &dialogs);
         program->Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
         program->Show();
         QTest::qWait(300); // start-up runs from the event loop
@@ -287,7 +290,8 @@ TEST_F(PlaybackEndToEnd, TagsSetInTheTagWindowReachARecordingThatIsListedAndPlay
 
     // A tone into the sink whose monitor the program records from.
     const QString tone = dir.Path("tone.wav");
-    RunTool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=1000:duration=30", "-ac", "2", "-ar", "44100", tone});
+    RunTool("ffmpeg",
+            {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=1000:duration=30", "-ac", "2", "-ar", "44100", tone});
     QProcess player;
     player.start("paplay", {"--device=vsink", "--latency-msec=20", tone});
     ASSERT_TRUE(player.waitForStarted());
@@ -313,7 +317,8 @@ TEST_F(PlaybackEndToEnd, TagsSetInTheTagWindowReachARecordingThatIsListedAndPlay
     EXPECT_TRUE(List().Selected(0));
 
     QByteArray probe;
-    RunTool("ffprobe", {"-v", "error", "-show_entries", "format_tags", "-of", "default=noprint_wrappers=1", file}, &probe);
+    RunTool("ffprobe", {"-v", "error", "-show_entries", "format_tags", "-of", "default=noprint_wrappers=1", file},
+            &probe);
     const QString tagsRead = QString::fromUtf8(probe).toLower();
     for (const char* expected : {"title=evening tone", "artist=test bench", "genre=rock", "comment=two"})
         EXPECT_TRUE(tagsRead.contains(expected)) << expected << " in " << probe.toStdString();
@@ -406,17 +411,17 @@ TEST_F(PlaybackEndToEnd, AddedFilesOfEveryFormatAndDamagedOnes)
         const char* name;
         QStringList encode; // ffmpeg output options
     } const made[] = {
-        {"tone.mp3", {"-c:a", "libmp3lame", "-b:a", "128k"}},
-        {"tone.wav", {"-c:a", "pcm_s16le"}},
-        {"tone.wma", {"-c:a", "wmav2", "-b:a", "128k"}},
-        {"tone.ogg", {"-c:a", "libvorbis", "-q:a", "4"}},
+        {"tone.mp3", {"-c:a", "libmp3lame", "-b:a", "128k"}}, {"tone.wav", {"-c:a", "pcm_s16le"}},
+        {"tone.wma", {"-c:a", "wmav2", "-b:a", "128k"}},      {"tone.ogg", {"-c:a", "libvorbis", "-q:a", "4"}},
         {"tone.raw", {"-f", "s16le", "-c:a", "pcm_s16le"}},
     };
     QStringList chosen;
     for (const Made& m : made) {
         const QString path = dir.Path(m.name);
-        RunTool("ffmpeg", QStringList{"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1.5", "-ac", "2",
-                                      "-ar", "44100"} + m.encode + QStringList{path});
+        RunTool("ffmpeg",
+                QStringList{"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1.5", "-ac", "2", "-ar",
+                            "44100"}
+                    + m.encode + QStringList{path});
         ASSERT_TRUE(QFile::exists(path)) << m.name;
         chosen << path;
     }

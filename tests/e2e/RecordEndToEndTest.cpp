@@ -4,10 +4,10 @@
 // platform, real encoders. A test clicks "recorder", pauses, resumes and
 // stops, then judges the file with ffprobe, with parecord (the length) and
 // with its own ears (the dominant frequency).
-#include "tests/support/QtPrinters.h"
-#include "program/RecorderProgram.h"
-#include "tests/support/TempDir.h"
 #include "app/VorelApplication.h"
+#include "program/RecorderProgram.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -91,8 +91,9 @@ class Reference {
 public:
     explicit Reference(QString path) : m_path(std::move(path))
     {
-        m_process.start("parecord", {"--device=vsink.monitor", "--file-format=wav", "--format=s16le", "--rate=44100",
-                                     "--channels=2", m_path});
+        m_process.start(
+            "parecord",
+            {"--device=vsink.monitor", "--file-format=wav", "--format=s16le", "--rate=44100", "--channels=2", m_path});
         m_process.waitForStarted();
     }
     ~Reference() { Stop(); }
@@ -122,8 +123,8 @@ struct FormatCase {
     int format;
     QByteArray settings;
     const char* extension;
-    const char* codec;        // ffprobe's codec_name
-    QStringList rawInput;     // ffprobe/ffmpeg options for a headerless file
+    const char* codec;    // ffprobe's codec_name
+    QStringList rawInput; // ffprobe/ffmpeg options for a headerless file
 };
 
 class RecordEndToEnd : public ::testing::TestWithParam<FormatCase> {};
@@ -133,8 +134,9 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
     const FormatCase& c = GetParam();
     TempDir dir;
     const QString tone = dir.Path("tone.wav");
-    RunTool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", QString("sine=frequency=%1:duration=30").arg(kToneHz),
-                   "-ac", "2", "-ar", "44100", tone});
+    RunTool("ffmpeg",
+            {"-v", "error", "-f", "lavfi", "-i", QString("sine=frequency=%1:duration=30").arg(kToneHz), "-ac", "2",
+             "-ar", "44100", tone});
     ASSERT_TRUE(QFile::exists(tone));
     // A null sink renders as far ahead as its clients allow (2 s when idle),
     // and a monitor hears nothing until time catches up with that. A
@@ -146,8 +148,8 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
     QTest::qWait(2500);
 
     const QString out = dir.Path("out");
-    dir.Write("troviRecord.ini", "[output]\nformat=" + QByteArray::number(c.format) + "\ndir=" + out.toUtf8() + "\n" +
-                                     c.settings);
+    dir.Write("troviRecord.ini",
+              "[output]\nformat=" + QByteArray::number(c.format) + "\ndir=" + out.toUtf8() + "\n" + c.settings);
     RecordingDialogs dialogs;
     RecorderProgram program(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE), &dialogs);
     program.Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
@@ -157,7 +159,8 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
     // The default source, the monitor of the sink the tone plays into, is
     // the last device and so the one start-up selects.
     ComboControl& devices = program.SettingsWindowWidget().cb_rd();
-    ASSERT_TRUE(devices.Item(devices.ItemIndex()).contains("Vorel-Sink-A")) << devices.Item(devices.ItemIndex()).toStdString();
+    ASSERT_TRUE(devices.Item(devices.ItemIndex()).contains("Vorel-Sink-A"))
+        << devices.Item(devices.ItemIndex()).toStdString();
 
     QElapsedTimer clock;
     Click(program, "recorder");
@@ -190,11 +193,13 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
 
     // ffprobe: codec, rate, channels, duration.
     QByteArray probe;
-    const QString err = RunTool("ffprobe", c.rawInput + QStringList{"-v", "error", "-show_entries",
-                                        "stream=codec_name,sample_rate,channels:format=duration:format_tags=title:stream_tags=title",
-                                        "-of",
-                                        "default=noprint_wrappers=1", file},
-                            &probe);
+    const QString err = RunTool(
+        "ffprobe",
+        c.rawInput
+            + QStringList{"-v", "error", "-show_entries",
+                          "stream=codec_name,sample_rate,channels:format=duration:format_tags=title:stream_tags=title",
+                          "-of", "default=noprint_wrappers=1", file},
+        &probe);
     ASSERT_TRUE(probe.contains("codec_name=" + QByteArray(c.codec))) << probe.toStdString() << err.toStdString();
     EXPECT_TRUE(probe.contains("sample_rate=44100")) << probe.toStdString();
     EXPECT_TRUE(probe.contains("channels=2")) << probe.toStdString();
@@ -205,8 +210,7 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
     const std::vector<float> samples = DecodeMono(file, c.rawInput);
     const double seconds = static_cast<double>(samples.size()) / 44100.0;
     const double reference = firstReference.Seconds() + secondReference.Seconds();
-    std::printf("%s: file %.3f s, parecord %.3f s, recorded %.3f s\n", c.name, seconds, reference,
-                recordedMs / 1000.0);
+    std::printf("%s: file %.3f s, parecord %.3f s, recorded %.3f s\n", c.name, seconds, reference, recordedMs / 1000.0);
     // Every sample up to the stop is in the file: it may hold a little less
     // than parecord got over the same spans (what the server had not sent
     // yet at a stop), never most of a 300 ms block less.
@@ -222,12 +226,10 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, RecordEndToEnd,
-    ::testing::Values(
-        FormatCase{"mp3", 0, "[mp3]\nenable vbr=0\n", ".mp3", "mp3", {}},
-        FormatCase{"wav", 1, "", ".wav", "pcm_s16le", {}},
-        FormatCase{"wma", 2, "", ".wma", "wmav2", {}},
-        FormatCase{"ogg", 3, "", ".OGG", "vorbis", {}},
-        FormatCase{"raw", 4, "", ".raw", "pcm_s16le", {"-f", "s16le", "-ar", "44100", "-ac", "2"}}),
+    ::testing::Values(FormatCase{"mp3", 0, "[mp3]\nenable vbr=0\n", ".mp3", "mp3", {}},
+                      FormatCase{"wav", 1, "", ".wav", "pcm_s16le", {}}, FormatCase{"wma", 2, "", ".wma", "wmav2", {}},
+                      FormatCase{"ogg", 3, "", ".OGG", "vorbis", {}},
+                      FormatCase{"raw", 4, "", ".raw", "pcm_s16le", {"-f", "s16le", "-ar", "44100", "-ac", "2"}}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 } // namespace

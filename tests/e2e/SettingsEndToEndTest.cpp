@@ -70,8 +70,9 @@ protected:
     void SetUp() override
     {
         const QString tone = dir.Path("tone.wav");
-        RunTool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=1000:duration=60", "-ac", "2", "-ar", "44100",
-                       tone});
+        RunTool(
+            "ffmpeg",
+            {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=1000:duration=60", "-ac", "2", "-ar", "44100", tone});
         ASSERT_TRUE(QFile::exists(tone));
         // A low-latency player keeps the null sink rendering in real time.
         player.start("paplay", {"--device=vsink", "--latency-msec=20", tone});
@@ -86,7 +87,8 @@ protected:
     void Start(const QByteArray& ini)
     {
         dir.Write("troviRecord.ini", "[output]\ndir=" + dir.Path("out").toUtf8() + "\n" + ini);
-        program = std::make_unique<RecorderProgram>(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE), &dialogs);
+        program =
+            std::make_unique<RecorderProgram>(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE), &dialogs);
         program->Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
         program->Show();
         QTest::qWait(300); // start-up runs from the event loop
@@ -158,9 +160,10 @@ protected:
     }
     static QByteArray Probe(const QString& file)
     {
-        return RunTool("ffprobe", {"-v", "error", "-show_entries",
-                               "stream=codec_name,sample_rate,channels,bit_rate,bits_per_sample:format=duration", "-of",
-                               "default=noprint_wrappers=1", file});
+        return RunTool("ffprobe",
+                       {"-v", "error", "-show_entries",
+                        "stream=codec_name,sample_rate,channels,bit_rate,bits_per_sample:format=duration", "-of",
+                        "default=noprint_wrappers=1", file});
     }
 
     TempDir dir;

@@ -56,15 +56,15 @@ TEST_P(KilledRecording, LeavesAPlayableFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, KilledRecording,
-    ::testing::Values(
-        KillCase{"mp3 44100 2 128 5", ".mp3", {}}, KillCase{"mp3vbr 44100 2 128 5 320 2", ".mp3", {}},
-        KillCase{"wav 44100 2 16", ".wav", {}}, KillCase{"wav 22050 1 4", ".wav", {}},
-        KillCase{"ogg 44100 2 128 128 300", ".OGG", {}}, KillCase{"ogg 44100 2 128 128 -1", ".OGG", {}},
-        KillCase{"raw 0 44100 2 16", ".raw",
-                 {QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ar"), QStringLiteral("44100"),
-                  QStringLiteral("-ac"), QStringLiteral("2")}},
-        KillCase{"wma 10", ".wma", {}},
-        KillCase{"wma 38", ".wma", {}}),  // 8 kHz at 24 kbit/s: one ASF packet holds ~1 s
+    ::testing::Values(KillCase{"mp3 44100 2 128 5", ".mp3", {}}, KillCase{"mp3vbr 44100 2 128 5 320 2", ".mp3", {}},
+                      KillCase{"wav 44100 2 16", ".wav", {}}, KillCase{"wav 22050 1 4", ".wav", {}},
+                      KillCase{"ogg 44100 2 128 128 300", ".OGG", {}}, KillCase{"ogg 44100 2 128 128 -1", ".OGG", {}},
+                      KillCase{"raw 0 44100 2 16",
+                               ".raw",
+                               {QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ar"),
+                                QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2")}},
+                      KillCase{"wma 10", ".wma", {}},
+                      KillCase{"wma 38", ".wma", {}}), // 8 kHz at 24 kbit/s: one ASF packet holds ~1 s
     [](const auto& info) { return std::to_string(info.index); });
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/files/FileTestSupport.h"
 
-#include "engine/files/LameEncSettings.h"
 #include "engine/TAudioFile2.h"
+#include "engine/files/LameEncSettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,8 +10,8 @@
 #include <QProcess>
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <stdexcept>
 
@@ -43,7 +43,8 @@ double ToneShare(const AudioBlock& interleaved, int channels, int rateHz, double
         for (int c = 0; c < channels; ++c)
             x += interleaved[static_cast<size_t>((start + i) * channels + c)];
         x /= channels;
-        const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n - 1));
+        const double w =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n - 1));
         const double phase = 2.0 * std::numbers::pi * hz * static_cast<double>(i) / rateHz;
         re += w * x * std::cos(phase);
         im -= w * x * std::sin(phase);
@@ -124,8 +125,8 @@ Probe RunFfprobe(const QString& path, const QStringList& inputArgs)
     Probe probe;
     QProcess process;
     process.start(QStringLiteral("ffprobe"),
-                  QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
-                              QStringLiteral("-show_format"), QStringLiteral("-show_streams")}
+                  QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+                              QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams")}
                       + inputArgs + QStringList{QStringLiteral("-i"), path});
     if (!process.waitForFinished(60000)) {
         probe.error = QStringLiteral("ffprobe did not finish");
@@ -144,7 +145,8 @@ Probe RunFfprobe(const QString& path, const QStringList& inputArgs)
         probe.rateHz = stream.value(QStringLiteral("sample_rate")).toString().toInt();
         probe.channels = stream.value(QStringLiteral("channels")).toInt();
         const QString duration = stream.value(QStringLiteral("duration")).toString();
-        probe.seconds = duration.isEmpty() ? format.value(QStringLiteral("duration")).toString().toDouble() : duration.toDouble();
+        probe.seconds =
+            duration.isEmpty() ? format.value(QStringLiteral("duration")).toString().toDouble() : duration.toDouble();
         for (const QJsonObject& tagHolder : {format, stream}) {
             const QJsonObject tags = tagHolder.value(QStringLiteral("tags")).toObject();
             for (auto it = tags.begin(); it != tags.end(); ++it)
@@ -161,8 +163,9 @@ AudioBlock FfmpegDecodeMono(const QString& path, int rateHz, const QStringList& 
     QProcess process;
     process.start(QStringLiteral("ffmpeg"),
                   QStringList{QStringLiteral("-v"), QStringLiteral("error")} + inputArgs
-                      + QStringList{QStringLiteral("-i"), path, QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"),
-                                    QString::number(rateHz), QStringLiteral("-f"), QStringLiteral("f32le"), QStringLiteral("-")});
+                      + QStringList{QStringLiteral("-i"), path, QStringLiteral("-ac"), QStringLiteral("1"),
+                                    QStringLiteral("-ar"), QString::number(rateHz), QStringLiteral("-f"),
+                                    QStringLiteral("f32le"), QStringLiteral("-")});
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
         return {};
     const QByteArray bytes = process.readAllStandardOutput();
@@ -174,7 +177,8 @@ AudioBlock FfmpegDecodeMono(const QString& path, int rateHz, const QStringList& 
 bool RunFfmpeg(const QStringList& args)
 {
     QProcess process;
-    process.start(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error")} + args);
+    process.start(QStringLiteral("ffmpeg"),
+                  QStringList{QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error")} + args);
     return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
@@ -189,4 +193,4 @@ AudioBlock ReadAll(TAudioFile2& file)
     }
 }
 
-}  // namespace FileTest
+} // namespace FileTest

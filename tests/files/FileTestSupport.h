@@ -42,7 +42,7 @@ struct Probe {
     int rateHz = 0;
     int channels = 0;
     double seconds = -1;
-    QStringList tags;  // "key=value", keys lower case, from format and stream
+    QStringList tags; // "key=value", keys lower case, from format and stream
     QString Tag(const QString& key) const;
 };
 
@@ -56,4 +56,4 @@ bool RunFfmpeg(const QStringList& args);
 // Reads the whole open file through ReadBlock(4100).
 AudioBlock ReadAll(TAudioFile2& file);
 
-}  // namespace FileTest
+} // namespace FileTest

@@ -3,9 +3,9 @@
 // its file size. Usage:
 //   file_writer_child PATH "SETUP" SECONDS kill        writes, reports, waits to be killed
 //   file_writer_child PATH "SETUP" SECONDS fsize=BYTES writes until the limit stops it
+#include "engine/OperationError.h"
 #include "engine/files/CodecAudioFile2.h"
 #include "tests/files/FileTestSupport.h"
-#include "engine/OperationError.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -29,7 +29,7 @@ int main(int argc, char** argv)
         const rlim_t limit = mode.mid(6).toULongLong();
         const rlimit fsize{limit, limit};
         setrlimit(RLIMIT_FSIZE, &fsize);
-        std::signal(SIGXFSZ, SIG_IGN);  // writes past the limit then fail with EFBIG
+        std::signal(SIGXFSZ, SIG_IGN); // writes past the limit then fail with EFBIG
     }
 
     CodecAudioFile2 file;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CheckMp3Format/CheckOggFormat answer what the encoders take, and the MP3
 // settings object switches between CBR and VBR as the recording asks.
-#include "engine/files/CodecAudioFile2.h"
-#include "tests/files/FileTestSupport.h"
-#include "engine/files/LameEncSettings.h"
 #include "engine/OperationError.h"
+#include "engine/files/CodecAudioFile2.h"
+#include "engine/files/LameEncSettings.h"
+#include "tests/files/FileTestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,16 +21,15 @@ struct Mp3Check {
 
 // MPEG-1 32..320, MPEG-2 8..160, MPEG-2.5 8..64 kbit/s; 1 or 2 channels.
 const Mp3Check kMp3Checks[] = {
-    {44100, 128, 2, true}, {48000, 320, 2, true}, {32000, 32, 1, true}, {44100, 32, 1, true},
-    {22050, 160, 2, true}, {24000, 8, 1, true}, {16000, 144, 2, true},
-    {8000, 64, 1, true}, {11025, 8, 2, true}, {12000, 56, 2, true},
-    {44100, 8, 2, false},     // below MPEG-1's lowest bitrate
-    {44100, 144, 2, false},   // an MPEG-2-only bitrate
-    {22050, 320, 2, false},   // above MPEG-2's highest
-    {8000, 128, 1, false},    // LAME would quietly make it 64
-    {6000, 64, 1, false},     // no MPEG rate
-    {44100, 130, 2, false},   // not a bitrate of the table
-    {44100, 128, 3, false}, {44100, 128, 0, false}, {0, 128, 2, false}, {44100, 0, 2, false},
+    {44100, 128, 2, true},  {48000, 320, 2, true},  {32000, 32, 1, true},  {44100, 32, 1, true},
+    {22050, 160, 2, true},  {24000, 8, 1, true},    {16000, 144, 2, true}, {8000, 64, 1, true},
+    {11025, 8, 2, true},    {12000, 56, 2, true},   {44100, 8, 2, false}, // below MPEG-1's lowest bitrate
+    {44100, 144, 2, false},                                               // an MPEG-2-only bitrate
+    {22050, 320, 2, false},                                               // above MPEG-2's highest
+    {8000, 128, 1, false},                                                // LAME would quietly make it 64
+    {6000, 64, 1, false},                                                 // no MPEG rate
+    {44100, 130, 2, false},                                               // not a bitrate of the table
+    {44100, 128, 3, false}, {44100, 128, 0, false}, {0, 128, 2, false},    {44100, 0, 2, false},
 };
 
 TEST(FormatCheck, Mp3AnswersWhatLameTakes)
@@ -51,12 +50,19 @@ struct OggCheck {
 };
 
 const OggCheck kOggChecks[] = {
-    {44100, 2, 128, 128, true}, {48000, 2, 64, 320, true}, {44100, 1, 48, 96, true},
-    {22050, 1, 32, 64, true}, {8000, 1, 16, 32, true}, {32000, 2, 96, 192, true},
-    {44100, 2, 8, 8, false},      // below what stereo 44.1 kHz can be coded at
-    {8000, 1, 320, 320, false},   // far above 8 kHz mono's range
+    {44100, 2, 128, 128, true},
+    {48000, 2, 64, 320, true},
+    {44100, 1, 48, 96, true},
+    {22050, 1, 32, 64, true},
+    {8000, 1, 16, 32, true},
+    {32000, 2, 96, 192, true},
+    {44100, 2, 8, 8, false},    // below what stereo 44.1 kHz can
+                                // be coded at
+    {8000, 1, 320, 320, false}, // far above 8 kHz mono's range
     {8000, 2, 256, 320, false},
-    {44100, 3, 128, 128, false}, {44100, 0, 128, 128, false}, {0, 2, 128, 128, false},
+    {44100, 3, 128, 128, false},
+    {44100, 0, 128, 128, false},
+    {0, 2, 128, 128, false},
 };
 
 TEST(FormatCheck, OggAnswersWhatTheVorbisEncoderTakes)
@@ -133,7 +139,7 @@ TEST(Mp3Settings, BitrateAloneMeansCbrEvenAfterAVbrRecording)
     lame.SetChannels(1);
     lame.SetQuality(5);
     EXPECT_FALSE(lame.IsVbr());
-    EXPECT_EQ(lame.GetVbrBitrate(), 320);  // kept for a later VBR recording
+    EXPECT_EQ(lame.GetVbrBitrate(), 320); // kept for a later VBR recording
     const QString cbr = record(QStringLiteral("cbr.mp3"));
     EXPECT_EQ(LameTagKind(cbr), "CBR");
     CodecAudioFile2 reader;
@@ -176,4 +182,4 @@ TEST(Mp3Settings, WriterTakesTheValuesWhenHandedOver)
     writer.CloseFile();
 }
 
-}  // namespace
+} // namespace

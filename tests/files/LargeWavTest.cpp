@@ -37,7 +37,7 @@ TEST(LargeWav, PastFourGibIsRf64)
         GTEST_SKIP() << "needs 6 GiB free in " << dir.path().toStdString();
     const QString path = dir.filePath(QStringLiteral("long.wav"));
     constexpr int kRate = 48000;
-    constexpr qint64 kBytesPerFrame = 8;  // 32-bit stereo
+    constexpr qint64 kBytesPerFrame = 8; // 32-bit stereo
     const AudioBlock silence(static_cast<size_t>(60 * kRate * 2), 0.0f);
     const qint64 silentBlocks = kFourGib / (60 * kRate * kBytesPerFrame) + 1;
     const AudioBlock tail = FileTest::MakeTone(kRate, 2, kRate, 1000);
@@ -67,4 +67,4 @@ TEST(LargeWav, PastFourGibIsRf64)
     QFile::remove(path);
 }
 
-}  // namespace
+} // namespace

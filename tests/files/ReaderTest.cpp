@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reader: files of other programs (made with ffmpeg), sample-exact Seek,
 // the end of a file, and bad input.
+#include "engine/OperationError.h"
 #include "engine/files/CodecAudioFile2.h"
 #include "tests/files/FileTestSupport.h"
-#include "engine/OperationError.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,13 +17,15 @@
 namespace {
 
 // A 2-second 1 kHz tone made by ffmpeg, in the given output options.
-QString MakeWithFfmpeg(const QTemporaryDir& dir, const QString& name, int rateHz, int channels, const QStringList& options)
+QString MakeWithFfmpeg(const QTemporaryDir& dir, const QString& name, int rateHz, int channels,
+                       const QStringList& options)
 {
     const QString path = dir.filePath(name);
-    const bool ok = FileTest::RunFfmpeg(QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                                    QStringLiteral("sine=frequency=1000:sample_rate=%1:duration=2").arg(rateHz),
-                                                    QStringLiteral("-ac"), QString::number(channels)}
-                                        + options + QStringList{path});
+    const bool ok =
+        FileTest::RunFfmpeg(QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                        QStringLiteral("sine=frequency=1000:sample_rate=%1:duration=2").arg(rateHz),
+                                        QStringLiteral("-ac"), QString::number(channels)}
+                            + options + QStringList{path});
     return ok ? path : QString();
 }
 
@@ -31,7 +33,7 @@ struct OtherProgramCase {
     const char* name;
     int rateHz;
     int fileChannels;
-    int readChannels;  // more than two are mixed down
+    int readChannels; // more than two are mixed down
     QStringList options;
 };
 
@@ -64,19 +66,19 @@ const auto Options = [](std::initializer_list<const char*> list) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ffmpeg, OtherPrograms,
-    ::testing::Values(
-        OtherProgramCase{"lame.mp3", 44100, 2, 2, Options({"-c:a", "libmp3lame", "-b:a", "192k"})},
-        OtherProgramCase{"tagged_vbr.mp3", 22050, 1, 1, Options({"-c:a", "libmp3lame", "-q:a", "4", "-metadata", "title=A title"})},
-        OtherProgramCase{"layer2.mp3", 48000, 2, 2, Options({"-c:a", "mp2", "-f", "mp2"})},
-        OtherProgramCase{"pcm16.wav", 44100, 2, 2, Options({"-c:a", "pcm_s16le"})},
-        OtherProgramCase{"pcm24.wav", 96000, 2, 2, Options({"-c:a", "pcm_s24le"})},
-        OtherProgramCase{"float.wav", 48000, 1, 1, Options({"-c:a", "pcm_f32le"})},
-        OtherProgramCase{"surround.wav", 48000, 6, 2, Options({"-c:a", "pcm_s16le"})},
-        OtherProgramCase{"mp3inside.wav", 44100, 2, 2, Options({"-c:a", "libmp3lame", "-f", "wav"})},
-        OtherProgramCase{"vorbis.ogg", 44100, 2, 2, Options({"-c:a", "libvorbis", "-q:a", "3"})},
-        OtherProgramCase{"opus.ogg", 48000, 2, 2, Options({"-c:a", "libopus", "-b:a", "96k"})},
-        OtherProgramCase{"wmav2.wma", 44100, 2, 2, Options({"-c:a", "wmav2", "-b:a", "128k"})},
-        OtherProgramCase{"wmav1.wma", 22050, 1, 1, Options({"-c:a", "wmav1", "-b:a", "32k"})}),
+    ::testing::Values(OtherProgramCase{"lame.mp3", 44100, 2, 2, Options({"-c:a", "libmp3lame", "-b:a", "192k"})},
+                      OtherProgramCase{"tagged_vbr.mp3", 22050, 1, 1,
+                                       Options({"-c:a", "libmp3lame", "-q:a", "4", "-metadata", "title=A title"})},
+                      OtherProgramCase{"layer2.mp3", 48000, 2, 2, Options({"-c:a", "mp2", "-f", "mp2"})},
+                      OtherProgramCase{"pcm16.wav", 44100, 2, 2, Options({"-c:a", "pcm_s16le"})},
+                      OtherProgramCase{"pcm24.wav", 96000, 2, 2, Options({"-c:a", "pcm_s24le"})},
+                      OtherProgramCase{"float.wav", 48000, 1, 1, Options({"-c:a", "pcm_f32le"})},
+                      OtherProgramCase{"surround.wav", 48000, 6, 2, Options({"-c:a", "pcm_s16le"})},
+                      OtherProgramCase{"mp3inside.wav", 44100, 2, 2, Options({"-c:a", "libmp3lame", "-f", "wav"})},
+                      OtherProgramCase{"vorbis.ogg", 44100, 2, 2, Options({"-c:a", "libvorbis", "-q:a", "3"})},
+                      OtherProgramCase{"opus.ogg", 48000, 2, 2, Options({"-c:a", "libopus", "-b:a", "96k"})},
+                      OtherProgramCase{"wmav2.wma", 44100, 2, 2, Options({"-c:a", "wmav2", "-b:a", "128k"})},
+                      OtherProgramCase{"wmav1.wma", 22050, 1, 1, Options({"-c:a", "wmav1", "-b:a", "32k"})}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -93,15 +95,30 @@ TEST(OtherProgramFiles, Mp3WithABigCoverPicture)
     const QString picture = dir.filePath(QStringLiteral("cover.png"));
     const QString path = dir.filePath(QStringLiteral("podcast.mp3"));
     ASSERT_TRUE(FileTest::RunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                     QStringLiteral("nullsrc=s=512x512,geq=random(1)*255:128:128"), QStringLiteral("-frames:v"),
-                                     QStringLiteral("1"), picture}));
-    ASSERT_TRUE(FileTest::RunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                     QStringLiteral("sine=frequency=1000:sample_rate=22050:duration=2"), QStringLiteral("-i"), picture,
-                                     QStringLiteral("-map"), QStringLiteral("0"), QStringLiteral("-map"), QStringLiteral("1"),
-                                     QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("32k"),
-                                     QStringLiteral("-c:v"), QStringLiteral("copy"), QStringLiteral("-id3v2_version"), QStringLiteral("3"),
-                                     QStringLiteral("-write_xing"), QStringLiteral("0"), path}));
-    ASSERT_GT(QFileInfo(path).size(), 10 * 8000);  // the picture outweighs the audio
+                                     QStringLiteral("nullsrc=s=512x512,geq=random(1)*255:128:128"),
+                                     QStringLiteral("-frames:v"), QStringLiteral("1"), picture}));
+    ASSERT_TRUE(FileTest::RunFfmpeg({QStringLiteral("-f"),
+                                     QStringLiteral("lavfi"),
+                                     QStringLiteral("-i"),
+                                     QStringLiteral("sine=frequency=1000:sample_rate=22050:duration=2"),
+                                     QStringLiteral("-i"),
+                                     picture,
+                                     QStringLiteral("-map"),
+                                     QStringLiteral("0"),
+                                     QStringLiteral("-map"),
+                                     QStringLiteral("1"),
+                                     QStringLiteral("-c:a"),
+                                     QStringLiteral("libmp3lame"),
+                                     QStringLiteral("-b:a"),
+                                     QStringLiteral("32k"),
+                                     QStringLiteral("-c:v"),
+                                     QStringLiteral("copy"),
+                                     QStringLiteral("-id3v2_version"),
+                                     QStringLiteral("3"),
+                                     QStringLiteral("-write_xing"),
+                                     QStringLiteral("0"),
+                                     path}));
+    ASSERT_GT(QFileInfo(path).size(), 10 * 8000); // the picture outweighs the audio
     CodecAudioFile2 reader;
     reader.OpenForReading(path);
     EXPECT_NEAR(reader.GetDuration(), 2000, 100);
@@ -157,23 +174,25 @@ TEST_P(SampleExactSeek, MatchesAStraightRead)
     EXPECT_EQ(FileTest::ReadAll(reader).size(), all.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OurFormats, SampleExactSeek,
-    ::testing::Values(SeekCase{"mp3 44100 2 128 5", ".mp3"}, SeekCase{"mp3vbr 22050 1 64 5 160 4", ".mp3"},
-                      SeekCase{"wav 44100 2 16", ".wav"}, SeekCase{"wav 16000 1 4", ".wav"},
-                      SeekCase{"raw 0 44100 2 16", ".raw"}, SeekCase{"raw 3 8000 1 16", ".raw"},
-                      SeekCase{"ogg 44100 2 128 128 300", ".OGG"}, SeekCase{"ogg 22050 1 64 64 -1", ".OGG"},
-                      SeekCase{"wma 10", ".wma"}, SeekCase{"wma 30", ".wma"}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(OurFormats, SampleExactSeek,
+                         ::testing::Values(SeekCase{"mp3 44100 2 128 5", ".mp3"},
+                                           SeekCase{"mp3vbr 22050 1 64 5 160 4", ".mp3"},
+                                           SeekCase{"wav 44100 2 16", ".wav"}, SeekCase{"wav 16000 1 4", ".wav"},
+                                           SeekCase{"raw 0 44100 2 16", ".raw"}, SeekCase{"raw 3 8000 1 16", ".raw"},
+                                           SeekCase{"ogg 44100 2 128 128 300", ".OGG"},
+                                           SeekCase{"ogg 22050 1 64 64 -1", ".OGG"}, SeekCase{"wma 10", ".wma"},
+                                           SeekCase{"wma 30", ".wma"}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 // RAW files of other programs are read as 16-bit PCM, 44100 Hz, stereo.
 TEST(RawReading, ForeignRawIsCdLikePcm)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("other.raw"));
-    ASSERT_TRUE(FileTest::RunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                     QStringLiteral("sine=frequency=1000:sample_rate=44100:duration=2"), QStringLiteral("-ac"),
-                                     QStringLiteral("2"), QStringLiteral("-f"), QStringLiteral("s16le"), path}));
+    ASSERT_TRUE(
+        FileTest::RunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                             QStringLiteral("sine=frequency=1000:sample_rate=44100:duration=2"), QStringLiteral("-ac"),
+                             QStringLiteral("2"), QStringLiteral("-f"), QStringLiteral("s16le"), path}));
     CodecAudioFile2 reader;
     reader.OpenForReading(path);
     EXPECT_EQ(reader.GetSampleRate(), 44100);
@@ -205,7 +224,7 @@ TEST(RawReading, OwnRecordingKeepsItsLayout)
 // nothing left open.
 struct BadInput {
     const char* name;
-    const char* cause;  // a word the message must hold
+    const char* cause; // a word the message must hold
 };
 
 class BadInputs : public ::testing::TestWithParam<BadInput> {};
@@ -253,7 +272,7 @@ TEST_P(BadInputs, FailWithTheFileAndTheCause)
             : name.endsWith(QLatin1String(".wav"))               ? "wav 44100 2 16"
                                                                  : "wma 10";
         WriteOwn(path, setup, 1.0);
-        CutTo(path, 40);  // not even a whole header
+        CutTo(path, 40); // not even a whole header
     }
 
     CodecAudioFile2 reader;
@@ -266,17 +285,17 @@ TEST_P(BadInputs, FailWithTheFileAndTheCause)
     }
     EXPECT_FALSE(reader.IsOpen());
     EXPECT_THROW(reader.ReadBlock(4100), OperationError);
-    reader.CloseFile();  // harmless
+    reader.CloseFile(); // harmless
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BadInputs,
-    ::testing::Values(BadInput{"missing.mp3", "does not exist"}, BadInput{"folder.mp3", "folder"},
-                      BadInput{"empty.wav", "empty"}, BadInput{"random.mp3", "not"}, BadInput{"random.wav", "not"},
-                      BadInput{"random.OGG", "not"}, BadInput{"random.wma", "not"}, BadInput{"random.xyz", "not"},
-                      BadInput{"stub.mp3", "Cannot open"}, BadInput{"stub.OGG", "Cannot open"},
-                      BadInput{"stub.wav", "Cannot open"}, BadInput{"stub.wma", "Cannot open"}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Files, BadInputs,
+                         ::testing::Values(BadInput{"missing.mp3", "does not exist"}, BadInput{"folder.mp3", "folder"},
+                                           BadInput{"empty.wav", "empty"}, BadInput{"random.mp3", "not"},
+                                           BadInput{"random.wav", "not"}, BadInput{"random.OGG", "not"},
+                                           BadInput{"random.wma", "not"}, BadInput{"random.xyz", "not"},
+                                           BadInput{"stub.mp3", "Cannot open"}, BadInput{"stub.OGG", "Cannot open"},
+                                           BadInput{"stub.wav", "Cannot open"}, BadInput{"stub.wma", "Cannot open"}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 // A file cut short (a copy that broke off, a full disk) plays what it holds
 // and ends cleanly: no error, no garbage.
@@ -302,11 +321,11 @@ TEST_P(TruncatedFiles, PlayWhatTheyHold)
     EXPECT_TRUE(reader.ReadBlock(4100).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HalfFiles, TruncatedFiles,
-    ::testing::Values(SeekCase{"mp3 44100 2 128 5", ".mp3"}, SeekCase{"mp3vbr 44100 2 128 5 320 2", ".mp3"},
-                      SeekCase{"ogg 44100 2 128 128 300", ".OGG"}, SeekCase{"wav 44100 2 16", ".wav"},
-                      SeekCase{"wma 10", ".wma"}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(HalfFiles, TruncatedFiles,
+                         ::testing::Values(SeekCase{"mp3 44100 2 128 5", ".mp3"},
+                                           SeekCase{"mp3vbr 44100 2 128 5 320 2", ".mp3"},
+                                           SeekCase{"ogg 44100 2 128 128 300", ".OGG"},
+                                           SeekCase{"wav 44100 2 16", ".wav"}, SeekCase{"wma 10", ".wma"}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
-}  // namespace
+} // namespace

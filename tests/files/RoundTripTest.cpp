@@ -2,8 +2,8 @@
 // Every writer option: write a tone, read it back through our reader and
 // through ffprobe/ffmpeg, and check rate, channels, duration and the tone.
 #include "engine/files/CodecAudioFile2.h"
-#include "tests/files/FileTestSupport.h"
 #include "engine/files/WmaProfiles.h"
+#include "tests/files/FileTestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@ struct RoundTripCase {
     QString setup;
     int rateHz;
     int channels;
-    QStringList ffprobeInput;  // how ffprobe must be told a RAW layout
-    bool independentReader = true;  // false where no other program reads it
+    QStringList ffprobeInput;      // how ffprobe must be told a RAW layout
+    bool independentReader = true; // false where no other program reads it
 };
 
 QString Extension(const QString& setup)
@@ -35,27 +35,34 @@ const std::vector<int> kFrequencyTable{6000, 8000, 11025, 12000, 16000, 22050, 2
 
 QStringList RawInput(const char* format, int rate, int channels)
 {
-    return {QStringLiteral("-f"), QString::fromLatin1(format), QStringLiteral("-ar"), QString::number(rate),
-            QStringLiteral("-ac"), QString::number(channels)};
+    return {QStringLiteral("-f"),  QString::fromLatin1(format), QStringLiteral("-ar"),
+            QString::number(rate), QStringLiteral("-ac"),       QString::number(channels)};
 }
 
 std::vector<RoundTripCase> Cases()
 {
     std::vector<RoundTripCase> cases;
-    const auto add = [&cases](const QString& setup, int rate, int channels, QStringList input = {}, bool independent = true) {
+    const auto add = [&cases](const QString& setup, int rate, int channels, QStringList input = {},
+                              bool independent = true) {
         cases.push_back({setup, rate, channels, std::move(input), independent});
     };
     // MP3: every MPEG version, both channel counts, quality ends, VBR.
-    for (const auto& [rate, kbps] : std::vector<std::pair<int, int>>{
-             {8000, 8}, {11025, 32}, {12000, 64}, {16000, 24}, {22050, 160}, {24000, 96},
-             {32000, 32}, {44100, 128}, {48000, 320}}) {
+    for (const auto& [rate, kbps] : std::vector<std::pair<int, int>>{{8000, 8},
+                                                                     {11025, 32},
+                                                                     {12000, 64},
+                                                                     {16000, 24},
+                                                                     {22050, 160},
+                                                                     {24000, 96},
+                                                                     {32000, 32},
+                                                                     {44100, 128},
+                                                                     {48000, 320}}) {
         for (int channels : {1, 2})
             add(QStringLiteral("mp3 %1 %2 %3 9").arg(rate).arg(channels).arg(kbps), rate, channels);
     }
     add(QStringLiteral("mp3 44100 2 192 0"), 44100, 2);
     for (int vbrQuality : {0, 5, 9})
         add(QStringLiteral("mp3vbr 44100 2 128 5 320 %1").arg(vbrQuality), 44100, 2);
-    add(QStringLiteral("mp3vbr 22050 1 64 9 320 2"), 22050, 1);  // maximum above MPEG-2's range
+    add(QStringLiteral("mp3vbr 22050 1 64 9 320 2"), 22050, 1); // maximum above MPEG-2's range
     add(QStringLiteral("mp3vbr 8000 1 8 9 64 9"), 8000, 1);
     // WAV: every depth of the list at every rate of the list, mono and stereo,
     // and the "best suited" 800 Hz mode.
@@ -81,7 +88,7 @@ std::vector<RoundTripCase> Cases()
         add(QStringLiteral("raw 4 8000 %1 4").arg(channels), 8000, 1, {}, false);
         add(QStringLiteral("raw 5 22050 %1 4").arg(channels), 22050, 1, {}, false);
     }
-    add(QStringLiteral("raw 6 8000 1 4"), 8000, 1, {}, false);  // beyond the list: the last row
+    add(QStringLiteral("raw 6 8000 1 4"), 8000, 1, {}, false); // beyond the list: the last row
     // OGG: quality mode across its range and rates, managed bitrate.
     for (int rate : {6000, 8000, 22050, 44100, 48000}) {
         for (int channels : {1, 2})
@@ -157,4 +164,4 @@ std::string CaseName(const ::testing::TestParamInfo<RoundTripCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, RoundTrip, ::testing::ValuesIn(Cases()), CaseName);
 
-}  // namespace
+} // namespace

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writer failures: unwritable places, a full disk in the middle of a
 // recording (a file-size limit in a child process), and misuse.
+#include "engine/OperationError.h"
 #include "engine/files/CodecAudioFile2.h"
 #include "tests/files/FileTestSupport.h"
-#include "engine/OperationError.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +16,8 @@
 
 namespace {
 
-const char* const kSetups[] = {"mp3 44100 2 128 5", "wav 44100 2 16", "wav 22050 1 4", "raw 0 44100 2 16",
-                              "ogg 44100 2 128 128 300", "wma 10"};
+const char* const kSetups[] = {"mp3 44100 2 128 5", "wav 44100 2 16",          "wav 22050 1 4",
+                               "raw 0 44100 2 16",  "ogg 44100 2 128 128 300", "wma 10"};
 
 QString ExtensionOf(const QString& setup)
 {
@@ -80,7 +80,8 @@ TEST_P(DiskFull, KeepsWhatWasWrittenPlayable)
     const QString setup = QString::fromLatin1(GetParam());
     const QString path = dir.filePath(QStringLiteral("full") + ExtensionOf(setup));
     QProcess child;
-    child.start(QStringLiteral(VOREL_WRITER_CHILD), {path, setup, QStringLiteral("60"), QStringLiteral("fsize=100000")});
+    child.start(QStringLiteral(VOREL_WRITER_CHILD),
+                {path, setup, QStringLiteral("60"), QStringLiteral("fsize=100000")});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
     ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
@@ -119,8 +120,10 @@ TEST(WriterFaults, RecordingWithoutAudioClosesCleanly)
             reader.OpenForReading(path);
             ADD_FAILURE() << "opened an empty " << setup;
         } catch (const OperationError& error) {
-            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Cannot open ") + path)) << error.message().toStdString();
-            EXPECT_TRUE(error.message().contains(QLatin1String("no audio")) || error.message().contains(QLatin1String("empty")))
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Cannot open ") + path))
+                << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QLatin1String("no audio"))
+                        || error.message().contains(QLatin1String("empty")))
                 << error.message().toStdString();
         }
     }
@@ -131,7 +134,7 @@ TEST(WriterMisuse, IsRefusedWithAClearMessage)
     QTemporaryDir dir;
     CodecAudioFile2 file;
     EXPECT_FALSE(file.IsOpen());
-    file.CloseFile();  // nothing open: harmless, twice
+    file.CloseFile(); // nothing open: harmless, twice
     file.CloseFile();
     EXPECT_THROW(file.WriteBlock(AudioBlock(100, 0.0f)), OperationError);
     EXPECT_THROW(file.SetWmaProfile(0), OperationError);
@@ -141,12 +144,12 @@ TEST(WriterMisuse, IsRefusedWithAClearMessage)
     file.SetWavFormat(44100, 2, 16);
     file.CreateForWriting(path);
     try {
-        file.WriteBlock(AudioBlock(101, 0.0f));  // half a stereo frame at the end
+        file.WriteBlock(AudioBlock(101, 0.0f)); // half a stereo frame at the end
         ADD_FAILURE() << "wrote a block of half frames";
     } catch (const OperationError& error) {
         EXPECT_TRUE(error.message().contains(path));
     }
-    file.WriteBlock(AudioBlock{});  // an empty block is nothing to write
+    file.WriteBlock(AudioBlock{}); // an empty block is nothing to write
     file.WriteBlock(FileTest::MakeTone(44100, 2, 4410, 1000));
     EXPECT_THROW(file.ReadBlock(4100), OperationError);
     file.CloseFile();
@@ -161,4 +164,4 @@ TEST(WriterMisuse, IsRefusedWithAClearMessage)
     file.CloseFile();
 }
 
-}  // namespace
+} // namespace

@@ -3,10 +3,10 @@
 // resume at the exact sample, the seek bar and the volume slider, back and
 // next at both ends and around a recording, the end of the file, and files
 // longer than 2^31 samples.
+#include "playback/PlaybackSession.h"
 #include "engine/OperationError.h"
 #include "mainwindow/DisplayTexts.h"
 #include "playback/ListEntries.h"
-#include "playback/PlaybackSession.h"
 #include "tests/support/MainWindowFixture.h"
 
 namespace {
@@ -58,21 +58,47 @@ TEST_F(PlaybackTest, StartPlayingFromEveryState)
         QList<int> selectedAfter;
     } const cases[] = {
         {"idle, empty list", 0, {}, false, false, false, {}, 0, {}},
-        {"idle, nothing selected: the last entry", 3, {}, false, false, false,
+        {"idle, nothing selected: the last entry",
+         3,
+         {},
+         false,
+         false,
+         false,
          {"AudioFilepaly.OpenForReading(\"/music/e2.wav\", 0, 1)", "AudioFilepaly.Seek(0, 3)",
           "AudioPlayer21.SetPcmFormat(44100, 2)", "AudioPlayer21.StartPlayback()", "AudioFilepaly.ReadBlock(4100)",
           "AudioPlayer21.QueueBlock(4)", "AudioFilepaly.ReadBlock(4100)", "AudioPlayer21.QueueBlock(2)"},
-         2, {2}},
-        {"idle, several selected: the first of them", 4, {1, 3}, false, false, false,
+         2,
+         {2}},
+        {"idle, several selected: the first of them",
+         4,
+         {1, 3},
+         false,
+         false,
+         false,
          {"AudioFilepaly.OpenForReading(\"/music/e1.wav\", 0, 1)", "AudioFilepaly.Seek(0, 3)",
           "AudioPlayer21.SetPcmFormat(44100, 2)", "AudioPlayer21.StartPlayback()", "AudioFilepaly.ReadBlock(4100)",
           "AudioPlayer21.QueueBlock(4)", "AudioFilepaly.ReadBlock(4100)", "AudioPlayer21.QueueBlock(2)"},
-         1, {1, 3}},
+         1,
+         {1, 3}},
         {"already playing", 2, {0}, false, true, false, {}, 0, {0}},
-        {"paused: resumes where it paused, even with another entry selected", 2, {1}, false, true, true,
-         {"AudioFilepaly.Seek(5000, 3)", "AudioPlayer21.StartPlayback()"}, 0, {1}},
-        {"recording open", 2, {0}, true, false, false,
-         {"Dialogs.ShowInformation(\"Please stop recording first.\")"}, 0, {0}},
+        {"paused: resumes where it paused, even with another entry selected",
+         2,
+         {1},
+         false,
+         true,
+         true,
+         {"AudioFilepaly.Seek(5000, 3)", "AudioPlayer21.StartPlayback()"},
+         0,
+         {1}},
+        {"recording open",
+         2,
+         {0},
+         true,
+         false,
+         false,
+         {"Dialogs.ShowInformation(\"Please stop recording first.\")"},
+         0,
+         {0}},
     };
     for (const Case& c : cases) {
         entries.Clear();
@@ -157,8 +183,9 @@ TEST_F(PlaybackTest, EachRequestAndEachPlayedBlockQueuesOneBlock)
     log.Clear();
     emit audioPlayer->OnRequestOnLoadArray();
     emit audioPlayer->OnEndArrayPlay();
-    EXPECT_EQ(FeedCalls(), QStringList({"AudioFilepaly.ReadBlock(4100)", "AudioPlayer21.QueueBlock(0)",
-                                        "AudioFilepaly.ReadBlock(4100)", "AudioPlayer21.QueueBlock(0)"}));
+    EXPECT_EQ(FeedCalls(),
+              QStringList({"AudioFilepaly.ReadBlock(4100)", "AudioPlayer21.QueueBlock(0)",
+                           "AudioFilepaly.ReadBlock(4100)", "AudioPlayer21.QueueBlock(0)"}));
 }
 
 TEST_F(PlaybackTest, PauseSavesTheExactPlayedSampleAndResumeReadsFromThere)
@@ -207,7 +234,7 @@ TEST_F(PlaybackTest, TheTimerMovesTimeAndSeekBarUnlessTheBarIsHeld)
     Playback().StartPlaying();
     emit audioPlayer->OnTimer(44100 * 61, 0, 0);
     EXPECT_EQ(Object("s_time")->text, "00:01:01");
-    EXPECT_EQ(Object("play_bar")->position, 5990); // 61 / 100 of 9820, rounded
+    EXPECT_EQ(Object("play_bar")->position, 5990);                            // 61 / 100 of 9820, rounded
     EXPECT_EQ(Object("pb2")->bounds.right - Object("pb2")->bounds.left, 261); // 5990 * 436 / 10000
 
     // Past the file's length (the decoder's count ran over) the bar stays at 9820.
@@ -231,13 +258,22 @@ TEST_F(PlaybackTest, ReleasingTheSeekBar)
         bool stillPlaying;
         QStringList calls;
     } const cases[] = {
-        {"at 9800: seeks", false, 9800, true,
+        {"at 9800: seeks",
+         false,
+         9800,
+         true,
          {"AudioPlayer21.StopPlayback()", "AudioFilepaly.Seek(4401018, 3)", "AudioPlayer21.StartPlayback()"}},
         {"above 9800: stops", false, 9801, false, {"AudioPlayer21.StopPlayback()", "AudioFilepaly.CloseFile()"}},
-        {"at the start", false, 0, true,
+        {"at the start",
+         false,
+         0,
+         true,
          {"AudioPlayer21.StopPlayback()", "AudioFilepaly.Seek(0, 3)", "AudioPlayer21.StartPlayback()"}},
         {"while paused: moves and stays paused", true, 4910, true, {"AudioFilepaly.Seek(2205000, 3)"}},
-        {"while paused above 9800: stops", true, 9820, false,
+        {"while paused above 9800: stops",
+         true,
+         9820,
+         false,
          {"AudioPlayer21.StopPlayback()", "AudioFilepaly.CloseFile()"}},
     };
     for (const Case& c : cases) {
@@ -303,21 +339,54 @@ TEST_F(PlaybackTest, BackAndNext)
     } const cases[] = {
         {"back on the first entry", "back", 0, false, false, false, false, {}, {0}},
         {"next on the last entry", "next", 2, false, false, false, false, {}, {0}},
-        {"next from the first, idle", "next", 0, false, false, false, false,
-         {"AudioFilepaly.OpenForReading(\"/music/e1.wav\", 0, 1)", "AudioPlayer21.StartPlayback()"}, {1}},
-        {"back from the last while playing", "back", 2, true, false, false, false,
+        {"next from the first, idle",
+         "next",
+         0,
+         false,
+         false,
+         false,
+         false,
+         {"AudioFilepaly.OpenForReading(\"/music/e1.wav\", 0, 1)", "AudioPlayer21.StartPlayback()"},
+         {1}},
+        {"back from the last while playing",
+         "back",
+         2,
+         true,
+         false,
+         false,
+         false,
          {"AudioPlayer21.StopPlayback()", "AudioFilepaly.CloseFile()",
           "AudioFilepaly.OpenForReading(\"/music/e1.wav\", 0, 1)", "AudioPlayer21.StartPlayback()"},
          {1}},
-        {"next while paused", "next", 0, true, true, false, false,
+        {"next while paused",
+         "next",
+         0,
+         true,
+         true,
+         false,
+         false,
          {"AudioPlayer21.StopPlayback()", "AudioFilepaly.CloseFile()",
           "AudioFilepaly.OpenForReading(\"/music/e1.wav\", 0, 1)", "AudioPlayer21.StartPlayback()"},
          {1}},
         {"back aimed past the end of the list", "back", 5, false, false, false, false, {}, {0}},
-        {"next while recording: the selection moves, the recording is left alone", "next", 0, false, false, true,
-         false, {"Dialogs.ShowInformation(\"Please stop recording first.\")"}, {1}},
-        {"back while the recording is paused", "back", 2, false, false, true, true,
-         {"Dialogs.ShowInformation(\"Please stop recording first.\")"}, {1}},
+        {"next while recording: the selection moves, the recording is left alone",
+         "next",
+         0,
+         false,
+         false,
+         true,
+         false,
+         {"Dialogs.ShowInformation(\"Please stop recording first.\")"},
+         {1}},
+        {"back while the recording is paused",
+         "back",
+         2,
+         false,
+         false,
+         true,
+         true,
+         {"Dialogs.ShowInformation(\"Please stop recording first.\")"},
+         {1}},
     };
     for (const Case& c : cases) {
         entries.Clear();
@@ -405,7 +474,7 @@ TEST_F(PlaybackTest, BarScaleRoundsHalvesUpAndHandlesEmptyFiles)
 {
     EXPECT_EQ(PlaybackSession::BarPosition(0, 0), 0);
     EXPECT_EQ(PlaybackSession::BarPosition(5, 0), 0);
-    EXPECT_EQ(PlaybackSession::BarPosition(1, 19640), 1);  // 0.5 rounds up
+    EXPECT_EQ(PlaybackSession::BarPosition(1, 19640), 1); // 0.5 rounds up
     EXPECT_EQ(PlaybackSession::BarPosition(1, 19641), 0);
     EXPECT_EQ(PlaybackSession::BarPosition(100, 100), 9820);
     EXPECT_EQ(PlaybackSession::BarTarget(9820, 12345), 12345);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The recordings list: a finished recording, files chosen in the open
 // dialog (with the probe's failures), delete, clear and the double click.
+#include "playback/RecordingsList.h"
 #include "playback/ListEntries.h"
 #include "playback/PlaybackSession.h"
-#include "playback/RecordingsList.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QFile>
@@ -42,9 +42,10 @@ TEST_F(RecordingsListTest, AFinishedRecordingIsListedWithItsShownTimeAndSelected
     List().AddListEntries();
 
     ASSERT_EQ(entries.Count(), 3);
-    EXPECT_EQ(entries.rows[2].texts,
-              QStringList({"12-12--16;20;05.mp3", "00:12:34", QLocale::system().toString(QDate(2026, 3, 4), QLocale::ShortFormat),
-                           "/rec/12-12--16;20;05.mp3"}));
+    EXPECT_EQ(
+        entries.rows[2].texts,
+        QStringList({"12-12--16;20;05.mp3", "00:12:34",
+                     QLocale::system().toString(QDate(2026, 3, 4), QLocale::ShortFormat), "/rec/12-12--16;20;05.mp3"}));
     EXPECT_EQ(entries.SelectedRows(), QList<int>{2});
     EXPECT_TRUE(log.With("Dialogs.").isEmpty());
     EXPECT_TRUE(log.With("AudioFileProbe.").isEmpty());
@@ -67,15 +68,25 @@ TEST_F(RecordingsListTest, ChosenFilesAreProbedByTheListsOwnReader)
         QStringList chosen;
         std::set<QString> failing;
         qint64 duration;
-        QStringList names;     // entries added
+        QStringList names; // entries added
         QStringList messages;
-        int selected;          // row selected afterwards, -1 none
+        int selected; // row selected afterwards, -1 none
     } const cases[] = {
         {"cancelled: nothing changes", {}, {}, 0, {}, {}, 0},
-        {"three files, the second cannot be opened", {good1, bad, good2},
-         {"AudioFileProbe.OpenForReading(\"" + bad}, 3723000, {"one.mp3", "three.wav"},
-         {"Read " + bad + " error!!"}, 2},
-        {"a duration that cannot be read", {good1}, {"AudioFileProbe.GetDuration"}, 0, {}, {"Read " + good1 + " error!!"}, -1},
+        {"three files, the second cannot be opened",
+         {good1, bad, good2},
+         {"AudioFileProbe.OpenForReading(\"" + bad},
+         3723000,
+         {"one.mp3", "three.wav"},
+         {"Read " + bad + " error!!"},
+         2},
+        {"a duration that cannot be read",
+         {good1},
+         {"AudioFileProbe.GetDuration"},
+         0,
+         {},
+         {"Read " + good1 + " error!!"},
+         -1},
         {"every file fails", {bad}, {"AudioFileProbe.OpenForReading"}, 0, {}, {"Read " + bad + " error!!"}, -1},
     };
     for (const Case& c : cases) {
@@ -99,7 +110,8 @@ TEST_F(RecordingsListTest, ChosenFilesAreProbedByTheListsOwnReader)
         EXPECT_EQ(entries.SelectedRows(), c.selected < 0 ? QList<int>{} : QList<int>{c.selected}) << c.what;
         // Every file the probe opened is closed again, and the playback's
         // reader is never touched.
-        EXPECT_EQ(log.With("AudioFileProbe.CloseFile").size(), log.With("AudioFileProbe.OpenForReading").size()) << c.what;
+        EXPECT_EQ(log.With("AudioFileProbe.CloseFile").size(), log.With("AudioFileProbe.OpenForReading").size())
+            << c.what;
         EXPECT_FALSE(fileProbe->open) << c.what;
         EXPECT_TRUE(log.With("AudioFilepaly.").isEmpty()) << c.what;
     }
@@ -181,8 +193,10 @@ TEST_F(RecordingsListTest, ADoubleClickStopsWhatPlaysAndPlaysTheClickedEntry)
     SelectOnly(entries, 2);
     log.Clear();
     List().lvDblClick();
-    EXPECT_EQ(log.With("AudioPlayer21.St"), QStringList({"AudioPlayer21.StopPlayback()", "AudioPlayer21.StartPlayback()"}));
-    EXPECT_EQ(log.With("AudioFilepaly.OpenForReading"), QStringList{"AudioFilepaly.OpenForReading(\"/music/e2.wav\", 0, 1)"});
+    EXPECT_EQ(log.With("AudioPlayer21.St"),
+              QStringList({"AudioPlayer21.StopPlayback()", "AudioPlayer21.StartPlayback()"}));
+    EXPECT_EQ(log.With("AudioFilepaly.OpenForReading"),
+              QStringList{"AudioFilepaly.OpenForReading(\"/music/e2.wav\", 0, 1)"});
     EXPECT_EQ(Main().State().PlayItemIndex, 2);
 
     // A paused playback is stopped too, and the clicked entry plays.

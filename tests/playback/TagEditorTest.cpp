@@ -36,9 +36,8 @@ TEST_F(TagEditorTest, TheStoredGenreSelectsItsRowOrNone)
         int selected;
         const char* savedByOk;
     } const cases[] = {
-        {"17", 17, "17"},   {"0", 0, "0"},       {"147", 147, "147"}, {"148", -1, "-1"},
-        {"-1", -1, "-1"},   {"-2", -1, "-1"},    {"Rock", 12, "12"},  {"", 12, "12"},
-        {"0x11", 17, "17"},
+        {"17", 17, "17"}, {"0", 0, "0"},      {"147", 147, "147"}, {"148", -1, "-1"},  {"-1", -1, "-1"},
+        {"-2", -1, "-1"}, {"Rock", 12, "12"}, {"", 12, "12"},      {"0x11", 17, "17"},
     };
     for (const Case& c : cases) {
         dir.Write("troviRecord.ini", QByteArray("[info]\ngenre=") + c.stored + "\n");
@@ -60,8 +59,9 @@ TEST_F(TagEditorTest, OkWritesTheFiveKeysInOrderAndCloses)
     tagWindow.comment.text = "first line\nsecond line";
     Editor().Button1Click();
     EXPECT_FALSE(tagWindow.widget.isVisible());
-    EXPECT_EQ(dir.Read("troviRecord.ini"), "[info]\ntitle=Take one\narist=The Band\nalbum=\ngenre=17\n"
-                                           "comment=\"first line\\nsecond line\"\n");
+    EXPECT_EQ(dir.Read("troviRecord.ini"),
+              "[info]\ntitle=Take one\narist=The Band\nalbum=\ngenre=17\n"
+              "comment=\"first line\\nsecond line\"\n");
 
     // The next show reads back what was saved, line break and empty album too.
     tagWindow.title.text = tagWindow.comment.text = "edited";

@@ -3,8 +3,8 @@
 // its monitor: the sound arrives whole and at the right pitch, volume and mute
 // act on it, stop silences at once, and with the program's feeding rule the
 // queue stays bounded and the end is reported once.
-#include "engine/OperationError.h"
 #include "engine/pulse/PulseAudioPlayer2.h"
+#include "engine/OperationError.h"
 #include "engine/pulse/PulseAudioRecord2.h"
 #include "tests/pulse/PulseTestSupport.h"
 
@@ -31,9 +31,29 @@ public:
     {
         // Direct connections show the thread that emits.
         const auto direct = Qt::DirectConnection;
-        connect(&player, &TAudioPlayer2::OnRequestOnLoadArray, this, [this] { ExpectGuiThread(); ++requests; Queue(); }, direct);
-        connect(&player, &TAudioPlayer2::OnEndArrayPlay, this, [this] { ExpectGuiThread(); ++played; Queue(); }, direct);
-        connect(&player, &TAudioPlayer2::OnEndPlay, this, [this] { ExpectGuiThread(); ++ends; }, direct);
+        connect(
+            &player, &TAudioPlayer2::OnRequestOnLoadArray, this,
+            [this] {
+                ExpectGuiThread();
+                ++requests;
+                Queue();
+            },
+            direct);
+        connect(
+            &player, &TAudioPlayer2::OnEndArrayPlay, this,
+            [this] {
+                ExpectGuiThread();
+                ++played;
+                Queue();
+            },
+            direct);
+        connect(
+            &player, &TAudioPlayer2::OnEndPlay, this,
+            [this] {
+                ExpectGuiThread();
+                ++ends;
+            },
+            direct);
         connect(
             &player, &TAudioPlayer2::OnTimer, this,
             [this](qint64 samples, int, int) {

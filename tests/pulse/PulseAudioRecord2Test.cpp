@@ -3,8 +3,8 @@
 // them, blocks of the asked size and format, the tone that was played (by
 // paplay, independently of our player), levels, the pause path and a stalled
 // GUI thread.
-#include "engine/OperationError.h"
 #include "engine/pulse/PulseAudioRecord2.h"
+#include "engine/OperationError.h"
 #include "tests/pulse/PulseTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -168,8 +168,7 @@ TEST_P(PulseAudioRecord2Formats, BlocksHaveTheAskedSizeAndKeepPaceWithTime)
     EXPECT_NEAR(seconds, 0.3 * static_cast<double>(log.blocks.size()), 0.25);
 
     ASSERT_GE(log.ticks.size(), 2u);
-    const double tickSpan =
-        std::chrono::duration<double>(log.ticks.back().at - log.ticks.front().at).count();
+    const double tickSpan = std::chrono::duration<double>(log.ticks.back().at - log.ticks.front().at).count();
     const double ticksPerSecond = static_cast<double>(log.ticks.size() - 1) / tickSpan;
     EXPECT_LE(ticksPerSecond, 20.0);
     EXPECT_GE(ticksPerSecond, 8.0);
@@ -182,8 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, PulseAudioRecord2Formats,
                          ::testing::Values(FormatCase{44100, 2}, FormatCase{48000, 1}, FormatCase{22050, 2},
                                            FormatCase{8000, 1}, FormatCase{800, 1}),
                          [](const auto& info) {
-                             return std::to_string(info.param.rate) + "Hz" + std::to_string(info.param.channels) +
-                                    "ch";
+                             return std::to_string(info.param.rate) + "Hz" + std::to_string(info.param.channels) + "ch";
                          });
 
 TEST(PulseAudioRecord2Capture, RecordsThePlayedToneWithItsFrequencyAndLevels)
@@ -413,8 +411,8 @@ struct BadFormat {
 TEST(PulseAudioRecord2Capture, RefusesFormatsAndBlockSizesTheServerCannotTake)
 {
     PulseAudioRecord2 capture;
-    for (const BadFormat f : {BadFormat{0, 2}, BadFormat{-44100, 2}, BadFormat{44100, 0}, BadFormat{44100, 33},
-                              BadFormat{10'000'000, 2}})
+    for (const BadFormat f :
+         {BadFormat{0, 2}, BadFormat{-44100, 2}, BadFormat{44100, 0}, BadFormat{44100, 33}, BadFormat{10'000'000, 2}})
         EXPECT_THROW(capture.SetPcmFormat(f.rate, f.channels), OperationError) << f.rate << "/" << f.channels;
     for (const int size : {0, -1, 1 << 30})
         EXPECT_THROW(capture.SetBlockSize(size), OperationError) << size;

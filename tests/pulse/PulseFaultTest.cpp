@@ -39,16 +39,11 @@ TEST(PulseFaultTest, WithoutAServerEveryServerCallSaysSoAndListingsAreEmpty)
     EXPECT_EQ(capture.GetDeviceCount(), -1);
     EXPECT_EQ(capture.GetLineCount(), 0);
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
-        {"GetDeviceName", [&] { capture.GetDeviceName(); }},
-        {"SetDevice", [&] { capture.SetDevice(0); }},
-        {"GetLineName", [&] { capture.GetLineName(); }},
-        {"SetLine", [&] { capture.SetLine(1); }},
-        {"GetLineVolume", [&] { capture.GetLineVolume(); }},
-        {"SetLineVolume", [&] { capture.SetLineVolume(65536); }},
-        {"IsLineSelected", [&] { capture.IsLineSelected(); }},
-        {"SelectLine", [&] { capture.SelectLine(true); }},
-        {"StartCapture", [&] { capture.StartCapture(); }},
-        {"StartPlayback", [&] { player.StartPlayback(); }},
+        {"GetDeviceName", [&] { capture.GetDeviceName(); }},   {"SetDevice", [&] { capture.SetDevice(0); }},
+        {"GetLineName", [&] { capture.GetLineName(); }},       {"SetLine", [&] { capture.SetLine(1); }},
+        {"GetLineVolume", [&] { capture.GetLineVolume(); }},   {"SetLineVolume", [&] { capture.SetLineVolume(65536); }},
+        {"IsLineSelected", [&] { capture.IsLineSelected(); }}, {"SelectLine", [&] { capture.SelectLine(true); }},
+        {"StartCapture", [&] { capture.StartCapture(); }},     {"StartPlayback", [&] { player.StartPlayback(); }},
     };
     for (const auto& [name, call] : calls)
         EXPECT_TRUE(MessageOf(call).startsWith(QStringLiteral("No sound server was found (PulseAudio/PipeWire): ")))
@@ -148,10 +143,9 @@ TEST(PulseFaultTest, ServerThatStopsAnsweringTimesOutInsteadOfHanging)
 
 TEST(PulseFaultTest, RecordingDeviceThatDisappearsReachesTheHook)
 {
-    const QString module =
-        Pactl({"load-module", "module-null-sink", "sink_name=vorel_gone",
-               "sink_properties=device.description=Vorel-Gone"})
-            .trimmed();
+    const QString module = Pactl({"load-module", "module-null-sink", "sink_name=vorel_gone",
+                                  "sink_properties=device.description=Vorel-Gone"})
+                               .trimmed();
     ASSERT_FALSE(module.isEmpty());
     PulseAudioRecord2 capture;
     CaptureLog log(capture);
@@ -187,7 +181,8 @@ TEST(PulseFaultTest, OverflowOfTheRecordingBufferIsReportedNotSilent)
     capture.StartCapture();
     std::this_thread::sleep_for(3000ms); // the GUI thread stalls three times as long as the buffer lasts
     ASSERT_TRUE(PumpUntil([&] { return !hook.Messages().isEmpty(); }, 5s));
-    EXPECT_TRUE(hook.Messages().front().contains(QStringLiteral("overflowed"))) << hook.Messages().front().toStdString();
+    EXPECT_TRUE(hook.Messages().front().contains(QStringLiteral("overflowed")))
+        << hook.Messages().front().toStdString();
     EXPECT_EQ(capture.GetErrorCode(), PulseAudioRecord2::kOverflow);
     // What the buffer held before it filled up still reached the program:
     // three whole blocks, the rest of the second of sound when it stops.

@@ -165,8 +165,8 @@ Paplay::~Paplay()
 
 bool Paplay::Wait(std::chrono::milliseconds timeout)
 {
-    return PumpUntil([this] { return m_process.state() == QProcess::NotRunning; }, timeout) &&
-           m_process.exitCode() == 0;
+    return PumpUntil([this] { return m_process.state() == QProcess::NotRunning; }, timeout)
+        && m_process.exitCode() == 0;
 }
 
 void ExpectGuiThread()
@@ -226,7 +226,8 @@ ScopedServerAddress::~ScopedServerAddress()
 PrivateServer::PrivateServer()
 {
     QProcess script;
-    script.start(QStringLiteral("bash"), {QStringLiteral(VOREL_PULSE_PRIVATE_SCRIPT), QStringLiteral("start"), m_dir.path()});
+    script.start(QStringLiteral("bash"),
+                 {QStringLiteral(VOREL_PULSE_PRIVATE_SCRIPT), QStringLiteral("start"), m_dir.path()});
     if (script.waitForFinished(20000) && script.exitCode() == 0)
         m_address = QString::fromUtf8(script.readAllStandardOutput()).trimmed();
     else
@@ -257,7 +258,8 @@ PrivateServer::~PrivateServer()
 {
     Signal(SIGCONT);
     QProcess script;
-    script.start(QStringLiteral("bash"), {QStringLiteral(VOREL_PULSE_PRIVATE_SCRIPT), QStringLiteral("stop"), m_dir.path()});
+    script.start(QStringLiteral("bash"),
+                 {QStringLiteral(VOREL_PULSE_PRIVATE_SCRIPT), QStringLiteral("stop"), m_dir.path()});
     script.waitForFinished(20000);
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "recording/CapturePump.h"
-#include "tests/support/MainWindowFixture.h"
-#include "recording/OutputNames.h"
 #include "recording/RecordingSession.h"
+#include "recording/CapturePump.h"
+#include "recording/OutputNames.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,58 +62,98 @@ struct FormatCase {
     const char* what;
     QByteArray settings; // ini text added to the store
     QStringList calls;
-    const char* shown;   // "s_mono"
+    const char* shown; // "s_mono"
     const char* extension;
 };
 
 TEST_F(RecordingSessionTest, EachFormatIsConfiguredFromTheStoreThenRecorded)
 {
     const FormatCase cases[] = {
-        {"mp3 as the dialog shows an empty store (vbr off)", "",
+        {"mp3 as the dialog shows an empty store (vbr off)",
+         "",
          {"AudioFile2LameEnc.SetSampleRate(44100)", "AudioFile2LameEnc.SetBitrate(128)",
           "AudioFile2LameEnc.SetChannels(2)", "AudioFile2LameEnc.SetQuality(9)",
           "AudioFileWrite.CheckMp3Format(44100, 128, 2)", "AudioFileWrite.SetRo3Zavoder()"},
-         "Stereo 128K 44100HZ", ".mp3"},
-        {"mp3 vbr", "[mp3]\nenable vbr=1\nvbr bitrate=13\nvbr quality=4\n",
+         "Stereo 128K 44100HZ",
+         ".mp3"},
+        {"mp3 vbr",
+         "[mp3]\nenable vbr=1\nvbr bitrate=13\nvbr quality=4\n",
          {"AudioFile2LameEnc.SetSampleRate(44100)", "AudioFile2LameEnc.SetBitrate(128)",
-          "AudioFile2LameEnc.SetChannels(2)", "AudioFile2LameEnc.SetQuality(9)",
-          "AudioFile2LameEnc.SetVbrBitrate(192)", "AudioFile2LameEnc.SetVbrQuality(4)",
-          "AudioFileWrite.CheckMp3Format(44100, 128, 2)", "AudioFileWrite.SetRo3Zavoder()"},
-         "Stereo 128K 44100HZ", ".mp3"},
-        {"mp3 cbr mono 22050", "[mp3]\nfrequency=5\nbitrate=7\nchannel=0\nquality=2\nenable vbr=0\n",
+          "AudioFile2LameEnc.SetChannels(2)", "AudioFile2LameEnc.SetQuality(9)", "AudioFile2LameEnc.SetVbrBitrate(192)",
+          "AudioFile2LameEnc.SetVbrQuality(4)", "AudioFileWrite.CheckMp3Format(44100, 128, 2)",
+          "AudioFileWrite.SetRo3Zavoder()"},
+         "Stereo 128K 44100HZ",
+         ".mp3"},
+        {"mp3 cbr mono 22050",
+         "[mp3]\nfrequency=5\nbitrate=7\nchannel=0\nquality=2\nenable vbr=0\n",
          {"AudioFile2LameEnc.SetSampleRate(22050)", "AudioFile2LameEnc.SetBitrate(64)",
           "AudioFile2LameEnc.SetChannels(1)", "AudioFile2LameEnc.SetQuality(2)",
           "AudioFileWrite.CheckMp3Format(22050, 64, 1)", "AudioFileWrite.SetRo3Zavoder()"},
-         "Mono 64K 22050HZ", ".mp3"},
-        {"wav mode 0", "[output]\nformat=1\n", {"AudioFileWrite.SetWavFormat(44100, 2, 16)"},
-         "stereo 16B 44100HZ", ".wav"},
-        {"wav mode 1 records speech at 8000 Hz", "[output]\nformat=1\n[wav]\nmode=1\n",
-         {"AudioFileWrite.SetWavFormat(8000, 1, 4)"}, "Mono 4B 8000HZ", ".wav"},
-        {"wav custom", "[output]\nformat=1\n[wav]\nmode=2\nfrequency=1\nchannel=0\nbit=4\n",
-         {"AudioFileWrite.SetWavFormat(8000, 1, 8)"}, "Mono 8B 8000HZ", ".wav"},
-        {"wav custom defaults", "[output]\nformat=1\n[wav]\nmode=2\n", {"AudioFileWrite.SetWavFormat(44100, 2, 3)"},
-         "Stereo 3B 44100HZ", ".wav"},
-        {"wma default row", "[output]\nformat=2\n", {"AudioFileWrite.SetWmaProfile(10)"},
-         " 44KHz, 128K, Stereo, CBR", ".wma"},
-        {"wma quality row keeps its text", "[output]\nformat=2\n[wma]\nformat=40\n",
-         {"AudioFileWrite.SetWmaProfile(41)"}, " 44KHz, Stereo, VBR Quality 98", ".wma"},
-        {"ogg bitrate mode", "[output]\nformat=3\n[ogg]\nmin bitrate=7\nmax bitrate=13\nenable quality=0\n",
+         "Mono 64K 22050HZ",
+         ".mp3"},
+        {"wav mode 0",
+         "[output]\nformat=1\n",
+         {"AudioFileWrite.SetWavFormat(44100, 2, 16)"},
+         "stereo 16B 44100HZ",
+         ".wav"},
+        {"wav mode 1 records speech at 8000 Hz",
+         "[output]\nformat=1\n[wav]\nmode=1\n",
+         {"AudioFileWrite.SetWavFormat(8000, 1, 4)"},
+         "Mono 4B 8000HZ",
+         ".wav"},
+        {"wav custom",
+         "[output]\nformat=1\n[wav]\nmode=2\nfrequency=1\nchannel=0\nbit=4\n",
+         {"AudioFileWrite.SetWavFormat(8000, 1, 8)"},
+         "Mono 8B 8000HZ",
+         ".wav"},
+        {"wav custom defaults",
+         "[output]\nformat=1\n[wav]\nmode=2\n",
+         {"AudioFileWrite.SetWavFormat(44100, 2, 3)"},
+         "Stereo 3B 44100HZ",
+         ".wav"},
+        {"wma default row",
+         "[output]\nformat=2\n",
+         {"AudioFileWrite.SetWmaProfile(10)"},
+         " 44KHz, 128K, Stereo, CBR",
+         ".wma"},
+        {"wma quality row keeps its text",
+         "[output]\nformat=2\n[wma]\nformat=40\n",
+         {"AudioFileWrite.SetWmaProfile(41)"},
+         " 44KHz, Stereo, VBR Quality 98",
+         ".wma"},
+        {"ogg bitrate mode",
+         "[output]\nformat=3\n[ogg]\nmin bitrate=7\nmax bitrate=13\nenable quality=0\n",
          {"AudioFileWrite.CheckOggFormat(44100, 2, 64, 64, 192)",
           "AudioFileWrite.SetOggFormat(44100, 2, 64, 64, 192, -1)"},
-         "Stereo 64K 44100HZ", ".OGG"},
-        {"ogg quality mode", "[output]\nformat=3\n[ogg]\nenable quality=1\nquality=450\nchannel=0\n",
-         {"AudioFileWrite.SetOggFormat(44100, 1, 128, 128, 128, 450)"}, "Mono 450Q 44100HZ", ".OGG"},
-        {"raw pcm: the row is the encoding", "[output]\nformat=4\n", {"AudioFileWrite.SetRawFormat(0, 44100, 2, 16)"},
-         "Stereo 16B 44100HZ", ".raw"},
-        {"raw 24 bits ulaw", "[output]\nformat=4\n[raw]\nformat=2\nb=6\nf=1\nc=0\n",
-         {"AudioFileWrite.SetRawFormat(2, 8000, 1, 24)"}, "Mono 24B 8000HZ", ".raw"},
-        {"raw 32 bits", "[output]\nformat=4\n[raw]\nb=7\n", {"AudioFileWrite.SetRawFormat(0, 44100, 2, 32)"},
-         "Stereo 32B 44100HZ", ".raw"},
-        {"format outside the list records mp3", "[output]\nformat=9\n[mp3]\nenable vbr=0\n",
+         "Stereo 64K 44100HZ",
+         ".OGG"},
+        {"ogg quality mode",
+         "[output]\nformat=3\n[ogg]\nenable quality=1\nquality=450\nchannel=0\n",
+         {"AudioFileWrite.SetOggFormat(44100, 1, 128, 128, 128, 450)"},
+         "Mono 450Q 44100HZ",
+         ".OGG"},
+        {"raw pcm: the row is the encoding",
+         "[output]\nformat=4\n",
+         {"AudioFileWrite.SetRawFormat(0, 44100, 2, 16)"},
+         "Stereo 16B 44100HZ",
+         ".raw"},
+        {"raw 24 bits ulaw",
+         "[output]\nformat=4\n[raw]\nformat=2\nb=6\nf=1\nc=0\n",
+         {"AudioFileWrite.SetRawFormat(2, 8000, 1, 24)"},
+         "Mono 24B 8000HZ",
+         ".raw"},
+        {"raw 32 bits",
+         "[output]\nformat=4\n[raw]\nb=7\n",
+         {"AudioFileWrite.SetRawFormat(0, 44100, 2, 32)"},
+         "Stereo 32B 44100HZ",
+         ".raw"},
+        {"format outside the list records mp3",
+         "[output]\nformat=9\n[mp3]\nenable vbr=0\n",
          {"AudioFile2LameEnc.SetSampleRate(44100)", "AudioFile2LameEnc.SetBitrate(128)",
           "AudioFile2LameEnc.SetChannels(2)", "AudioFile2LameEnc.SetQuality(9)",
           "AudioFileWrite.CheckMp3Format(44100, 128, 2)", "AudioFileWrite.SetRo3Zavoder()"},
-         "Stereo 128K 44100HZ", ".mp3"},
+         "Stereo 128K 44100HZ",
+         ".mp3"},
     };
     for (const FormatCase& c : cases) {
         MainWindowRig rig;
@@ -176,8 +216,9 @@ TEST_F(RecordingSessionTest, RefusedFormatsCreateNoFileAndStayIdle)
         // refuses the stored choice itself.
         const QString format = c.format;
         EXPECT_EQ(dialogs.messages,
-                  QStringList({"This " + format + " format is not supported. \rYou have set too high frequency and too "
-                                                  "low bitrate or otherwise. \rPlease adjust the frequency or bitrate.",
+                  QStringList({"This " + format
+                                   + " format is not supported. \rYou have set too high frequency and too "
+                                     "low bitrate or otherwise. \rPlease adjust the frequency or bitrate.",
                                "This " + format + " format is not supported."}))
             << c.what;
         EXPECT_EQ(dir.Read("troviRecord.ini"), stored) << c.what;
@@ -266,7 +307,8 @@ TEST_F(RecordingSessionTest, CustomNamesComeFromTheSaveDialog)
         DialogShowsStore();
         dialogs.saveFileName = c.chosen;
         Main().Recording().StartRecording();
-        EXPECT_EQ(log.With("Dialogs.GetSaveFileName"), QStringList{QString("Dialogs.GetSaveFileName(\"") + c.filter + "\")"});
+        EXPECT_EQ(log.With("Dialogs.GetSaveFileName"),
+                  QStringList{QString("Dialogs.GetSaveFileName(\"") + c.filter + "\")"});
         EXPECT_EQ(Main().State().RecordFileName, c.expected);
         EXPECT_EQ(log.With("AudioFileWrite.CreateForWriting"),
                   QStringList{QString("AudioFileWrite.CreateForWriting(\"") + c.expected + "\", 0)"});
@@ -279,7 +321,8 @@ TEST_F(RecordingSessionTest, CustomNamesComeFromTheSaveDialog)
     DialogShowsStore();
     dialogs.saveFileName = "/music/q";
     Main().Recording().StartRecording();
-    EXPECT_EQ(log.With("AudioFileWrite.SetOggFormat"), QStringList{"AudioFileWrite.SetOggFormat(44100, 2, 128, 128, 128, 300)"});
+    EXPECT_EQ(log.With("AudioFileWrite.SetOggFormat"),
+              QStringList{"AudioFileWrite.SetOggFormat(44100, 2, 128, 128, 128, 300)"});
     Main().Recording().StopRecording();
     log.Clear();
     Store().SaveInt("output", "format", 4);
@@ -309,7 +352,8 @@ TEST_F(RecordingSessionTest, AnExistingFileAsksBeforeItIsOverwritten)
     dialogs.answers = {false};
     Main().State().SampleBase = 77;
     Main().Recording().StartRecording();
-    EXPECT_EQ(log.With("Dialogs.AskYesNo"), QStringList{"Dialogs.AskYesNo(\"31-01--23;05;09.mp3File has existed. Overwrite?\")"});
+    EXPECT_EQ(log.With("Dialogs.AskYesNo"),
+              QStringList{"Dialogs.AskYesNo(\"31-01--23;05;09.mp3File has existed. Overwrite?\")"});
     EXPECT_FALSE(Main().State().IsRecording);
     EXPECT_EQ(Main().State().SampleBase, 0);
     EXPECT_TRUE(log.With("AudioFileWrite.CreateForWriting").isEmpty());
@@ -392,7 +436,8 @@ TEST_F(RecordingSessionTest, StopFromEveryState)
         EXPECT_EQ(log.With("AudioInformation21.WriteTags"),
                   c.handsOver ? QStringList{"AudioInformation21.WriteTags(\"/x/take.mp3\")"} : QStringList{})
             << c.what;
-        EXPECT_FALSE(Main().State().IsRecording || Main().State().RecordPaused || Main().State().AddingRecording) << c.what;
+        EXPECT_FALSE(Main().State().IsRecording || Main().State().RecordPaused || Main().State().AddingRecording)
+            << c.what;
         EXPECT_EQ(Main().State().SampleBase, 0) << c.what;
         EXPECT_EQ(Object("s_time")->text, "00:00:00") << c.what;
         EXPECT_FALSE(Object("s_time")->visible) << c.what;
@@ -431,7 +476,8 @@ TEST_F(RecordingSessionTest, StopWritesWhatCaptureStillHoldsBeforeTheFileIsCompl
         QStringList expected{"AudioRecord1.StopCapture()"};
         for (const int size : c.remaining)
             expected << "AudioRecord1.TakeRemainingBlock()" << QString("AudioFileWrite.WriteBlock(%1)").arg(size);
-        expected << "AudioRecord1.TakeRemainingBlock()" << "AudioFileWrite.CloseFile()";
+        expected << "AudioRecord1.TakeRemainingBlock()"
+                 << "AudioFileWrite.CloseFile()";
         EXPECT_EQ(AudioCallsUpToClose(), expected) << c.what;
         ASSERT_EQ(fileWrite->written.size(), c.remaining.size()) << c.what;
         for (std::size_t i = 0; i < c.remaining.size(); ++i)
@@ -464,15 +510,16 @@ TEST_F(RecordingSessionTest, EveryFinishedRecordingGetsTheStoredTags)
         QByteArray info;
         QStringList staged;
     } const cases[] = {
-        {"no info section: the defaults", "",
+        {"no info section: the defaults",
+         "",
          {"AudioInformation21.SetInfo(\"infoAlbum\", \"unknown album\")",
           "AudioInformation21.SetInfo(\"infoArtist\", \"unknown artist\")",
           "AudioInformation21.SetInfo(\"infoComments\", \"\")",
           "AudioInformation21.SetInfo(\"infoTitle\", \"unknown title\")",
           "AudioInformation21.SetInfo(\"infoGenreS\", \"Other\")"}},
-        {"saved values, genre as its stored digits", "[info]\ntitle=Take 1\narist=Band\nalbum=Live\ngenre=17\ncomment=c\n",
-         {"AudioInformation21.SetInfo(\"infoAlbum\", \"Live\")",
-          "AudioInformation21.SetInfo(\"infoArtist\", \"Band\")",
+        {"saved values, genre as its stored digits",
+         "[info]\ntitle=Take 1\narist=Band\nalbum=Live\ngenre=17\ncomment=c\n",
+         {"AudioInformation21.SetInfo(\"infoAlbum\", \"Live\")", "AudioInformation21.SetInfo(\"infoArtist\", \"Band\")",
           "AudioInformation21.SetInfo(\"infoComments\", \"c\")",
           "AudioInformation21.SetInfo(\"infoTitle\", \"Take 1\")",
           "AudioInformation21.SetInfo(\"infoGenreS\", \"17\")"}},
@@ -504,8 +551,9 @@ TEST_F(RecordingSessionTest, AFailedCaptureStartClosesTheRecordingAtOnce)
     const QStringList calls = log.With("Audio");
     const int check = static_cast<int>(calls.indexOf("AudioRecord1.GetErrorCode()"));
     ASSERT_GE(check, 0);
-    EXPECT_EQ(calls.mid(check, 4), QStringList({"AudioRecord1.GetErrorCode()", "AudioRecord1.StopCapture()",
-                                                "AudioRecord1.TakeRemainingBlock()", "AudioFileWrite.CloseFile()"}));
+    EXPECT_EQ(calls.mid(check, 4),
+              QStringList({"AudioRecord1.GetErrorCode()", "AudioRecord1.StopCapture()",
+                           "AudioRecord1.TakeRemainingBlock()", "AudioFileWrite.CloseFile()"}));
     EXPECT_TRUE(calls.last().startsWith("AudioInformation21.WriteTags("));
 }
 

@@ -2,10 +2,10 @@
 // The settings dialog's logic over an in-memory window and fake components,
 // inside the main window's logic (start-up loads it): what it shows, what it
 // saves and when, its rules, and the output directory chooser.
+#include "settings/SettingsDialog.h"
 #include "recording/RecordingSession.h"
 #include "settings/OutputDirectory.h"
 #include "settings/ProductInfo.h"
-#include "settings/SettingsDialog.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QDir>
@@ -52,7 +52,8 @@ TEST_F(SettingsDialogTest, TheListsHoldTheirRows)
         const fake::Combo& list;
         QStringList rows;
     } cases[] = {
-        {"cb_format", setWindow.cb_format_,
+        {"cb_format",
+         setWindow.cb_format_,
          {"MP3 File (*.mp3)", "WAV File (*.wav)", "WMA File (*.WMA)", "OGG File (*.ogg)", "RAW File (*.RAW)"}},
         {"cb_mp3_frequency", setWindow.cb_mp3_frequency_, frequencies},
         {"cb_ogg_fre", setWindow.cb_ogg_fre_, frequencies},
@@ -120,7 +121,8 @@ TEST_F(SettingsDialogTest, AnEmptyStoreShowsTheFactorySettings)
     // WAV: CD quality with the three lists disabled; 3 bits, stereo, 44100.
     EXPECT_TRUE(setWindow.rb_cdquality_.checked);
     EXPECT_FALSE(setWindow.rb_bestsuited_.checked || setWindow.rb_custom_.checked);
-    EXPECT_FALSE(setWindow.cb_wav_bit_.enabled || setWindow.cb_wav_channel_.enabled || setWindow.cb_wav_frequency_.enabled);
+    EXPECT_FALSE(setWindow.cb_wav_bit_.enabled || setWindow.cb_wav_channel_.enabled
+                 || setWindow.cb_wav_frequency_.enabled);
     EXPECT_EQ(setWindow.cb_wav_bit_.items.value(setWindow.cb_wav_bit_.index), "3 bps");
     EXPECT_EQ(setWindow.cb_wav_channel_.index, 1);
     EXPECT_EQ(setWindow.cb_wav_frequency_.index, 8);
@@ -216,7 +218,8 @@ TEST_F(SettingsDialogTest, AFullStoreIsShownAndSavedBackAsItWas)
     EXPECT_TRUE(setWindow.cb_vbr_.checked && setWindow.cb_mp3_vbr_.enabled && setWindow.ud_mp3_vbr_.enabled);
     EXPECT_TRUE(setWindow.rb_custom_.checked && setWindow.cb_wav_bit_.enabled);
     EXPECT_FALSE(setWindow.cb_ogg_quality_.checked);
-    EXPECT_TRUE(setWindow.cb_ogg_minbit_.enabled && !setWindow.ud_ogg_quality_.enabled && !setWindow.edt_ogg_quality_.enabled);
+    EXPECT_TRUE(setWindow.cb_ogg_minbit_.enabled && !setWindow.ud_ogg_quality_.enabled
+                && !setWindow.edt_ogg_quality_.enabled);
     EXPECT_TRUE(setWindow.rb_cust_.checked && !setWindow.rb_time_.checked);
     EXPECT_EQ(setWindow.ed_dir_.text, "/srv/takes");
     EXPECT_TRUE(setWindow.RadioButton3_.checked && setWindow.date_time_.enabled && setWindow.Begintime_.enabled);
@@ -342,20 +345,51 @@ TEST_F(SettingsDialogTest, OkChecksTheFormatsBeforeItSaves)
         QStringList checks;
         const char* refused; // the format named by the message, or none
     } const cases[] = {
-        {"quality on: no OGG check", true, false, true, true, 3, 0, {"AudioFileWrite.CheckMp3Format(22050, 64, 1)"}, nullptr},
-        {"managed bitrate: the minimum twice", false, false, true, true, 3, 0,
-         {"AudioFileWrite.CheckOggFormat(16000, 1, 32, 32, 192)", "AudioFileWrite.CheckMp3Format(22050, 64, 1)"}, nullptr},
-        {"VBR on: the constant bitrate is checked", true, true, true, true, 3, 0,
-         {"AudioFileWrite.CheckMp3Format(22050, 64, 1)"}, nullptr},
-        {"OGG refused", false, false, true, false, 3, 0, {"AudioFileWrite.CheckOggFormat(16000, 1, 32, 32, 192)"}, "OGG"},
+        {"quality on: no OGG check",
+         true,
+         false,
+         true,
+         true,
+         3,
+         0,
+         {"AudioFileWrite.CheckMp3Format(22050, 64, 1)"},
+         nullptr},
+        {"managed bitrate: the minimum twice",
+         false,
+         false,
+         true,
+         true,
+         3,
+         0,
+         {"AudioFileWrite.CheckOggFormat(16000, 1, 32, 32, 192)", "AudioFileWrite.CheckMp3Format(22050, 64, 1)"},
+         nullptr},
+        {"VBR on: the constant bitrate is checked",
+         true,
+         true,
+         true,
+         true,
+         3,
+         0,
+         {"AudioFileWrite.CheckMp3Format(22050, 64, 1)"},
+         nullptr},
+        {"OGG refused",
+         false,
+         false,
+         true,
+         false,
+         3,
+         0,
+         {"AudioFileWrite.CheckOggFormat(16000, 1, 32, 32, 192)"},
+         "OGG"},
         {"MP3 refused", true, false, false, true, 3, 0, {"AudioFileWrite.CheckMp3Format(22050, 64, 1)"}, "MP3"},
         {"OGG list at no row", false, false, true, true, -1, 0, {}, "OGG"},
         {"MP3 channel typed as no row", true, false, true, true, 3, -1, {}, "MP3"},
     };
     for (const Case& c : cases) {
         MainWindowRig rig;
-        rig.dir.Write("troviRecord.ini", "[mp3]\nfrequency=5\nbitrate=7\nchannel=0\nvbr bitrate=16\n"
-                                         "[ogg]\nfrequency=4\nchannel=0\nmax bitrate=13\n");
+        rig.dir.Write("troviRecord.ini",
+                      "[mp3]\nfrequency=5\nbitrate=7\nchannel=0\nvbr bitrate=16\n"
+                      "[ogg]\nfrequency=4\nchannel=0\nmax bitrate=13\n");
         rig.Main().FormShow();
         rig.setWindow.widget.show();
         rig.fileWrite->mp3Ok = c.mp3Ok;
@@ -371,8 +405,9 @@ TEST_F(SettingsDialogTest, OkChecksTheFormatsBeforeItSaves)
         if (c.refused) {
             const QString format = QString::fromLatin1(c.refused);
             EXPECT_EQ(rig.dialogs.messages,
-                      QStringList{"This " + format + " format is not supported. \rYou have set too high frequency and "
-                                                     "too low bitrate or otherwise. \rPlease adjust the frequency or bitrate."})
+                      QStringList{"This " + format
+                                  + " format is not supported. \rYou have set too high frequency and "
+                                    "too low bitrate or otherwise. \rPlease adjust the frequency or bitrate."})
                 << c.what;
             EXPECT_EQ(rig.dir.Read("troviRecord.ini"), before) << c.what;
             EXPECT_TRUE(rig.setWindow.widget.isVisible()) << c.what;
@@ -448,7 +483,8 @@ TEST_F(SettingsDialogTest, DefaultThenCancelLeavesTheStoreAndShowsItAgain)
     EXPECT_TRUE(setWindow.rb_cdquality_.checked && !setWindow.rb_custom_.checked && !setWindow.cb_wav_bit_.enabled);
     EXPECT_EQ(setWindow.cb_wma_.index, 9);
     EXPECT_EQ(setWindow.cb_rawb_.index, 5);
-    EXPECT_TRUE(setWindow.cb_ogg_quality_.checked && setWindow.ud_ogg_quality_.enabled && !setWindow.cb_ogg_minbit_.enabled);
+    EXPECT_TRUE(setWindow.cb_ogg_quality_.checked && setWindow.ud_ogg_quality_.enabled
+                && !setWindow.cb_ogg_minbit_.enabled);
     EXPECT_EQ(setWindow.ud_ogg_quality_.position, 300);
     EXPECT_TRUE(setWindow.rb_time_.checked && !setWindow.rb_cust_.checked);
     EXPECT_EQ(setWindow.cb_format_.index, 0);
@@ -527,7 +563,7 @@ TEST_F(SettingsDialogTest, HotKeysRefuseDuplicatesAndSaveAtOnce)
                                  &rig.setWindow.ComboBox4_};
         fields[c.field]->index = c.picked;
         void (SettingsDialog::*changes[])() = {&SettingsDialog::ComboBox1Change, &SettingsDialog::ComboBox2Change,
-                                              &SettingsDialog::ComboBox3Change, &SettingsDialog::ComboBox4Change};
+                                               &SettingsDialog::ComboBox3Change, &SettingsDialog::ComboBox4Change};
         (rig.Main().SetDialog().*changes[c.field])();
         EXPECT_EQ(fields[c.field]->index, c.shown) << c.what;
         EXPECT_EQ(SettingsIni(rig.settingsPath()).LoadInt("hot", keysByField[c.field], -99), c.saved) << c.what;
@@ -654,8 +690,9 @@ TEST_F(SettingsDialogTest, PagesChangeOnAClickOnly)
     QStringList titles;
     for (const SetNode& node : SetNodes)
         titles << node.title;
-    EXPECT_EQ(titles, QStringList({"Output Format", "MP3 Settings", "OGG Settings", "WAV Settings", "RAW and WMA Format",
-                                   "Recording Source", "Schedule Settings", "Hot Key Settings", "About"}));
+    EXPECT_EQ(titles,
+              QStringList({"Output Format", "MP3 Settings", "OGG Settings", "WAV Settings", "RAW and WMA Format",
+                           "Recording Source", "Schedule Settings", "Hot Key Settings", "About"}));
 
     Dialog().lbl_webClick();
     EXPECT_EQ(log.With("Dialogs.OpenUrl"), QStringList{"Dialogs.OpenUrl(\"" + kWebPage + "\")"});

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/OperationError.h"
 #include "settings/SettingsIni.h"
-#include "tests/support/TempDir.h"
+#include "engine/OperationError.h"
 #include "settings/ValueTables.h"
+#include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QLocale>
@@ -18,10 +18,7 @@ struct IntCase {
 
 class SettingsIniTest : public ::testing::Test {
 protected:
-    SettingsIni Store(const QByteArray& content)
-    {
-        return SettingsIni(m_dir.Write("troviRecord.ini", content));
-    }
+    SettingsIni Store(const QByteArray& content) { return SettingsIni(m_dir.Write("troviRecord.ini", content)); }
     QByteArray FileBytes() const { return m_dir.Read("troviRecord.ini"); }
 
     TempDir m_dir;
@@ -30,23 +27,12 @@ protected:
 TEST_F(SettingsIniTest, IntegerTextsReadAsTheProfileRulesSay)
 {
     const IntCase cases[] = {
-        {"11", 0, 11},
-        {"-1", 0, -1},
-        {"+7", 0, 7},
-        {"0x1F", 5, 31},
-        {"0X1f", 5, 31},
-        {"0x1", 5, 1},
-        {"0x", 5, 5},           // two characters: decimal, fails
-        {"0xZZ", 5, 5},
-        {"0xFFFFFFFF", 5, -1}, // fills 32 bits
-        {"0x100000000", 5, 5}, // does not fit
-        {"abc", 9, 9},
-        {"12abc", 9, 9},
-        {"", 9, 9},
-        {"2147483647", 0, 2147483647},
-        {"2147483648", 3, 3},
-        {"  42  ", 0, 42},
-        {"0x-1", 4, 4},
+        {"11", 0, 11},         {"-1", 0, -1},         {"+7", 0, 7},   {"0x1F", 5, 31},
+        {"0X1f", 5, 31},       {"0x1", 5, 1},         {"0x", 5, 5}, // two characters: decimal, fails
+        {"0xZZ", 5, 5},        {"0xFFFFFFFF", 5, -1},               // fills 32 bits
+        {"0x100000000", 5, 5},                                      // does not fit
+        {"abc", 9, 9},         {"12abc", 9, 9},       {"", 9, 9},     {"2147483647", 0, 2147483647},
+        {"2147483648", 3, 3},  {"  42  ", 0, 42},     {"0x-1", 4, 4},
     };
     for (const IntCase& c : cases) {
         SettingsIni ini = Store(QByteArray("[mp3]\nbitrate=") + c.stored + "\n");

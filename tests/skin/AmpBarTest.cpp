@@ -30,8 +30,8 @@ TEST(AmpBar, LitLengthFollowsTheValueWithinTheRange)
         int minimum, maximum, value, lit;
     };
     const Case cases[] = {
-        {0, 32767, 0, 0},      {0, 32767, -500, 0},   {0, 32767, 32767, 370}, {0, 32767, 99999, 370},
-        {0, 32767, 16384, 185}, {0, 100, 50, 185},    {0, 100, 1, 4},         {-50, 50, 0, 185},
+        {0, 32767, 0, 0},       {0, 32767, -500, 0}, {0, 32767, 32767, 370}, {0, 32767, 99999, 370},
+        {0, 32767, 16384, 185}, {0, 100, 50, 185},   {0, 100, 1, 4},         {-50, 50, 0, 185},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.minimum << ".." << c.maximum << " value " << c.value);

@@ -9,9 +9,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QImage>
 #include <QTest>
+#include <QToolTip>
 
 using namespace skintest;
 
@@ -41,9 +41,10 @@ public:
                          [this](QObject* sender, SkinObjectRef source, Qt::MouseButton button, int x, int y) {
                              m_events.push_back({"up", source->Name(), sender, button, {x, y}});
                          });
-        QObject::connect(&skin, &ISkin::OnMouseMove, &m_context, [this](QObject* sender, SkinObjectRef source, int x, int y) {
-            m_events.push_back({"move", source->Name(), sender, Qt::NoButton, {x, y}});
-        });
+        QObject::connect(&skin, &ISkin::OnMouseMove, &m_context,
+                         [this](QObject* sender, SkinObjectRef source, int x, int y) {
+                             m_events.push_back({"move", source->Name(), sender, Qt::NoButton, {x, y}});
+                         });
     }
     void Clear() { m_events.clear(); }
     const std::vector<Event>& Events() const { return m_events; }
@@ -116,8 +117,8 @@ TEST_F(SkinEvents, ClicksReportTheObjectInEveryWindow)
 {
     const std::vector<std::pair<QString, QStringList>> windows{
         {"mp3recorder",
-         {"recorder", "pause", "recordpause", "recordstop", "stop", "add", "play", "list", "relist", "set", "tag", "web",
-          "help", "back", "next", "spb1", "spb2"}},
+         {"recorder", "pause", "recordpause", "recordstop", "stop", "add", "play", "list", "relist", "set", "tag",
+          "web", "help", "back", "next", "spb1", "spb2"}},
         {"recorderlist", {"list_add", "del", "clear", "relist"}},
         {"options", {"ok", "cancel", "default", "help"}},
         {"MyID3", {"id3ok", "id3cancel"}},

@@ -4,8 +4,8 @@
 // the engine then falls back to its built-in skin.
 #include "engine/OperationError.h"
 #include "engine/skin/SkinFileParser.h"
-#include "tests/skin/SkinTestSupport.h"
 #include "engine/skin/TSkinWindowObject.h"
+#include "tests/skin/SkinTestSupport.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -53,7 +53,8 @@ struct BadSkin {
 TEST(SkinParser, ReadsAMinimalSkin)
 {
     const auto document = SkinFileParser::Parse(
-        Minimal(R"(<button name="go" bounds="10,10,20,20" image="px" hover="px" text="Go" color="#80ff0000" align="right bottom" tooltip="Go on"/>)"),
+        Minimal(
+            R"(<button name="go" bounds="10,10,20,20" image="px" hover="px" text="Go" color="#80ff0000" align="right bottom" tooltip="Go on"/>)"),
         "mem", TSkin::kRequiredWindows);
     const SkinWindowDef* window = document->Window("mp3recorder");
     ASSERT_NE(window, nullptr);
@@ -81,25 +82,50 @@ TEST(SkinParser, RefusesDamagedFilesWithTheirPlace)
         {"binary junk", QByteArray("\x01\x02\xff\xfe junk", 10), {"line 1"}},
         {"wrong top element", QByteArray("<skins/>"), {"<skins>"}},
         {"unclosed tag", Minimal(R"(<button name="go" bounds="0,0,10,10")"), {"line 5", "not well-formed"}},
-        {"three numbers for bounds", Minimal(R"(<button name="go" bounds="10,10,20" image="px"/>)"), {"line 4", "\"bounds\""}},
+        {"three numbers for bounds",
+         Minimal(R"(<button name="go" bounds="10,10,20" image="px"/>)"),
+         {"line 4", "\"bounds\""}},
         {"negative height", Minimal(R"(<button name="go" bounds="0,0,10,-10"/>)"), {"line 4", "negative"}},
         {"undefined image", Minimal(R"(<button name="go" bounds="0,0,10,10" image="nope"/>)"), {"line 4", "\"nope\""}},
-        {"unknown attribute", Minimal(R"(<button name="go" bounds="0,0,10,10" colour="#fff"/>)"), {"line 4", "\"colour\""}},
+        {"unknown attribute",
+         Minimal(R"(<button name="go" bounds="0,0,10,10" colour="#fff"/>)"),
+         {"line 4", "\"colour\""}},
         {"unknown element", Minimal(R"(<knob name="go" bounds="0,0,1,1"/>)"), {"line 4", "<knob>"}},
         {"bad colour", Minimal(R"(<text name="t" bounds="0,0,10,10" color="#zzzzzz"/>)"), {"line 4", "#zzzzzz"}},
         {"bad alignment", Minimal(R"(<text name="t" bounds="0,0,10,10" align="middle"/>)"), {"line 4", "\"middle\""}},
         {"bad fit", Minimal(R"(<picture name="p" bounds="0,0,10,10" fit="tile"/>)"), {"line 4", "\"tile\""}},
         {"empty name", Minimal(R"(<region name="" bounds="0,0,1,1"/>)"), {"line 4", "empty name"}},
-        {"slider without range", Minimal(R"(<slider name="s" bounds="0,0,100,10" min="5" max="5"/>)"), {"line 4", "min below max"}},
-        {"slider position outside", Minimal(R"(<slider name="s" bounds="0,0,100,10" max="10" position="11"/>)"), {"line 4", "outside 0..10"}},
-        {"slider shorter than knob", Minimal(R"(<slider name="s" bounds="0,0,10,10" knob-size="12,12"/>)"), {"line 4", "knob"}},
-        {"two objects of one name", Minimal(R"(<button name="go" bounds="0,0,10,10"/><text name="go" bounds="0,0,5,5"/>)"), {"line 4", "two objects named \"go\""}},
+        {"slider without range",
+         Minimal(R"(<slider name="s" bounds="0,0,100,10" min="5" max="5"/>)"),
+         {"line 4", "min below max"}},
+        {"slider position outside",
+         Minimal(R"(<slider name="s" bounds="0,0,100,10" max="10" position="11"/>)"),
+         {"line 4", "outside 0..10"}},
+        {"slider shorter than knob",
+         Minimal(R"(<slider name="s" bounds="0,0,10,10" knob-size="12,12"/>)"),
+         {"line 4", "knob"}},
+        {"two objects of one name",
+         Minimal(R"(<button name="go" bounds="0,0,10,10"/><text name="go" bounds="0,0,5,5"/>)"),
+         {"line 4", "two objects named \"go\""}},
         {"coordinate out of range", Minimal(R"(<button name="go" bounds="0,0,10,99999999"/>)"), {"line 4", "outside"}},
-        {"huge window", QString(kMinimal).replace("width=\"200\" height=\"100\"", "width=\"200000\" height=\"100\"").arg("").toUtf8(), {"line 3", "1..4096"}},
-        {"client area outside", QString(kMinimal).replace("client=\"10,10,50,40\"", "client=\"10,10,500,40\"").arg("").toUtf8(), {"line 3", "client area"}},
-        {"missing window definition", QString(kMinimal).remove(R"(<window name="MyID3" width="50" height="50"/>)").arg("").toUtf8(), {"\"MyID3\""}},
-        {"image without svg", QString(kMinimal).replace(QRegularExpression("<image id=\"px\">.*</image>"), "<image id=\"px\"><g/></image>").arg("").toUtf8(), {"line 2", "<svg>"}},
-        {"newer version", QString(kMinimal).replace("version=\"1\"", "version=\"2\"").arg("").toUtf8(), {"line 1", "version \"2\""}},
+        {"huge window",
+         QString(kMinimal).replace("width=\"200\" height=\"100\"", "width=\"200000\" height=\"100\"").arg("").toUtf8(),
+         {"line 3", "1..4096"}},
+        {"client area outside",
+         QString(kMinimal).replace("client=\"10,10,50,40\"", "client=\"10,10,500,40\"").arg("").toUtf8(),
+         {"line 3", "client area"}},
+        {"missing window definition",
+         QString(kMinimal).remove(R"(<window name="MyID3" width="50" height="50"/>)").arg("").toUtf8(),
+         {"\"MyID3\""}},
+        {"image without svg",
+         QString(kMinimal)
+             .replace(QRegularExpression("<image id=\"px\">.*</image>"), "<image id=\"px\"><g/></image>")
+             .arg("")
+             .toUtf8(),
+         {"line 2", "<svg>"}},
+        {"newer version",
+         QString(kMinimal).replace("version=\"1\"", "version=\"2\"").arg("").toUtf8(),
+         {"line 1", "version \"2\""}},
         {"content after the skin", Minimal("") + "<window name=\"x\"/>", {"line 10"}},
     };
     for (const BadSkin& bad : cases) {
@@ -233,19 +259,38 @@ TEST(DefaultSkin, HoldsEveryWindowAndObjectTheProgramUses)
         std::vector<std::pair<QString, Kind>> objects;
     };
     const std::vector<Window> windows{
-        {"mp3recorder", {453, 260}, {0, 0, 453, 260},
-         {{"s_time", Text}, {"play_bar", Slider}, {"s_left", Text}, {"s_right", Text}, {"showp", Text},
-          {"s_size", Text}, {"s_sizeson", Text}, {"s_filename", Text}, {"s_mono", Text}, {"pb1", Picture},
-          {"pb2", Picture}, {"spb1", Button}, {"spb2", Button}, {"spb", Slider}, {"recorder", Button},
-          {"pause", Button}, {"recordpause", Button}, {"recordstop", Button}, {"stop", Button}, {"add", Button},
-          {"play", Button}, {"list", Button}, {"relist", Button}, {"set", Button}, {"tag", Button}, {"web", Button},
-          {"help", Button}, {"back", Button}, {"next", Button}, {"min", Button}, {"close", Button}, {"bar", Picture}}},
-        {"recorderlist", {515, 194}, {16, 24, 458, 156},
-         {{"list_add", Button}, {"del", Button}, {"clear", Button}, {"relist", Button}, {"min", Button},
+        {"mp3recorder",
+         {453, 260},
+         {0, 0, 453, 260},
+         {{"s_time", Text},  {"play_bar", Slider},    {"s_left", Text},       {"s_right", Text}, {"showp", Text},
+          {"s_size", Text},  {"s_sizeson", Text},     {"s_filename", Text},   {"s_mono", Text},  {"pb1", Picture},
+          {"pb2", Picture},  {"spb1", Button},        {"spb2", Button},       {"spb", Slider},   {"recorder", Button},
+          {"pause", Button}, {"recordpause", Button}, {"recordstop", Button}, {"stop", Button},  {"add", Button},
+          {"play", Button},  {"list", Button},        {"relist", Button},     {"set", Button},   {"tag", Button},
+          {"web", Button},   {"help", Button},        {"back", Button},       {"next", Button},  {"min", Button},
           {"close", Button}, {"bar", Picture}}},
-        {"options", {380, 380}, {10, 34, 360, 300},
-         {{"ok", Button}, {"cancel", Button}, {"default", Button}, {"help", Button}, {"close", Button}, {"bar", Picture}}},
-        {"MyID3", {259, 275}, {10, 32, 239, 196},
+        {"recorderlist",
+         {515, 194},
+         {16, 24, 458, 156},
+         {{"list_add", Button},
+          {"del", Button},
+          {"clear", Button},
+          {"relist", Button},
+          {"min", Button},
+          {"close", Button},
+          {"bar", Picture}}},
+        {"options",
+         {380, 380},
+         {10, 34, 360, 300},
+         {{"ok", Button},
+          {"cancel", Button},
+          {"default", Button},
+          {"help", Button},
+          {"close", Button},
+          {"bar", Picture}}},
+        {"MyID3",
+         {259, 275},
+         {10, 32, 239, 196},
          {{"id3ok", Button}, {"id3cancel", Button}, {"min", Button}, {"close", Button}, {"bar", Picture}}},
     };
     TSkin skin;

@@ -3,10 +3,10 @@
 // own list and tag windows, to PNG files under the build directory
 // (screenshots/), at 1x and 2x, so a person can look at the product's face.
 // The settings dialog, the real one, is shot by tests/ui.
-#include "tests/skin/SkinTestSupport.h"
+#include "engine/GenreNames.h"
 #include "engine/skin/TNCTAmpBar2.h"
 #include "engine/skin/TSkinWindowObject.h"
-#include "engine/GenreNames.h"
+#include "tests/skin/SkinTestSupport.h"
 #include "ui/Tfm_id3.h"
 #include "ui/Tfm_list.h"
 
@@ -61,7 +61,8 @@ struct MainWindow {
         left.setGeometry(47, 190, 370, 3);
         right.setGeometry(47, 206, 370, 3);
         // Start-up state: display hidden, seek bar hidden, sound on.
-        SetVisible(skin, &window, {"s_time", "s_sizeson", "s_filename", "s_mono", "pb1", "pb2", "play_bar", "spb1"}, false);
+        SetVisible(skin, &window, {"s_time", "s_sizeson", "s_filename", "s_mono", "pb1", "pb2", "play_bar", "spb1"},
+                   false);
         left.SetVisible(false);
         right.SetVisible(false);
         QueryView<SkinSliderView>(Child(skin, &window, "spb"))->SetPosition(47000);
@@ -103,7 +104,8 @@ TEST(Screenshots, MainWindowPlaying)
     MainWindow main(skin);
     SetText(skin, &main.window, "s_time", "00:01:07");
     SetText(skin, &main.window, "s_sizeson", "4210 KB");
-    SetText(skin, &main.window, "s_filename", "Field recording - the river at dawn, second take with the new microphone.ogg");
+    SetText(skin, &main.window, "s_filename",
+            "Field recording - the river at dawn, second take with the new microphone.ogg");
     SetText(skin, &main.window, "s_mono", "Stereo 192K 48000HZ");
     SetVisible(skin, &main.window, {"s_time", "s_sizeson", "s_filename", "s_mono", "pb1", "pb2", "play_bar"}, true);
     SetVisible(skin, &main.window, {"spb2"}, false);
@@ -199,7 +201,8 @@ TEST(Screenshots, DoubleScaleIsDrawnNotEnlarged)
         for (int x = 0; x < twice.width(); ++x) {
             const QRgb a = twice.pixel(x, y);
             const QRgb b = enlarged.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(b)) > 48 || std::abs(qGreen(a) - qGreen(b)) > 48 || std::abs(qBlue(a) - qBlue(b)) > 48)
+            if (std::abs(qRed(a) - qRed(b)) > 48 || std::abs(qGreen(a) - qGreen(b)) > 48
+                || std::abs(qBlue(a) - qBlue(b)) > 48)
                 ++differing;
         }
     }

@@ -37,4 +37,3 @@ public:
 private:
     QStringList m_entries;
 };
-

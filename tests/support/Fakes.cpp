@@ -3,11 +3,26 @@
 
 namespace fake {
 
-QString Arg(int v) { return QString::number(v); }
-QString Arg(qint64 v) { return QString::number(v); }
-QString Arg(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-QString Arg(const QString& v) { return QLatin1Char('"') + v + QLatin1Char('"'); }
-QString Arg(const char* v) { return Arg(QString::fromUtf8(v)); }
+QString Arg(int v)
+{
+    return QString::number(v);
+}
+QString Arg(qint64 v)
+{
+    return QString::number(v);
+}
+QString Arg(bool v)
+{
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
+QString Arg(const QString& v)
+{
+    return QLatin1Char('"') + v + QLatin1Char('"');
+}
+QString Arg(const char* v)
+{
+    return Arg(QString::fromUtf8(v));
+}
 
 AudioBlock AudioRecord::TakeBlock()
 {

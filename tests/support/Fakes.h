@@ -6,8 +6,6 @@
 // any call can be made to fail (CallLog::failing), and events are raised on
 // demand by emitting the interface's signals.
 
-#include "tests/support/CallLog.h"
-#include "tests/support/QtPrinters.h"
 #include "engine/Dialogs.h"
 #include "engine/INCTAmpBar2.h"
 #include "engine/ISkin.h"
@@ -17,6 +15,8 @@
 #include "engine/TAudioPlayer2.h"
 #include "engine/TAudioRecord2.h"
 #include "engine/WindowControls.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -63,12 +63,12 @@ class AudioRecord : public TAudioRecord2, public Logged {
 public:
     AudioRecord(CallLog& log, QString name = QStringLiteral("AudioRecord1")) : Logged(log, std::move(name)) {}
 
-    QStringList deviceNames;                 // GetDeviceCount = size - 1
-    std::vector<QStringList> lineNames;      // per device
-    std::vector<int> activeLines;            // per device, 1-based; 0 none
-    std::map<int, int> lineVolumes;          // per 1-based line
-    std::deque<AudioBlock> blocks;           // handed out by TakeBlock
-    std::deque<AudioBlock> remaining;        // handed out by TakeRemainingBlock
+    QStringList deviceNames;            // GetDeviceCount = size - 1
+    std::vector<QStringList> lineNames; // per device
+    std::vector<int> activeLines;       // per device, 1-based; 0 none
+    std::map<int, int> lineVolumes;     // per 1-based line
+    std::deque<AudioBlock> blocks;      // handed out by TakeBlock
+    std::deque<AudioBlock> remaining;   // handed out by TakeRemainingBlock
     int errorCode = 0;
     int sampleRate = 44100;
     int device = -1;
@@ -79,18 +79,46 @@ public:
     void SetPcmFormat(int first, int second) override { Call("SetPcmFormat", first, second); }
     AudioBlock TakeBlock() override;
     AudioBlock TakeRemainingBlock() override;
-    qint64 DurationToSamples(qint64 ms) override { Call("DurationToSamples", ms); return ms * sampleRate / 1000; }
-    qint64 SamplesToDuration(qint64 s) override { Call("SamplesToDuration", s); return s * 1000 / sampleRate; }
+    qint64 DurationToSamples(qint64 ms) override
+    {
+        Call("DurationToSamples", ms);
+        return ms * sampleRate / 1000;
+    }
+    qint64 SamplesToDuration(qint64 s) override
+    {
+        Call("SamplesToDuration", s);
+        return s * 1000 / sampleRate;
+    }
     void SetBlockSize(int samples) override { Call("SetBlockSize", samples); }
-    int GetErrorCode() override { Call("GetErrorCode"); return errorCode; }
+    int GetErrorCode() override
+    {
+        Call("GetErrorCode");
+        return errorCode;
+    }
     qint16 GetDeviceCount() override;
     QString GetDeviceName() override;
-    void SetDevice(int index) override { Call("SetDevice", index); device = index; }
+    void SetDevice(int index) override
+    {
+        Call("SetDevice", index);
+        device = index;
+    }
     qint16 GetLineCount() override;
     QString GetLineName() override;
-    void SetLine(int index) override { Call("SetLine", index); line = index; }
-    int GetLineVolume() override { Call("GetLineVolume"); return lineVolumes.count(line) ? lineVolumes[line] : 0; }
-    void SetLineVolume(int v) override { Call("SetLineVolume", v); lineVolumes[line] = v; }
+    void SetLine(int index) override
+    {
+        Call("SetLine", index);
+        line = index;
+    }
+    int GetLineVolume() override
+    {
+        Call("GetLineVolume");
+        return lineVolumes.count(line) ? lineVolumes[line] : 0;
+    }
+    void SetLineVolume(int v) override
+    {
+        Call("SetLineVolume", v);
+        lineVolumes[line] = v;
+    }
     bool IsLineSelected() override;
     void SelectLine(bool select) override;
 };
@@ -111,12 +139,24 @@ public:
     std::vector<AudioBlock> written;
 
     void OpenForReading(const QString& path, int mode, int flags) override;
-    void CloseFile() override { Call("CloseFile"); open = false; }
+    void CloseFile() override
+    {
+        Call("CloseFile");
+        open = false;
+    }
     void CreateForWriting(const QString& path, int mode) override;
     void WriteBlock(const AudioBlock& block) override;
     AudioBlock ReadBlock(int samples) override;
-    qint64 Seek(qint64 pos, int origin) override { Call("Seek", pos, origin); return pos; }
-    bool CheckMp3Format(int rate, int kbps, int ch) override { Call("CheckMp3Format", rate, kbps, ch); return mp3Ok; }
+    qint64 Seek(qint64 pos, int origin) override
+    {
+        Call("Seek", pos, origin);
+        return pos;
+    }
+    bool CheckMp3Format(int rate, int kbps, int ch) override
+    {
+        Call("CheckMp3Format", rate, kbps, ch);
+        return mp3Ok;
+    }
     bool CheckOggFormat(int rate, int ch, int a, int b, int c) override
     {
         Call("CheckOggFormat", rate, ch, a, b, c);
@@ -125,16 +165,51 @@ public:
     void SetWavFormat(int rate, int ch, int bits) override { Call("SetWavFormat", rate, ch, bits); }
     void SetRawFormat(int enc, int rate, int ch, int bits) override { Call("SetRawFormat", enc, rate, ch, bits); }
     void SetRo3Zavoder(const TAudioFile2LameEnc&) override { Call("SetRo3Zavoder"); }
-    void SetOggFormat(int rate, int ch, int a, int b, int c, int q) override { Call("SetOggFormat", rate, ch, a, b, c, q); }
+    void SetOggFormat(int rate, int ch, int a, int b, int c, int q) override
+    {
+        Call("SetOggFormat", rate, ch, a, b, c, q);
+    }
     void SetWmaProfile(int profile) override { Call("SetWmaProfile", profile); }
-    qint64 GetLength() override { Call("GetLength"); return length; }
-    int GetSampleRate() override { Call("GetSampleRate"); return sampleRate; }
-    bool IsOpen() override { Call("IsOpen"); return open; }
-    int GetChannels() override { Call("GetChannels"); return channels; }
-    int GetBitrate() override { Call("GetBitrate"); return bitrate; }
-    qint64 GetDuration() override { Call("GetDuration"); return duration; }
-    int GetPcmFormatSecond() override { Call("GetPcmFormatSecond"); return channels; }
-    int GetPcmFormatFirst() override { Call("GetPcmFormatFirst"); return sampleRate; }
+    qint64 GetLength() override
+    {
+        Call("GetLength");
+        return length;
+    }
+    int GetSampleRate() override
+    {
+        Call("GetSampleRate");
+        return sampleRate;
+    }
+    bool IsOpen() override
+    {
+        Call("IsOpen");
+        return open;
+    }
+    int GetChannels() override
+    {
+        Call("GetChannels");
+        return channels;
+    }
+    int GetBitrate() override
+    {
+        Call("GetBitrate");
+        return bitrate;
+    }
+    qint64 GetDuration() override
+    {
+        Call("GetDuration");
+        return duration;
+    }
+    int GetPcmFormatSecond() override
+    {
+        Call("GetPcmFormatSecond");
+        return channels;
+    }
+    int GetPcmFormatFirst() override
+    {
+        Call("GetPcmFormatFirst");
+        return sampleRate;
+    }
     void SetStartupOption(bool enabled) override { Call("SetStartupOption", enabled); }
 };
 
@@ -144,15 +219,42 @@ public:
     int rate = 44100, channels = 2, bitrate = 128, quality = 5, vbrBitrate = 128, vbrQuality = 5;
     bool vbr = false;
 
-    void SetVbrBitrate(int v) override { Call("SetVbrBitrate", v); vbrBitrate = v; vbr = true; }
-    void SetVbrQuality(int v) override { Call("SetVbrQuality", v); vbrQuality = v; vbr = true; }
-    void SetQuality(int v) override { Call("SetQuality", v); quality = v; }
+    void SetVbrBitrate(int v) override
+    {
+        Call("SetVbrBitrate", v);
+        vbrBitrate = v;
+        vbr = true;
+    }
+    void SetVbrQuality(int v) override
+    {
+        Call("SetVbrQuality", v);
+        vbrQuality = v;
+        vbr = true;
+    }
+    void SetQuality(int v) override
+    {
+        Call("SetQuality", v);
+        quality = v;
+    }
     int GetSampleRate() const override { return rate; }
-    void SetSampleRate(int v) override { Call("SetSampleRate", v); rate = v; }
+    void SetSampleRate(int v) override
+    {
+        Call("SetSampleRate", v);
+        rate = v;
+    }
     int GetChannels() const override { return channels; }
-    void SetChannels(int v) override { Call("SetChannels", v); channels = v; }
+    void SetChannels(int v) override
+    {
+        Call("SetChannels", v);
+        channels = v;
+    }
     int GetBitrate() const override { return bitrate; }
-    void SetBitrate(int v) override { Call("SetBitrate", v); bitrate = v; vbr = false; }
+    void SetBitrate(int v) override
+    {
+        Call("SetBitrate", v);
+        bitrate = v;
+        vbr = false;
+    }
     int GetQuality() const override { return quality; }
     bool IsVbr() const override { return vbr; }
     int GetVbrBitrate() const override { return vbrBitrate; }
@@ -169,14 +271,42 @@ public:
 
     void StartPlayback() override { Call("StartPlayback"); }
     void StopPlayback() override { Call("StopPlayback"); }
-    void QueueBlock(const AudioBlock& block) override { Call("QueueBlock", static_cast<int>(block.size())); queued.push_back(block); }
+    void QueueBlock(const AudioBlock& block) override
+    {
+        Call("QueueBlock", static_cast<int>(block.size()));
+        queued.push_back(block);
+    }
     void SetPcmFormat(int first, int second) override { Call("SetPcmFormat", first, second); }
-    qint64 PlayedSamples() override { Call("PlayedSamples"); return played; }
-    qint64 SamplesToDuration(qint64 s) override { Call("SamplesToDuration", s); return s * 1000 / 44100; }
-    int GetVolume() override { Call("GetVolume"); return volume; }
-    void SetVolume(int v) override { Call("SetVolume", v); volume = v; }
-    bool GetMute() override { Call("GetMute"); return mute; }
-    void SetMute(bool m) override { Call("SetMute", m); mute = m; }
+    qint64 PlayedSamples() override
+    {
+        Call("PlayedSamples");
+        return played;
+    }
+    qint64 SamplesToDuration(qint64 s) override
+    {
+        Call("SamplesToDuration", s);
+        return s * 1000 / 44100;
+    }
+    int GetVolume() override
+    {
+        Call("GetVolume");
+        return volume;
+    }
+    void SetVolume(int v) override
+    {
+        Call("SetVolume", v);
+        volume = v;
+    }
+    bool GetMute() override
+    {
+        Call("GetMute");
+        return mute;
+    }
+    void SetMute(bool m) override
+    {
+        Call("SetMute", m);
+        mute = m;
+    }
 };
 
 class AudioInformation : public TAudioInformation2, public Logged {
@@ -196,9 +326,17 @@ public:
     AmpBar(CallLog& log, QString name) : Logged(log, std::move(name)) {}
     int value = 0;
     bool visible = true;
-    void SetValue(int v) override { Call("SetValue", v); value = v; }
+    void SetValue(int v) override
+    {
+        Call("SetValue", v);
+        value = v;
+    }
     int Value() const override { return value; }
-    void SetVisible(bool v) override { Call("SetVisible", v); visible = v; }
+    void SetVisible(bool v) override
+    {
+        Call("SetVisible", v);
+        visible = v;
+    }
     bool IsVisible() const override { return visible; }
 };
 
@@ -214,14 +352,30 @@ public:
     QString Name() const override { return m_name; }
     SkinObjectRef FindChild(const QString& name) const override;
     SkinRect GetBounds() const override { return bounds; }
-    void SetBounds(const SkinRect& r) override { Call("SetBounds", r.left, r.top, r.right, r.bottom); bounds = r; }
-    void SetVisible(bool v) override { Call("SetVisible", v); visible = v; }
+    void SetBounds(const SkinRect& r) override
+    {
+        Call("SetBounds", r.left, r.top, r.right, r.bottom);
+        bounds = r;
+    }
+    void SetVisible(bool v) override
+    {
+        Call("SetVisible", v);
+        visible = v;
+    }
     bool IsVisible() const override { return visible; }
     void Redraw() override { Call("Redraw"); }
     QString GetText() const override { return text; }
-    void SetText(const QString& t) override { Call("SetText", t); text = t; }
+    void SetText(const QString& t) override
+    {
+        Call("SetText", t);
+        text = t;
+    }
     int GetPosition() const override { return position; }
-    void SetPosition(int p) override { Call("SetPosition", p); position = p; }
+    void SetPosition(int p) override
+    {
+        Call("SetPosition", p);
+        position = p;
+    }
 
     SkinRect bounds;
     bool visible = true;
@@ -247,7 +401,11 @@ public:
     void AttachWindow(QWidget*) override { Call("AttachWindow"); }
     void ApplyWindowDefinition(QWidget*, const QString& def) override { Call("ApplyWindowDefinition", def); }
     void DetachWindow(QWidget*) override { Call("DetachWindow"); }
-    SkinObjectRef WindowObject(QWidget*) override { Call("WindowObject"); return window; }
+    SkinObjectRef WindowObject(QWidget*) override
+    {
+        Call("WindowObject");
+        return window;
+    }
 
     // Raise events as the engine would for the named object.
     void Click(const QString& name);
@@ -259,15 +417,27 @@ public:
 class Dialogs : public IDialogs, public Logged {
 public:
     explicit Dialogs(CallLog& log) : Logged(log, QStringLiteral("Dialogs")) {}
-    std::deque<bool> answers;        // AskYesNo, in order; default Yes
-    QString saveFileName;            // GetSaveFileName result
-    QStringList openFileNames;       // GetOpenFileNames result
-    QStringList messages;            // every ShowInformation text
+    std::deque<bool> answers;  // AskYesNo, in order; default Yes
+    QString saveFileName;      // GetSaveFileName result
+    QStringList openFileNames; // GetOpenFileNames result
+    QStringList messages;      // every ShowInformation text
 
-    void ShowInformation(const QString& text) override { Call("ShowInformation", text); messages << text; }
+    void ShowInformation(const QString& text) override
+    {
+        Call("ShowInformation", text);
+        messages << text;
+    }
     bool AskYesNo(const QString& text) override;
-    QString GetSaveFileName(const QString& filter) override { Call("GetSaveFileName", filter); return saveFileName; }
-    QStringList GetOpenFileNames(const QString& filter) override { Call("GetOpenFileNames", filter); return openFileNames; }
+    QString GetSaveFileName(const QString& filter) override
+    {
+        Call("GetSaveFileName", filter);
+        return saveFileName;
+    }
+    QStringList GetOpenFileNames(const QString& filter) override
+    {
+        Call("GetOpenFileNames", filter);
+        return openFileNames;
+    }
     void OpenUrl(const QString& url) override { Call("OpenUrl", url); }
 };
 
@@ -276,7 +446,11 @@ public:
     QStringList items;
     int index = -1;
     bool enabled = true;
-    void Clear() override { items.clear(); index = -1; }
+    void Clear() override
+    {
+        items.clear();
+        index = -1;
+    }
     void AddItem(const QString& text) override { items << text; }
     int Count() const override { return static_cast<int>(items.size()); }
     QString Item(int i) const override { return items.value(i); }
@@ -344,7 +518,12 @@ public:
     int maximum = 100;
     int position = 0;
     bool enabled = true;
-    void SetRange(int lo, int hi) override { minimum = lo; maximum = hi; position = std::clamp(position, lo, hi); }
+    void SetRange(int lo, int hi) override
+    {
+        minimum = lo;
+        maximum = hi;
+        position = std::clamp(position, lo, hi);
+    }
     int Position() const override { return position; }
     void SetPosition(int p) override { position = std::clamp(p, minimum, maximum); }
     void SetEnabled(bool e) override { enabled = e; }

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tests/support/FakeWindows.h"
-#include "tests/support/Fakes.h"
+#include "app/Tfm_main.h"
 #include "settings/IDirWindow.h"
 #include "settings/ISetWindow.h"
 #include "settings/SettingsIni.h"
+#include "tests/support/FakeWindows.h"
+#include "tests/support/Fakes.h"
 #include "tests/support/TempDir.h"
-#include "app/Tfm_main.h"
 
 #include <QWidget>
 #include <functional>
@@ -157,7 +157,8 @@ public:
     Tfm_main& Main()
     {
         if (!main)
-            main = std::make_unique<Tfm_main>(std::move(components), windows, settingsPath(), QStringLiteral("/opt/vorel/ro3zav.skn"));
+            main = std::make_unique<Tfm_main>(std::move(components), windows, settingsPath(),
+                                              QStringLiteral("/opt/vorel/ro3zav.skn"));
         return *main;
     }
     QString settingsPath() const { return dir.Path("troviRecord.ini"); }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tags written into each format read back through TagLib and ffprobe, and
 // leave the audio playable.
-#include "engine/files/CodecAudioFile2.h"
-#include "tests/files/FileTestSupport.h"
 #include "engine/OperationError.h"
+#include "engine/files/CodecAudioFile2.h"
 #include "engine/tags/TagLibInformation2.h"
+#include "tests/files/FileTestSupport.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -93,9 +93,11 @@ TEST_P(TagsPerFormat, ReadBackThroughTagLibAndFfprobe)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, TagsPerFormat,
-                         ::testing::Values(TagCase{"mp3 44100 2 128 5", ".mp3"}, TagCase{"mp3vbr 22050 1 64 5 128 4", ".mp3"},
-                                           TagCase{"ogg 44100 2 128 128 300", ".OGG"}, TagCase{"wav 44100 2 16", ".wav"},
-                                           TagCase{"wav 8000 1 4", ".wav"}, TagCase{"wma 10", ".wma"}),
+                         ::testing::Values(TagCase{"mp3 44100 2 128 5", ".mp3"},
+                                           TagCase{"mp3vbr 22050 1 64 5 128 4", ".mp3"},
+                                           TagCase{"ogg 44100 2 128 128 300", ".OGG"},
+                                           TagCase{"wav 44100 2 16", ".wav"}, TagCase{"wav 8000 1 4", ".wav"},
+                                           TagCase{"wma 10", ".wma"}),
                          [](const auto& info) { return std::to_string(info.index); });
 
 TEST(Tags, GenreNumbersBecomeNamesNegativesNoGenreOtherTextsStay)
@@ -104,12 +106,18 @@ TEST(Tags, GenreNumbersBecomeNamesNegativesNoGenreOtherTextsStay)
     struct Case {
         const char* genre;
         const char* expected;
-        bool freeTextField;  // ID3 reads any number in its genre field as a genre reference
+        bool freeTextField; // ID3 reads any number in its genre field as a genre reference
     };
-    const Case cases[] = {{"12", "Other", false}, {"147", "SynthPop", false}, {"0", "Blues", false},
-                          {"Chiptune", "Chiptune", false}, {"148", "148", true}, {"999", "999", true},
+    const Case cases[] = {{"12", "Other", false},
+                          {"147", "SynthPop", false},
+                          {"0", "Blues", false},
+                          {"Chiptune", "Chiptune", false},
+                          {"148", "148", true},
+                          {"999", "999", true},
                           // No genre chosen in the tag window: the genre written before goes.
-                          {"-1", "", false}, {"17", "Rock", false}, {"-2", "", false}};
+                          {"-1", "", false},
+                          {"17", "Rock", false},
+                          {"-2", "", false}};
     for (const TagCase& format : {TagCase{"mp3 44100 2 128 5", ".mp3"}, TagCase{"ogg 44100 2 128 128 300", ".OGG"}}) {
         const QString path = dir.filePath(QStringLiteral("genre") + QString::fromLatin1(format.extension));
         WriteFile(path, format.setup);
@@ -168,10 +176,11 @@ TEST(Tags, FailuresNameTheFileAndTheCause)
             info.WriteTags(path);
             ADD_FAILURE() << "wrote tags to " << path.toStdString();
         } catch (const OperationError& error) {
-            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Cannot write tags to ") + path)) << error.message().toStdString();
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Cannot write tags to ") + path))
+                << error.message().toStdString();
             EXPECT_TRUE(error.message().contains(QString::fromLatin1(cause))) << error.message().toStdString();
         }
     }
 }
 
-}  // namespace
+} // namespace

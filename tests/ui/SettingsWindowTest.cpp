@@ -48,7 +48,8 @@ TEST(JpegImage, DecodesTheTitlePictureAndRefusesDamage)
     const QByteArray data = file.readAll();
     const QImage picture = DecodeJpeg(data);
     EXPECT_EQ(picture.size(), QSize(442, 70));
-    for (const QByteArray& damaged : {QByteArray(), data.left(40), QByteArray("not a picture"), data.left(data.size() / 2)})
+    for (const QByteArray& damaged :
+         {QByteArray(), data.left(40), QByteArray("not a picture"), data.left(data.size() / 2)})
         EXPECT_TRUE(DecodeJpeg(damaged).isNull());
 }
 
@@ -90,22 +91,24 @@ TEST_F(SettingsWindowTest, PagesCarryTheirTextsExactly)
     } pages[] = {
         {SetPage::pl_out, {"Output Name:", "Date + Time", "Custom Name", "Output Format:", "Output Directory:", "..."}},
         {SetPage::pl_mp3,
-         {"General Options", "Frequency:  ", "Bitrate:  ", "Channet:  ", "Quality:  ", "8Kbps - poor quality, small file, ",
-          "320Kbps  - good quality, big file", "      Enable VBR(Variable Bit Rate)", "VBR Bitrate:  ", "VBR Quality:  "}},
+         {"General Options", "Frequency:  ", "Bitrate:  ", "Channet:  ", "Quality:  ",
+          "8Kbps - poor quality, small file, ", "320Kbps  - good quality, big file",
+          "      Enable VBR(Variable Bit Rate)", "VBR Bitrate:  ", "VBR Quality:  "}},
         {SetPage::pl_ogg,
-         {"General Options  ", "Frequency:  ", "Channet:  ", "Min Bitrate:  ", "Max Bitrate:  ",
-          "8Kbps - poor quality, small file, ", "350Kbps  - good quality, big file", "VBR (Variable Bit Rate) ",
-          "Enable Quality", "VBR Quality:  "}},
+         {"General Options  ",
+          "Frequency:  ", "Channet:  ", "Min Bitrate:  ", "Max Bitrate:  ", "8Kbps - poor quality, small file, ",
+          "350Kbps  - good quality, big file", "VBR (Variable Bit Rate) ", "Enable Quality", "VBR Quality:  "}},
         {SetPage::pl_wav,
-         {"Mode", "CD quality WAV format .", "Best suited WAV format", "Custom format", "General Options", "Frequency:",
-          "Bit Per Sample:", "Channel:"}},
+         {"Mode", "CD quality WAV format .", "Best suited WAV format", "Custom format", "General Options",
+          "Frequency:", "Bit Per Sample:", "Channel:"}},
         {SetPage::pl_raw,
          {"WMA Settings", "RAW Settings", "Format:   ", "Frequency:   ", "Channel:   ", "Bit Per Sample:   "}},
         {SetPage::pl_mixer,
          {"Recording Device ", "Recording Volume", "Please low the volume as possible. The",
           "lower the volume, the better the quality. "}},
         {SetPage::pl_sched,
-         {"Schedule Date", "Disabled schedule", "Every Day", "Special Day", "Schedule Time", "Begin time:", "End time:"}},
+         {"Schedule Date", "Disabled schedule", "Every Day", "Special Day", "Schedule Time",
+          "Begin time:", "End time:"}},
         {SetPage::pl_ht, {"Recorder", "Play", "Pause", "Stop"}},
         {SetPage::pl_about, {"Vorel MP3 Recorder", "Version: 1.1.2", "Recorder to mp3, wav, wma, raw and ogg "}},
     };
