@@ -60,8 +60,9 @@ while IFS= read -r line; do
   esac
 done <"$logs/capture.txt"
 for i in "${!ratios[@]}"; do
-  row "capture vs parecord ${variants[$i]} (% core)" "${ours[$i]}" "${theirs[$i]}" "${ratios[$i]}"
+  row "capture vs parecord, run $((i + 1)) ${variants[$i]} (% core)" "${ours[$i]}" "${theirs[$i]}" "${ratios[$i]}"
 done
+row "capture vs parecord, median of the runs" "" "" "$(sed -nE 's/^median of the ratios.*: ([0-9.]+)/\1/p' "$logs/capture.txt")"
 
 echo "== whole program recording MP3 against ffmpeg, $seconds s; log: $logs/live.txt"
 xvfb-run -a "$bench/LiveRecordingBench" --seconds "$seconds" 2>/dev/null | tee "$logs/live.txt"
