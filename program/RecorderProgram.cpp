@@ -3,6 +3,7 @@
 
 #include "app/CommandDispatch.h"
 #include "app/VorelApplication.h"
+#include "engine/OperationError.h"
 #include "engine/skin/TSkin.h"
 #include "mainwindow/SkinNames.h"
 #include "playback/RecordingsList.h"
@@ -51,7 +52,16 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     };
     fm_list.SetClientArea(clientArea(kListWindowSkin, Tfm_list::kListViewRect));
     fm_id3.SetClientArea(clientArea(kTagWindowSkin, Tfm_id3::kFieldsRect));
-    QObject::connect(&fm_list, &Tfm_list::lvDblClick, main, [main] { main->List().lvDblClick(); });
+    QObject::connect(&fm_list, &Tfm_list::lvDblClick, main, [main] {
+        // An error thrown here would unwind through the list view's own mouse
+        // handling, which then leaks Qt's event objects; it goes to the
+        // program's error hook directly instead, with the same effect.
+        try {
+            main->List().lvDblClick();
+        } catch (const OperationError& error) {
+            main->ApplicationEvents1Exception(nullptr, error.message());
+        }
+    });
 }
 
 RecorderProgram::~RecorderProgram() = default;
