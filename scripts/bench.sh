@@ -29,7 +29,7 @@ done
 "$root/scripts/deps.sh" --bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVOREL_SANITIZE=OFF -DVOREL_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target vorel_file_bench PulseCaptureBench PulsePlaybackBench \
-  SkinPaintBench LiveRecordingBench ListAddBench PlaybackCostBench
+  skin_paint_bench LiveRecordingBench ListAddBench PlaybackCostBench
 
 logs=$(mktemp -d /tmp/vorel-bench.XXXXXX)
 pulse_dir=$(mktemp -d /tmp/vorel-pulse.XXXXXX)
@@ -85,7 +85,7 @@ echo "== playback memory and CPU; log: $logs/playback.txt"
 "$bench/PulsePlaybackBench" "$seconds" | tee "$logs/playback.txt"
 
 echo "== repaint cost; log: $logs/paint.txt"
-"$bench/SkinPaintBench" | tee "$logs/paint.txt"
+"$bench/skin_paint_bench" | tee "$logs/paint.txt"
 
 echo
 printf '%-44s %12s %12s %8s\n' "benchmark" "ours" "reference" "ratio"
