@@ -19,9 +19,15 @@
 
 namespace {
 
-// The server keeps this much; with our own queue it bridges GUI pauses.
-constexpr pa_usec_t kServerBufferUsec = 150'000;
+// The server keeps this much; with our own queue it bridges a GUI thread or
+// a client library thread that a busy machine leaves waiting (150 ms ran dry
+// on two loaded cores). Pause, seek and stop do not wait for it: the server
+// drops what a paused or ended stream still held.
+constexpr pa_usec_t kServerBufferUsec = 400'000;
 constexpr std::chrono::milliseconds kTimerInterval{60};
+// How long a stop waits for the server to pause the stream and say how far
+// it played; without an answer the position is the interpolated one.
+constexpr std::chrono::milliseconds kSettleTimeout{250};
 constexpr int kVolumeFullScale = 65535;
 
 pa_volume_t ServerVolume(int volume)
@@ -179,8 +185,14 @@ void PulseAudioPlayer2::StopPlayback()
 {
     m_timer.stop();
     PulseConnection::Lock lock(*m_connection);
-    if (m_playing)
+    if (m_playing) {
+        // Paused first and asked, the server says which sample it played
+        // last; the interpolated time runs ahead when the server fell behind,
+        // and a resume from there would skip what was never heard.
+        if (m_stream->CorkAndSettle(kSettleTimeout))
+            m_stream->RefreshTiming(kSettleTimeout);
         m_lastPlayed = PlayedNow();
+    }
     m_playing = false;
     CancelDrain();
     m_stream->Close();
@@ -316,14 +328,12 @@ void PulseAudioPlayer2::Deliver()
     int sent = 0;
     bool request = false;
     bool ended = false;
-    qint64 queuedBefore = 0;
     {
         PulseConnection::Lock lock(*m_connection);
         m_wakePending = false;
         sent = std::exchange(m_sentBlocks, 0);
         request = m_requestPending;
         ended = m_ended;
-        queuedBefore = m_queuedFrames;
     }
     if (!m_playing)
         return;
@@ -332,12 +342,33 @@ void PulseAudioPlayer2::Deliver()
     for (int i = 0; i < sent && m_playing && run == m_stream->Run(); ++i)
         emit OnEndArrayPlay();
     if (request && m_playing && run == m_stream->Run()) {
-        emit OnRequestOnLoadArray();
+        // Filled up to the mark in one go: after a start or a seek the
+        // server holds little, and a GUI thread busy elsewhere between
+        // single blocks would let it run dry.
+        const qint64 lowWater = PulseFormat::DurationToSamples(kLowWater.count(), m_format.first);
+        qint64 takenBefore = 0; // frames handed over in this run so far
+        {
+            PulseConnection::Lock lock(*m_connection);
+            takenBefore = m_framesWritten + m_queuedFrames;
+        }
+        bool answered = false;
+        for (;;) {
+            emit OnRequestOnLoadArray();
+            if (!m_playing || run != m_stream->Run())
+                break;
+            PulseConnection::Lock lock(*m_connection);
+            const qint64 taken = m_framesWritten + m_queuedFrames;
+            if (taken == takenBefore)
+                break;
+            answered = true;
+            takenBefore = taken;
+            if (m_queuedFrames >= lowWater || m_inputEnded)
+                break;
+        }
         PulseConnection::Lock lock(*m_connection);
         m_requestPending = false;
-        // Answered with audio: ask again at once while still below the mark.
         // Unanswered: the server's next request for data asks again.
-        if (run == m_stream->Run() && m_queuedFrames > queuedBefore)
+        if (run == m_stream->Run() && answered)
             Pump();
     }
     if (ended && m_playing && run == m_stream->Run() && !m_endReported) {

@@ -70,27 +70,44 @@ void PulseStream::Connect(const std::function<int(pa_stream*)>& connect, const Q
 
 bool PulseStream::CorkAndSettle(std::chrono::milliseconds timeout)
 {
+    return AwaitStreamOperation([](pa_stream* stream, pa_stream_success_cb_t done,
+                                   void* userdata) { return pa_stream_cork(stream, 1, done, userdata); },
+                                timeout);
+}
+
+bool PulseStream::RefreshTiming(std::chrono::milliseconds timeout)
+{
+    return AwaitStreamOperation([](pa_stream* stream, pa_stream_success_cb_t done,
+                                   void* userdata) { return pa_stream_update_timing_info(stream, done, userdata); },
+                                timeout);
+}
+
+bool PulseStream::AwaitStreamOperation(pa_operation* (*issue)(pa_stream*, pa_stream_success_cb_t, void*),
+                                       std::chrono::milliseconds timeout)
+{
     if (!IsReady())
         return false;
     struct Confirmation {
         PulseConnection* connection;
-        bool confirmed = false;
+        bool answered = false;
+        bool succeeded = false;
     } confirmation{&m_connection};
-    pa_operation* operation = pa_stream_cork(
-        m_stream.get(), 1,
-        [](pa_stream*, int, void* userdata) {
+    pa_operation* operation = issue(
+        m_stream.get(),
+        [](pa_stream*, int success, void* userdata) {
             auto* c = static_cast<Confirmation*>(userdata);
-            c->confirmed = true;
+            c->answered = true;
+            c->succeeded = success != 0;
             c->connection->Signal();
         },
         &confirmation);
     if (!operation)
         return false;
-    m_connection.WaitFor([&] { return confirmation.confirmed; }, timeout);
-    if (!confirmation.confirmed)
+    m_connection.WaitFor([&] { return confirmation.answered; }, timeout);
+    if (!confirmation.answered)
         pa_operation_cancel(operation);
     pa_operation_unref(operation);
-    return confirmation.confirmed;
+    return confirmation.succeeded;
 }
 
 void PulseStream::Close()

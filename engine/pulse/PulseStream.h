@@ -12,6 +12,7 @@
 
 class PulseConnection;
 class QObject;
+struct pa_operation;
 struct pa_stream;
 
 // One capture or playback stream on the sound server, the part both
@@ -49,8 +50,13 @@ public:
     // Asks the server to pause the ready stream and waits, at most
     // `timeout`, for it to confirm. The connection keeps order, so by then
     // every packet the server sent before has reached the stream's
-    // callbacks. False when it did not confirm (or no stream is ready).
+    // callbacks. False when it did not confirm or refused (or no stream is
+    // ready).
     bool CorkAndSettle(std::chrono::milliseconds timeout);
+    // Asks the server for the stream's timing now and waits, at most
+    // `timeout`, for the answer; pa_stream_get_time then works from it.
+    // False when no answer came (or no stream is ready).
+    bool RefreshTiming(std::chrono::milliseconds timeout);
     // Ends the stream; no callback of it runs afterwards. Harmless when none
     // is open.
     void Close();
@@ -67,6 +73,9 @@ private:
         void operator()(pa_stream* stream) const;
     };
 
+    // Issues a stream operation with a success callback and waits for it.
+    bool AwaitStreamOperation(pa_operation* (*issue)(pa_stream*, void (*)(pa_stream*, int, void*), void*),
+                              std::chrono::milliseconds timeout);
     // Library thread.
     void StateChanged();
 

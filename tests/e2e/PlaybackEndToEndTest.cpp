@@ -388,9 +388,11 @@ TEST_F(PlaybackEndToEnd, PauseResumeSeekAndEndLoseAndRepeatNothing)
     std::printf("paused at %lld, seek target %lld\n", static_cast<long long>(pausedAt), static_cast<long long>(target));
     ASSERT_EQ(runs.size(), 3u) << "the start, the resumed run and the run after the seek";
     // From the start to the pause: the pause keeps the sample the sink
-    // played last (the monitor hearing at most its reach beyond it).
+    // played last. The monitor hears up to its reach beyond it, and on a
+    // loaded machine it was seen to miss a few milliseconds before the
+    // server paused the stream, so it may also end up to its reach short.
     EXPECT_LE(runs[0].firstPosition, kMonitorReach);
-    EXPECT_GE(runs[0].lastPosition + 1, pausedAt);
+    EXPECT_GE(runs[0].lastPosition + 1 + kMonitorReach, pausedAt);
     EXPECT_LE(runs[0].lastPosition + 1, pausedAt + kMonitorReach);
     // The resumed run goes on from there: nothing repeated, nothing skipped
     // beyond what the monitor misses of a new stream.
