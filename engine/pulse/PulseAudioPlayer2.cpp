@@ -24,7 +24,10 @@ namespace {
 // on two loaded cores). Pause, seek and stop do not wait for it: the server
 // drops what a paused or ended stream still held.
 constexpr pa_usec_t kServerBufferUsec = 400'000;
-constexpr std::chrono::milliseconds kTimerInterval{60};
+// The display's pace: the time text turns once a second and the seek bar
+// moves a pixel at a time; the blocks the server took are reported on the
+// same tick, so playing wakes the GUI thread about ten times a second.
+constexpr std::chrono::milliseconds kTimerInterval{100};
 // How long a stop waits for the server to pause the stream and say how far
 // it played; without an answer the position is the interpolated one.
 constexpr std::chrono::milliseconds kSettleTimeout{250};
@@ -270,8 +273,7 @@ void PulseAudioPlayer2::Pump()
         if (m_headOffset == front.size()) {
             m_queue.pop_front();
             m_headOffset = 0;
-            ++m_sentBlocks;
-            wake = true;
+            ++m_sentBlocks; // reported on the next tick, or sooner with a request
         }
     }
     if (m_queue.empty() && m_inputEnded && !m_drain && !m_ended) {
@@ -344,15 +346,18 @@ void PulseAudioPlayer2::Deliver()
     if (request && m_playing && run == m_stream->Run()) {
         // Filled up to the mark in one go: after a start or a seek the
         // server holds little, and a GUI thread busy elsewhere between
-        // single blocks would let it run dry.
+        // single blocks would let it run dry. The answers to the blocks
+        // reported just now may already have done it.
         const qint64 lowWater = PulseFormat::DurationToSamples(kLowWater.count(), m_format.first);
         qint64 takenBefore = 0; // frames handed over in this run so far
+        bool full = false;
         {
             PulseConnection::Lock lock(*m_connection);
             takenBefore = m_framesWritten + m_queuedFrames;
+            full = m_queuedFrames >= lowWater || m_inputEnded;
         }
-        bool answered = false;
-        for (;;) {
+        bool answered = sent > 0 && full;
+        while (!full) {
             emit OnRequestOnLoadArray();
             if (!m_playing || run != m_stream->Run())
                 break;
@@ -362,8 +367,7 @@ void PulseAudioPlayer2::Deliver()
                 break;
             answered = true;
             takenBefore = taken;
-            if (m_queuedFrames >= lowWater || m_inputEnded)
-                break;
+            full = m_queuedFrames >= lowWater || m_inputEnded;
         }
         PulseConnection::Lock lock(*m_connection);
         m_requestPending = false;
@@ -407,6 +411,9 @@ qint64 PulseAudioPlayer2::PlayedNow()
 void PulseAudioPlayer2::EmitTimer()
 {
     if (!m_playing)
+        return;
+    Deliver();
+    if (!m_playing || m_endReported)
         return;
     qint64 played = 0;
     {

@@ -21,11 +21,13 @@ struct pa_operation;
 // stereo until SetPcmFormat); QueueBlock copies them. The component asks for
 // more (OnRequestOnLoadArray) only while less than kLowWater of audio waits
 // in its own queue, and reports each block handed on to the server
-// (OnEndArrayPlay), so a caller that answers each of the two with one block
-// keeps the queue bounded. An empty block means the reading side has run
-// dry: once everything queued has been played, OnEndPlay is emitted once.
-// OnTimer comes about 16 times a second with the frames played since
-// StartPlayback and the peaks (0..32767) of the audio sent since the last one.
+// (OnEndArrayPlay, on the next timer tick or request), so a caller that
+// answers each of the two with one block keeps the queue bounded. A request
+// asks again at once while the answers still leave the queue below the mark.
+// An empty block means the reading side has run dry: once everything queued
+// has been played, OnEndPlay is emitted once. OnTimer comes about 10 times a
+// second with the frames played since StartPlayback and the peaks (0..32767)
+// of the audio sent since the last one.
 //
 // Volume 0..65535 maps linearly onto the server's stream volume 0..100 %
 // (which the server applies on its cubic scale); volume and mute belong to
