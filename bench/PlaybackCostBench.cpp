@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -101,6 +102,13 @@ bool MakeMp3(const QString& path, int seconds)
 
 int main(int argc, char** argv)
 {
+    // Before the application: help needs no display.
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+    }
     VorelApplication app(argc, argv);
     int seconds = 60;
     QString file;
@@ -111,10 +119,7 @@ int main(int argc, char** argv)
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        } else if (a == "--seconds" && hasValue) {
+        if (a == "--seconds" && hasValue) {
             seconds = args[++i].toInt();
         } else if (a == "--file" && hasValue) {
             file = args[++i];

@@ -4,8 +4,12 @@
 #include "engine/skin/SkinSurface.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -46,6 +50,18 @@ void TSkinObject::SetBounds(const SkinRect& bounds)
                      QSize(std::max(0, bounds.right - bounds.left), std::max(0, bounds.bottom - bounds.top)));
     if (next == m_bounds)
         return;
+    const bool growsOrShrinksToTheRight = m_def.kind == SkinObjectKind::Picture && m_def.clip && !m_bounds.isEmpty()
+        && !next.isEmpty() && next.left() == m_bounds.left() && next.top() == m_bounds.top()
+        && next.height() == m_bounds.height();
+    if (growsOrShrinksToTheRight) {
+        // A progress image is drawn at its full size and uncovered by its
+        // bounds: only the strip between the two right edges changes.
+        const int from = std::min(m_bounds.right(), next.right()) + 1;
+        const int to = std::max(m_bounds.right(), next.right());
+        m_bounds = next;
+        Invalidate(QRect(QPoint(from, next.top()), QPoint(to, next.bottom())));
+        return;
+    }
     Invalidate(m_bounds);
     m_bounds = next;
     Invalidate(m_bounds);
@@ -100,21 +116,51 @@ void TSkinObject::Invalidate(const QRect& area) const
 
 void TSkinObject::DrawImage(QPainter& painter, const QString& id, const QRectF& target) const
 {
-    if (QSvgRenderer* renderer = m_document->Image(id); renderer && !target.isEmpty())
+    QSvgRenderer* renderer = m_document->Image(id);
+    if (!renderer || target.isEmpty())
+        return;
+    const QRect whole = target.toRect();
+    const QTransform& transform = painter.worldTransform();
+    const bool onWholePixels = QRectF(whole) == target && transform.type() <= QTransform::TxTranslate
+        && transform.dx() == std::round(transform.dx()) && transform.dy() == std::round(transform.dy());
+    if (!onWholePixels) {
+        // Off the pixel grid a cached bitmap would blur; vectors stay sharp.
         renderer->render(&painter, target);
+        return;
+    }
+    // The target's own ratio: a screen, or an image rendered at any scale.
+    const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    const QSize pixels = (QSizeF(whole.size()) * ratio).toSize();
+    QPixmap& image = m_rendered[id];
+    if (image.size() != pixels || image.devicePixelRatio() != ratio) {
+        image = QPixmap(pixels);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter imagePainter(&image);
+        imagePainter.setRenderHints(painter.renderHints());
+        renderer->render(&imagePainter, QRectF(QPointF(0, 0), QSizeF(whole.size())));
+    }
+    painter.drawPixmap(whole.topLeft(), image);
 }
 
 void TSkinObject::DrawText(QPainter& painter, const QRect& area) const
 {
     if (m_text.isEmpty() || area.isEmpty())
         return;
-    const QFont font = MakeFont(m_def.font);
-    painter.setFont(font);
+    if (!m_font)
+        m_font = MakeFont(m_def.font);
+    painter.setFont(*m_font);
     painter.setPen(m_def.color);
     // A long file name must stay readable at its start and never spill over
-    // its neighbours.
-    const QString shown = QFontMetrics(font).elidedText(m_text, Qt::ElideRight, area.width());
-    painter.drawText(area, static_cast<int>(m_def.align), shown);
+    // its neighbours. Measuring it shapes the whole text, so the result is
+    // kept until the text or the width changes.
+    if (m_elided.text != m_text || m_elided.width != area.width()) {
+        m_elided.text = m_text;
+        m_elided.width = area.width();
+        m_elided.shown = QFontMetrics(*m_font).elidedText(m_text, Qt::ElideRight, area.width());
+    }
+    painter.drawText(area, static_cast<int>(m_def.align), m_elided.shown);
 }
 
 void TSkinObject::Paint(QPainter& painter) const

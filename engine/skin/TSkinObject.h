@@ -4,9 +4,13 @@
 #include "engine/ISkin.h"
 #include "engine/skin/SkinDocument.h"
 
+#include <QFont>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <map>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class SkinSurface;
@@ -55,4 +59,18 @@ protected:
     QString m_text;
     bool m_hovered = false;
     bool m_pressed = false;
+
+private:
+    // Each image this object drew, rendered once at the size and pixel ratio
+    // it was last drawn at: a moving knob or a turning time text repaints
+    // several times a second, and rendering the vectors each time cost more
+    // than the rest of the repaint.
+    mutable std::map<QString, QPixmap> m_rendered;
+    mutable std::optional<QFont> m_font;
+    struct Elided {
+        QString text;
+        int width = -1;
+        QString shown;
+    };
+    mutable Elided m_elided;
 };

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A slider moved by the program repaints where its knob went and nothing
-// while the knob stays on its pixel: a playback moves the seek bar's
-// position sixteen times a second, many times per pixel of knob travel.
+// What a playback's display changes cost: a slider moved by the program
+// repaints where its knob went and nothing while the knob stays on its
+// pixel; a growing progress picture repaints the strip it uncovered; and
+// the images kept for later repaints never show at the wrong scale.
 #include "tests/skin/SkinTestSupport.h"
 
+#include <QImage>
 #include <QPaintEvent>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace skintest;
 
@@ -28,7 +33,7 @@ protected:
     }
 };
 
-TEST(SkinSlider, RepaintsOnlyTheKnobsTravel)
+TEST(SkinRepaint, SliderRepaintsOnlyTheKnobsTravel)
 {
     TSkin skin;
     QWidget window;
@@ -65,6 +70,102 @@ TEST(SkinSlider, RepaintsOnlyTheKnobsTravel)
     EXPECT_TRUE(painted.contains(QRect(whole.left() + 6 + 1000 * 428 / 9820, whole.top(), 1, whole.height())));
     EXPECT_TRUE(painted.contains(QRect(whole.left() + 6 + 1500 * 428 / 9820, whole.top(), 1, whole.height())));
     surface->removeEventFilter(&log);
+}
+
+TEST(SkinRepaint, ProgressPictureRepaintsOnlyTheStripItUncoversOrCovers)
+{
+    TSkin skin;
+    QWidget window;
+    skin.AttachWindow(&window);
+    skin.ApplyWindowDefinition(&window, "mp3recorder");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* surface = window.findChild<QWidget*>("vorelSkinSurface");
+    ASSERT_TRUE(surface);
+    const SkinObjectRef progress = Child(skin, &window, "pb2");
+    auto control = QueryView<SkinControlView>(progress);
+    const SkinRect full = control->GetBounds();
+    control->SetVisible(true);
+    control->SetBounds({full.left, full.top, full.left + 100, full.bottom});
+    QTest::qWait(50);
+
+    struct Case {
+        const char* what;
+        int right; // new right edge, from the left
+        int from;  // changed columns, from the left
+        int to;
+    } const cases[] = {
+        {"grows by one pixel", 101, 100, 101},
+        {"grows by several", 140, 101, 140},
+        {"shrinks (a seek back)", 60, 60, 140},
+    };
+    for (const Case& c : cases) {
+        PaintLog log;
+        surface->installEventFilter(&log);
+        control->SetBounds({full.left, full.top, full.left + c.right, full.bottom});
+        QTest::qWait(50);
+        surface->removeEventFilter(&log);
+        ASSERT_GT(log.paints, 0) << c.what;
+        const QRect painted = log.painted.boundingRect();
+        EXPECT_LE(painted.left(), full.left + c.from) << c.what;
+        EXPECT_GE(painted.right(), full.left + c.to - 1) << c.what;
+        // The strip and a pixel of antialiasing on each side, not the bar.
+        EXPECT_LE(painted.width(), c.to - c.from + 4) << c.what << ": " << painted.width();
+    }
+
+    // Moved or resized otherwise, the whole old and new place repaint.
+    PaintLog log;
+    surface->installEventFilter(&log);
+    control->SetBounds({full.left, full.top + 1, full.left + 60, full.bottom + 1});
+    QTest::qWait(50);
+    surface->removeEventFilter(&log);
+    EXPECT_GE(log.painted.boundingRect().width(), 60);
+}
+
+QImage Rendered(QWidget& window, qreal ratio)
+{
+    QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    window.render(&image);
+    return image;
+}
+
+// Pixels whose colour differs by more than antialiasing's rounding (glyph
+// caches of different scales differ by a few steps at edges).
+int ClearlyDifferentPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int most = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                       std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            count += most > 16 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(SkinRepaint, ImagesKeptForRepaintsFollowThePixelRatio)
+{
+    // One window drawn at 1x first and then at 2x, another only at 2x: the
+    // two 2x pictures are the same, so nothing drawn for 1x is stretched.
+    TSkin skin;
+    QWidget first;
+    skin.AttachWindow(&first);
+    skin.ApplyWindowDefinition(&first, "mp3recorder");
+    QWidget second;
+    skin.AttachWindow(&second);
+    skin.ApplyWindowDefinition(&second, "mp3recorder");
+    const QImage once = Rendered(first, 1);
+    EXPECT_EQ(ClearlyDifferentPixels(Rendered(first, 2), Rendered(second, 2)), 0);
+    // And back: the 1x picture is drawn for 1x again.
+    EXPECT_EQ(ClearlyDifferentPixels(Rendered(first, 1), once), 0);
+    EXPECT_EQ(ClearlyDifferentPixels(Rendered(second, 1), once), 0);
 }
 
 } // namespace
