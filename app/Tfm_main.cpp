@@ -55,8 +55,9 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
                                    *m_settingsDialog, *m_tagEditor, *m_windowToggles}))
 {
     ISkin* skin = m_components.Skin1.get();
-    connect(skin, &ISkin::OnClick, this,
-            [this](QObject* sender, const SkinObjectRef& source) { m_dispatch->Skin1Click(sender, source); });
+    connect(skin, &ISkin::OnClick, this, [this](QObject* sender, const SkinObjectRef& source) {
+        Guarded([&] { m_dispatch->Skin1Click(sender, source); });
+    });
     connect(skin, &ISkin::OnMouseMove, this, &Tfm_main::Skin1MouseMove);
     connect(skin, &ISkin::OnMouseDown, this, [this](QObject*, const SkinObjectRef& source, Qt::MouseButton, int, int) {
         if (source)
@@ -64,15 +65,17 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
     });
     connect(skin, &ISkin::OnMouseUp, this, [this](QObject*, const SkinObjectRef& source, Qt::MouseButton, int, int) {
         if (source)
-            m_playback->Skin1MouseUp(source->Name());
+            Guarded([&] { m_playback->Skin1MouseUp(source->Name()); });
     });
     TAudioPlayer2* player = m_components.AudioPlayer21.get();
-    connect(player, &TAudioPlayer2::OnTimer, this,
-            [this](qint64 samples, int left, int right) { m_playback->AudioPlayer21Timer(samples, left, right); });
+    connect(player, &TAudioPlayer2::OnTimer, this, [this](qint64 samples, int left, int right) {
+        Guarded([&] { m_playback->AudioPlayer21Timer(samples, left, right); });
+    });
     connect(player, &TAudioPlayer2::OnRequestOnLoadArray, this,
-            [this] { m_playback->AudioPlayer21RequestOnLoadArray(); });
-    connect(player, &TAudioPlayer2::OnEndArrayPlay, this, [this] { m_playback->AudioPlayer21EndArrayPlay(); });
-    connect(player, &TAudioPlayer2::OnEndPlay, this, [this] { m_playback->AudioPlayer21EndPlay(); });
+            [this] { Guarded([&] { m_playback->AudioPlayer21RequestOnLoadArray(); }); });
+    connect(player, &TAudioPlayer2::OnEndArrayPlay, this,
+            [this] { Guarded([&] { m_playback->AudioPlayer21EndArrayPlay(); }); });
+    connect(player, &TAudioPlayer2::OnEndPlay, this, [this] { Guarded([&] { m_playback->AudioPlayer21EndPlay(); }); });
     TAudioRecord2* capture = m_components.AudioRecord1.get();
     connect(capture, &TAudioRecord2::OnEndArrayRecord, this,
             [this](int nBlock) { m_pump->AudioRecord1EndArrayRecord(nBlock); });
@@ -94,6 +97,16 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
 }
 
 Tfm_main::~Tfm_main() = default;
+
+template <class Handler>
+void Tfm_main::Guarded(Handler handler)
+{
+    try {
+        handler();
+    } catch (const OperationError& error) {
+        ApplicationEvents1Exception(sender(), error.message());
+    }
+}
 
 template <class Steps>
 void Tfm_main::StartupGroup(Steps steps)

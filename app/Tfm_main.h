@@ -78,6 +78,11 @@ private:
     // report at the end of start-up and the group is skipped.
     template <class Steps>
     void StartupGroup(Steps steps);
+    // Runs a handler of a component's or the skin's signal. Its error goes
+    // to the hook from here: unwinding through Qt's own frames (signal
+    // delivery, the widgets' event handlers) would skip their clean-up.
+    template <class Handler>
+    void Guarded(Handler handler);
     // The list and tag windows being shown: each is skinned again; the list
     // docks under the main window, the tag window sits at its centre and
     // reads the stored tags.

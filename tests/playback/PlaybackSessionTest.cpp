@@ -176,6 +176,19 @@ TEST_F(PlaybackTest, AFileThatCannotBeOpenedEndsInTheHookAndLeavesTheProgramIdle
     EXPECT_TRUE(State().IsPlaying);
 }
 
+TEST_F(PlaybackTest, AnErrorInThePlayersEventReachesTheHookAndEndsThePlayback)
+{
+    Seed(1);
+    Playback().StartPlaying();
+    log.failing = {"AudioFilepaly.ReadBlock"};
+    // Raised as the player raises it; nothing escapes into the event loop.
+    EXPECT_NO_THROW(emit audioPlayer->OnRequestOnLoadArray());
+    log.failing.clear();
+    EXPECT_EQ(dialogs.messages, QStringList{"Scripted failure: AudioFilepaly.ReadBlock(4100)"});
+    EXPECT_FALSE(State().IsPlaying);
+    EXPECT_FALSE(Object("play_bar")->visible);
+}
+
 TEST_F(PlaybackTest, EachRequestAndEachPlayedBlockQueuesOneBlock)
 {
     Seed(1);
