@@ -43,9 +43,16 @@ row() { rows+=("$(printf '%-44s %12s %12s %8s' "$1" "$2" "$3" "$4")"); }
 
 echo "== encoders against bare library loops ($runs run(s)); log: $logs/files.txt"
 "$bench/vorel_file_bench" "$runs" | tee "$logs/files.txt"
-while read -r name ours bare ratio; do
+# Format names hold spaces ("MP3 CBR 128k"): the figures start at the first
+# field that is a number of seconds.
+while IFS=$'\t' read -r name ours bare ratio; do
   row "encode $name (CPU s)" "$ours" "$bare" "$ratio"
-done < <(awk '/^Reading back/ {exit} /s +[0-9.]+s +[0-9.]+ / {print $1, $2, $3, $4}' "$logs/files.txt")
+done < <(awk '/^Reading back/ {exit}
+  /[0-9.]+s +[0-9.]+s +[0-9.]+/ {
+    for (i = 1; i <= NF && $i !~ /^[0-9.]+s$/; i++) {}
+    name = $1; for (j = 2; j < i; j++) name = name " " $j
+    printf "%s\t%s\t%s\t%s\n", name, $i, $(i + 1), $(i + 2)
+  }' "$logs/files.txt")
 
 echo "== capture against parecord, $seconds s; log: $logs/capture.txt"
 "$bench/PulseCaptureBench" "$seconds" | tee "$logs/capture.txt"
