@@ -33,16 +33,25 @@ protected:
     }
 };
 
-TEST(SkinRepaint, SliderRepaintsOnlyTheKnobsTravel)
-{
+// The skinned main window, shown, and the surface its objects paint on.
+class ShownMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        skin.AttachWindow(&window);
+        skin.ApplyWindowDefinition(&window, "mp3recorder");
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        surface = window.findChild<QWidget*>("vorelSkinSurface");
+        ASSERT_TRUE(surface);
+    }
     TSkin skin;
     QWidget window;
-    skin.AttachWindow(&window);
-    skin.ApplyWindowDefinition(&window, "mp3recorder");
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QWidget* surface = window.findChild<QWidget*>("vorelSkinSurface");
-    ASSERT_TRUE(surface);
+    QWidget* surface = nullptr;
+};
+
+TEST_F(ShownMainWindow, SliderRepaintsOnlyTheKnobsTravel)
+{
     const SkinObjectRef bar = Child(skin, &window, "play_bar");
     auto slider = QueryView<SkinSliderView>(bar);
     auto control = QueryView<SkinControlView>(bar);
@@ -72,16 +81,8 @@ TEST(SkinRepaint, SliderRepaintsOnlyTheKnobsTravel)
     surface->removeEventFilter(&log);
 }
 
-TEST(SkinRepaint, ProgressPictureRepaintsOnlyTheStripItUncoversOrCovers)
+TEST_F(ShownMainWindow, ProgressPictureRepaintsOnlyTheStripItUncoversOrCovers)
 {
-    TSkin skin;
-    QWidget window;
-    skin.AttachWindow(&window);
-    skin.ApplyWindowDefinition(&window, "mp3recorder");
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QWidget* surface = window.findChild<QWidget*>("vorelSkinSurface");
-    ASSERT_TRUE(surface);
     const SkinObjectRef progress = Child(skin, &window, "pb2");
     auto control = QueryView<SkinControlView>(progress);
     const SkinRect full = control->GetBounds();
