@@ -10,6 +10,7 @@
 #include "mainwindow/MainDisplay.h"
 #include "playback/PlaybackSession.h"
 #include "program/RecorderProgram.h"
+#include "tests/e2e/EndToEndSupport.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
@@ -29,40 +30,9 @@
 
 namespace {
 
+using namespace e2e;
+
 constexpr int kRate = 44100;
-
-// The open dialog answers with the files a test lays out; messages are kept.
-class ScriptedDialogs : public IDialogs {
-public:
-    QStringList messages;
-    QStringList openFileNames;
-    void ShowInformation(const QString& text) override { messages << text; }
-    bool AskYesNo(const QString&) override { return true; }
-    QString GetSaveFileName(const QString&) override { return {}; }
-    QStringList GetOpenFileNames(const QString&) override { return openFileNames; }
-    void OpenUrl(const QString&) override {}
-};
-
-QString RunTool(const QString& program, const QStringList& args, QByteArray* out = nullptr)
-{
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(60000);
-    if (out)
-        *out = process.readAllStandardOutput();
-    return QString::fromUtf8(process.readAllStandardError());
-}
-
-// A real mouse click on a skin object of a skinned window.
-void Click(RecorderProgram& program, QWidget& window, const char* name)
-{
-    const SkinObjectRef object = program.Main().OwnComponents().Skin1->WindowObject(&window)->FindChild(name);
-    ASSERT_TRUE(object) << name;
-    const SkinRect r = QueryView<SkinControlView>(object)->GetBounds();
-    const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    QWidget* target = window.childAt(centre) ? window.childAt(centre) : &window;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, centre));
-}
 
 // Presses and releases the seek bar at a fraction of its travel; returns the
 // position it took.

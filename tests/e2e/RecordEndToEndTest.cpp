@@ -6,6 +6,7 @@
 // with its own ears (the dominant frequency).
 #include "app/VorelApplication.h"
 #include "program/RecorderProgram.h"
+#include "tests/e2e/EndToEndSupport.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
@@ -19,41 +20,9 @@
 
 namespace {
 
+using namespace e2e;
+
 constexpr double kToneHz = 1000.0;
-
-// Dialogs nobody answers: the recording needs none, and a message here would
-// be a failure worth seeing.
-class RecordingDialogs : public IDialogs {
-public:
-    QStringList messages;
-    void ShowInformation(const QString& text) override { messages << text; }
-    bool AskYesNo(const QString&) override { return true; }
-    QString GetSaveFileName(const QString&) override { return {}; }
-    QStringList GetOpenFileNames(const QString&) override { return {}; }
-    void OpenUrl(const QString&) override {}
-};
-
-// A real mouse click on a skin object of the main window.
-void Click(RecorderProgram& program, const char* name)
-{
-    MainWindow& window = program.MainWindowWidget();
-    const SkinObjectRef object = program.Main().OwnComponents().Skin1->WindowObject(&window)->FindChild(name);
-    ASSERT_TRUE(object) << name;
-    const SkinRect r = QueryView<SkinControlView>(object)->GetBounds();
-    const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    QWidget* target = window.childAt(centre) ? window.childAt(centre) : &window;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, centre));
-}
-
-QString RunTool(const QString& program, const QStringList& args, QByteArray* out = nullptr)
-{
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(60000);
-    if (out)
-        *out = process.readAllStandardOutput();
-    return QString::fromUtf8(process.readAllStandardError());
-}
 
 // The strength of one frequency in mono float samples (Goertzel).
 double Power(const std::vector<float>& samples, double hz, int rate)
@@ -150,7 +119,7 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
     const QString out = dir.Path("out");
     dir.Write("troviRecord.ini",
               "[output]\nformat=" + QByteArray::number(c.format) + "\ndir=" + out.toUtf8() + "\n" + c.settings);
-    RecordingDialogs dialogs;
+    ScriptedDialogs dialogs;
     RecorderProgram program(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE), &dialogs);
     program.Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
     program.Show();
@@ -163,23 +132,23 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
         << devices.Item(devices.ItemIndex()).toStdString();
 
     QElapsedTimer clock;
-    Click(program, "recorder");
+    Click(program, program.MainWindowWidget(), "recorder");
     clock.start();
     Reference firstReference(dir.Path("reference-1.wav"));
     ASSERT_TRUE(program.Main().State().IsRecording);
     QTest::qWait(2000);
-    Click(program, "pause");
+    Click(program, program.MainWindowWidget(), "pause");
     const qint64 firstPart = clock.restart();
     firstReference.End();
     ASSERT_TRUE(program.Main().State().RecordPaused);
     QTest::qWait(1000);
-    Click(program, "pause");
+    Click(program, program.MainWindowWidget(), "pause");
     clock.restart();
     Reference secondReference(dir.Path("reference-2.wav"));
     // 4.15 s in all: 13 blocks of 300 ms and most of a 14th, the one a stop
     // must not lose.
     QTest::qWait(2150);
-    Click(program, "stop");
+    Click(program, program.MainWindowWidget(), "stop");
     const qint64 recordedMs = firstPart + clock.elapsed();
     secondReference.End();
     player.kill();

@@ -7,6 +7,7 @@
 #include "program/RecorderProgram.h"
 #include "settings/SettingsDialog.h"
 #include "settings/SettingsIni.h"
+#include "tests/e2e/EndToEndSupport.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
@@ -23,24 +24,7 @@
 
 namespace {
 
-// Dialogs nobody answers: a message here is a failure worth seeing.
-class RecordingDialogs : public IDialogs {
-public:
-    QStringList messages;
-    void ShowInformation(const QString& text) override { messages << text; }
-    bool AskYesNo(const QString&) override { return true; }
-    QString GetSaveFileName(const QString&) override { return {}; }
-    QStringList GetOpenFileNames(const QString&) override { return {}; }
-    void OpenUrl(const QString&) override {}
-};
-
-QByteArray RunTool(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(60000);
-    return process.readAllStandardOutput() + process.readAllStandardError();
-}
+using namespace e2e;
 
 // Counts the times a window is shown.
 class ShowCounter : public QObject {
@@ -95,16 +79,6 @@ protected:
         ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
     }
 
-    // A real mouse click on a skin object of a skinned window.
-    void Click(QWidget& window, const char* name)
-    {
-        const SkinObjectRef object = program->Main().OwnComponents().Skin1->WindowObject(&window)->FindChild(name);
-        ASSERT_TRUE(object) << name;
-        const SkinRect r = QueryView<SkinControlView>(object)->GetBounds();
-        const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        QWidget* target = window.childAt(centre) ? window.childAt(centre) : &window;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, centre));
-    }
     SettingsWindow& Dialog() { return program->SettingsWindowWidget(); }
     template <class W>
     W* Control(const char* name)
@@ -116,7 +90,7 @@ protected:
     // The gear, as the user clicks it.
     void OpenDialog()
     {
-        Click(program->MainWindowWidget(), "set");
+        Click(*program, program->MainWindowWidget(), "set");
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog()));
     }
     void Page(const char* node)
@@ -143,32 +117,36 @@ protected:
     }
     void PressOk()
     {
-        Click(Dialog(), "ok");
+        Click(*program, Dialog(), "ok");
         ASSERT_TRUE(WaitFor([this] { return !Dialog().isVisible(); }, 2000));
         ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
     }
     // Records for a while with the record and stop keys of the main window.
     QString Record(int milliseconds)
     {
-        Click(program->MainWindowWidget(), "recorder");
+        Click(*program, program->MainWindowWidget(), "recorder");
         EXPECT_TRUE(program->Main().State().IsRecording);
         QTest::qWait(milliseconds);
-        Click(program->MainWindowWidget(), "stop");
+        Click(*program, program->MainWindowWidget(), "stop");
         EXPECT_FALSE(program->Main().State().IsRecording);
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
         return program->Main().State().RecordFileName;
     }
     static QByteArray Probe(const QString& file)
     {
-        return RunTool("ffprobe",
-                       {"-v", "error", "-show_entries",
-                        "stream=codec_name,sample_rate,channels,bit_rate,bits_per_sample:format=duration", "-of",
-                        "default=noprint_wrappers=1", file});
+        QByteArray out;
+        const QString errors =
+            RunTool("ffprobe",
+                    {"-v", "error", "-show_entries",
+                     "stream=codec_name,sample_rate,channels,bit_rate,bits_per_sample:format=duration", "-of",
+                     "default=noprint_wrappers=1", file},
+                    &out);
+        return out + errors.toUtf8();
     }
 
     TempDir dir;
     QProcess player;
-    RecordingDialogs dialogs;
+    ScriptedDialogs dialogs;
     std::unique_ptr<RecorderProgram> program;
 };
 

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the end-to-end tests share: dialogs a test scripts, running a tool,
+// and a real mouse click on a skin object.
+
+#include "program/RecorderProgram.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace e2e {
+
+// The open dialog answers with the files a test lays out; every message is
+// kept, since one the test did not expect is a failure worth seeing.
+class ScriptedDialogs : public IDialogs {
+public:
+    QStringList messages;
+    QStringList openFileNames;
+    void ShowInformation(const QString& text) override { messages << text; }
+    bool AskYesNo(const QString&) override { return true; }
+    QString GetSaveFileName(const QString&) override { return {}; }
+    QStringList GetOpenFileNames(const QString&) override { return openFileNames; }
+    void OpenUrl(const QString&) override {}
+};
+
+// Runs a tool to its end (at most a minute); returns what it wrote to
+// stderr, and its stdout through `out`.
+inline QString RunTool(const QString& program, const QStringList& args, QByteArray* out = nullptr)
+{
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(60000);
+    if (out)
+        *out = process.readAllStandardOutput();
+    return QString::fromUtf8(process.readAllStandardError());
+}
+
+// A real mouse click on a skin object of a skinned window.
+inline void Click(RecorderProgram& program, QWidget& window, const char* name)
+{
+    const SkinObjectRef object = program.Main().OwnComponents().Skin1->WindowObject(&window)->FindChild(name);
+    ASSERT_TRUE(object) << name;
+    const SkinRect r = QueryView<SkinControlView>(object)->GetBounds();
+    const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QWidget* target = window.childAt(centre) ? window.childAt(centre) : &window;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, centre));
+}
+
+} // namespace e2e
