@@ -12,6 +12,7 @@
 #include "app/CommandDispatch.h"
 #include "app/Tfm_main.h"
 #include "app/VorelApplication.h"
+#include "bench/ProcessUsage.h"
 #include "mainwindow/MainWindowState.h"
 #include "program/RecorderProgram.h"
 
@@ -20,9 +21,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -35,29 +33,6 @@ void PrintHelp()
                 "  --seconds N   length of the measured recording (default 60)\n"
                 "  --skin FILE   skin file (default: ro3zav.skn beside vorel-recorder in the build)\n"
                 "Needs a sound server (PULSE_SERVER) and ffmpeg; set DISPLAY to measure under X.\n");
-}
-
-double CpuSelf()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6 + double(usage.ru_stime.tv_sec)
-        + double(usage.ru_stime.tv_usec) / 1e6;
-}
-
-// User + system seconds of another process so far, from /proc.
-double CpuOf(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = stat.readAll();
-    // Fields after the command name, which is in parentheses and may hold blanks.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return 0;
-    const double ticks = double(sysconf(_SC_CLK_TCK));
-    return (fields[11].toDouble() + fields[12].toDouble()) / ticks;
 }
 
 } // namespace
@@ -118,10 +93,10 @@ int main(int argc, char** argv)
     program.Install(app);
     program.Show();
 
-    double oursStart = 0;
-    double theirsStart = 0;
-    double ours = 0;
-    double theirs = 0;
+    ProcessUsage oursStart;
+    ProcessUsage theirsStart;
+    ProcessUsage ours;
+    ProcessUsage theirs;
     qint64 ffmpegPid = 0;
     // Start-up and the tone settle first; then both record over the same span.
     QTimer::singleShot(2000, &app, [&] {
@@ -137,11 +112,11 @@ int main(int argc, char** argv)
             app.exit(1);
             return;
         }
-        oursStart = CpuSelf();
-        theirsStart = CpuOf(ffmpegPid);
+        oursStart = ProcessUsage::Of(QCoreApplication::applicationPid());
+        theirsStart = ProcessUsage::Of(ffmpegPid);
         QTimer::singleShot(seconds * 1000, &app, [&] {
-            ours = CpuSelf() - oursStart;
-            theirs = CpuOf(ffmpegPid) - theirsStart;
+            ours = ProcessUsage::Of(QCoreApplication::applicationPid()) - oursStart;
+            theirs = ProcessUsage::Of(ffmpegPid) - theirsStart;
             program.Main().Dispatch().Execute(QStringLiteral("stop"));
             ffmpeg.write("q");
             ffmpeg.closeWriteChannel();
@@ -155,10 +130,13 @@ int main(int argc, char** argv)
         return code;
 
     const auto percent = [seconds](double cpu) { return 100.0 * cpu / seconds; };
+    const auto perSecond = [seconds](long long wakes) { return static_cast<double>(wakes) / seconds; };
     std::printf("live MP3 128 kbit/s CBR recording, %d s, platform %s\n", seconds,
                 qPrintable(QGuiApplication::platformName()));
-    std::printf("  vorel-recorder (whole program) %.3f s CPU  %.3f %% of a core\n", ours, percent(ours));
-    std::printf("  ffmpeg                         %.3f s CPU  %.3f %% of a core\n", theirs, percent(theirs));
-    std::printf("  ratio ours / ffmpeg: %.2f\n", theirs > 0 ? ours / theirs : 0.0);
+    std::printf("  vorel-recorder (whole program) %.3f s CPU  %.3f %% of a core  %.1f wake-ups/s\n", ours.cpu,
+                percent(ours.cpu), perSecond(ours.wakes));
+    std::printf("  ffmpeg                         %.3f s CPU  %.3f %% of a core  %.1f wake-ups/s\n", theirs.cpu,
+                percent(theirs.cpu), perSecond(theirs.wakes));
+    std::printf("  ratio ours / ffmpeg: %.2f\n", theirs.cpu > 0 ? ours.cpu / theirs.cpu : 0.0);
     return 0;
 }

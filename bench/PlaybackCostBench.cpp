@@ -7,6 +7,7 @@
 // stays flat. Needs a sound server (PULSE_SERVER) and, for a shown window,
 // a display (xvfb-run) or QT_QPA_PLATFORM=offscreen.
 #include "app/VorelApplication.h"
+#include "bench/ProcessUsage.h"
 #include "mainwindow/MainWindowState.h"
 #include "playback/PlaybackSession.h"
 #include "playback/RecordingsList.h"
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,22 +57,6 @@ long ResidentKiB(pid_t pid)
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
-}
-
-// User plus system CPU seconds of a process so far.
-double CpuSeconds(pid_t pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    // Fields after the command name (which may hold blanks) in parentheses;
-    // utime and stime are the 14th and 15th of the whole line.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return (fields[11].toDouble() + fields[12].toDouble()) / ticks;
 }
 
 class Dialogs : public IDialogs {
@@ -155,22 +139,25 @@ int main(int argc, char** argv)
 
     QProcess mpg123;
     const pid_t self = getpid();
-    double ourCpuStart = 0, theirCpuStart = 0;
+    ProcessUsage oursAtStart, theirsAtStart;
     QElapsedTimer clock;
     long rssMin = 0, rssMax = 0;
     QTimer report;
 
     const auto finish = [&] {
         const double elapsed = static_cast<double>(clock.elapsed()) / 1000.0;
-        const double ours = CpuSeconds(self) - ourCpuStart;
-        std::printf("\nover %.1f s: program CPU %.2f s (%.2f %% of a core), RSS %ld..%ld KiB, now %ld KiB\n", elapsed,
-                    ours, 100 * ours / elapsed, rssMin, rssMax, ResidentKiB(self));
+        const ProcessUsage ours = ProcessUsage::Of(self) - oursAtStart;
+        std::printf("\nover %.1f s: program CPU %.2f s (%.2f %% of a core), %.1f wake-ups/s, RSS %ld..%ld KiB, now %ld "
+                    "KiB\n",
+                    elapsed, ours.cpu, 100 * ours.cpu / elapsed, static_cast<double>(ours.wakes) / elapsed, rssMin,
+                    rssMax, ResidentKiB(self));
         if (mpg123.state() == QProcess::Running) {
             const pid_t pid = static_cast<pid_t>(mpg123.processId());
-            const double theirs = CpuSeconds(pid) - theirCpuStart;
-            std::printf("over the same span: mpg123 CPU %.2f s (%.2f %% of a core), RSS %ld KiB\n", theirs,
-                        100 * theirs / elapsed, ResidentKiB(pid));
-            std::printf("program / mpg123 = %.2f (goal: at most 1.5)\n", theirs > 0 ? ours / theirs : 0.0);
+            const ProcessUsage theirs = ProcessUsage::Of(pid) - theirsAtStart;
+            std::printf("over the same span: mpg123 CPU %.2f s (%.2f %% of a core), %.1f wake-ups/s, RSS %ld KiB\n",
+                        theirs.cpu, 100 * theirs.cpu / elapsed, static_cast<double>(theirs.wakes) / elapsed,
+                        ResidentKiB(pid));
+            std::printf("program / mpg123 = %.2f (goal: at most 1.5)\n", theirs.cpu > 0 ? ours.cpu / theirs.cpu : 0.0);
             mpg123.kill();
             mpg123.waitForFinished();
         }
@@ -202,9 +189,9 @@ int main(int argc, char** argv)
         // Both have started their streams; measure from here.
         QTimer::singleShot(500, &app, [&] {
             clock.start();
-            ourCpuStart = CpuSeconds(self);
+            oursAtStart = ProcessUsage::Of(self);
             if (mpg123.state() == QProcess::Running)
-                theirCpuStart = CpuSeconds(static_cast<pid_t>(mpg123.processId()));
+                theirsAtStart = ProcessUsage::Of(mpg123.processId());
             rssMin = rssMax = ResidentKiB(self);
             std::printf("%6s %10s %10s\n", "s", "RSS KiB", "position");
             report.start(hour ? 60000 : 10000);

@@ -21,6 +21,7 @@
 //   build-rel/bench/PulseCaptureBench 60 3
 //   scripts/pulse-private.sh stop $d
 #include "bench/BenchUsage.h"
+#include "bench/ProcessUsage.h"
 #include "engine/OperationError.h"
 #include "engine/pulse/PulseAudioRecord2.h"
 
@@ -61,35 +62,6 @@ double CpuSeconds(int who)
     rusage usage{};
     getrusage(who, &usage);
     return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-}
-
-// CPU time and wake-ups of every thread of a process so far.
-struct Usage {
-    double cpu = 0;
-    long long wakes = 0;
-};
-
-Usage ProcessUsage(qint64 pid)
-{
-    Usage usage;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
-        if (schedstat.open(QIODevice::ReadOnly))
-            usage.cpu += static_cast<double>(schedstat.readAll().split(' ').value(0).toLongLong()) / 1e9;
-        QFile status(tasks.filePath(task + QStringLiteral("/status")));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("voluntary_ctxt_switches:"))
-                usage.wakes += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
-    }
-    return usage;
-}
-
-Usage operator-(const Usage& a, const Usage& b)
-{
-    return {a.cpu - b.cpu, a.wakes - b.wakes};
 }
 
 void Wait(std::chrono::milliseconds duration)
@@ -147,8 +119,8 @@ int main(int argc, char** argv)
         QObject::connect(&capture, &TAudioRecord2::OnEndArrayRecord,
                          [&](int) { taken += static_cast<qint64>(capture.TakeBlock().size()) / 2; });
         auto parecord = StartParecord(latency ? QStringList{"--latency-msec=100"} : QStringList{});
-        Usage ours;
-        Usage theirs;
+        ProcessUsage ours;
+        ProcessUsage theirs;
         double oursWhole = 0;
         try {
             const double start = CpuSeconds(RUSAGE_SELF);
@@ -156,11 +128,11 @@ int main(int argc, char** argv)
             capture.SetBlockSize(static_cast<int>(capture.DurationToSamples(300)));
             capture.StartCapture();
             Wait(kSettle);
-            const Usage oursBefore = ProcessUsage(QCoreApplication::applicationPid());
-            const Usage theirsBefore = ProcessUsage(parecord->processId());
+            const ProcessUsage oursBefore = ProcessUsage::Of(QCoreApplication::applicationPid());
+            const ProcessUsage theirsBefore = ProcessUsage::Of(parecord->processId());
             Wait(std::chrono::seconds(*seconds));
-            ours = ProcessUsage(QCoreApplication::applicationPid()) - oursBefore;
-            theirs = ProcessUsage(parecord->processId()) - theirsBefore;
+            ours = ProcessUsage::Of(QCoreApplication::applicationPid()) - oursBefore;
+            theirs = ProcessUsage::Of(parecord->processId()) - theirsBefore;
             capture.StopCapture();
             oursWhole = CpuSeconds(RUSAGE_SELF) - start;
         } catch (const OperationError& error) {

@@ -73,7 +73,7 @@ row "capture vs parecord, median of the runs" "" "" "$(sed -nE 's/^median of the
 
 echo "== whole program recording MP3 against ffmpeg, $seconds s; log: $logs/live.txt"
 xvfb-run -a "$bench/LiveRecordingBench" --seconds "$seconds" 2>/dev/null | tee "$logs/live.txt"
-read -r ours theirs ratio < <(awk '/vorel-recorder/ {o=$(NF-4)} /^  ffmpeg/ {t=$(NF-4)} /ratio ours/ {print o, t, $NF}' "$logs/live.txt")
+read -r ours theirs ratio < <(awk '/vorel-recorder/ {o=$(NF-6)} /^  ffmpeg/ {t=$(NF-6)} /ratio ours/ {print o, t, $NF}' "$logs/live.txt")
 row "live MP3 recording vs ffmpeg (% core)" "$ours" "$theirs" "$ratio"
 
 echo "== adding $list_files files of $list_seconds s to the list against ffprobe; log: $logs/listadd.txt"
