@@ -25,9 +25,12 @@ namespace {
 // drops what a paused or ended stream still held.
 constexpr pa_usec_t kServerBufferUsec = 400'000;
 // The display's pace: the time text turns once a second and the seek bar
-// moves a pixel at a time; the blocks the server took are reported on the
-// same tick, so playing wakes the GUI thread about ten times a second.
-constexpr std::chrono::milliseconds kTimerInterval{100};
+// moves a pixel at a time. OnTimer rides on the wake-ups that the server's
+// requests for audio cause anyway (about five a second), at most one per
+// kTickSpacing; the timer only fills in when those stop coming, so playing
+// wakes the GUI thread no more often than the audio needs.
+constexpr std::chrono::milliseconds kTickSpacing{150};
+constexpr std::chrono::milliseconds kTimerInterval{200};
 // How long a stop waits for the server to pause the stream and say how far
 // it played; without an answer the position is the interpolated one.
 constexpr std::chrono::milliseconds kSettleTimeout{250};
@@ -154,6 +157,7 @@ void PulseAudioPlayer2::StartPlayback()
                 .arg(reason);
         });
     m_framesWritten = 0;
+    m_framesHandedOver = 0;
     m_sentBlocks = 0;
     m_requestPending = false;
     m_ended = false;
@@ -180,6 +184,7 @@ void PulseAudioPlayer2::StartPlayback()
     m_playing = true;
     m_endReported = false;
     m_lastPlayed = 0;
+    m_sinceTick.start();
     m_timer.start();
     Pump();
 }
@@ -236,6 +241,7 @@ void PulseAudioPlayer2::QueueBlock(const AudioBlock& block)
         std::transform(block.begin(), block.end(), copy.begin(),
                        [](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f); });
     }
+    m_framesHandedOver += static_cast<qint64>(copy.size() / channels);
     PulseConnection::Lock lock(*m_connection);
     if (copy.empty()) {
         m_inputEnded = true;
@@ -287,10 +293,8 @@ void PulseAudioPlayer2::Pump()
         m_requestPending = true;
         wake = true;
     }
-    if (wake && !m_wakePending) {
-        m_wakePending = true;
+    if (wake && !m_wakePending.exchange(true))
         PulseEvents::PostWake(this);
-    }
 }
 
 // Lock held, library thread.
@@ -303,10 +307,8 @@ void PulseAudioPlayer2::Drained(bool success)
     if (!success)
         return; // cancelled by new audio or a stop
     m_ended = true;
-    if (!m_wakePending) {
-        m_wakePending = true;
+    if (!m_wakePending.exchange(true))
         PulseEvents::PostWake(this);
-    }
 }
 
 bool PulseAudioPlayer2::event(QEvent* event)
@@ -330,13 +332,12 @@ void PulseAudioPlayer2::Deliver()
     int sent = 0;
     bool request = false;
     bool ended = false;
-    {
-        PulseConnection::Lock lock(*m_connection);
-        m_wakePending = false;
-        sent = std::exchange(m_sentBlocks, 0);
-        request = m_requestPending;
-        ended = m_ended;
-    }
+    // Without the lock: the library's thread posted this while holding it,
+    // and waiting for it here would put this thread to sleep once more.
+    m_wakePending = false;
+    sent = m_sentBlocks.exchange(0);
+    request = m_requestPending;
+    ended = m_ended;
     if (!m_playing)
         return;
     const quint64 run = m_stream->Run();
@@ -349,24 +350,17 @@ void PulseAudioPlayer2::Deliver()
         // single blocks would let it run dry. The answers to the blocks
         // reported just now may already have done it.
         const qint64 lowWater = PulseFormat::DurationToSamples(kLowWater.count(), m_format.first);
-        qint64 takenBefore = 0; // frames handed over in this run so far
-        bool full = false;
-        {
-            PulseConnection::Lock lock(*m_connection);
-            takenBefore = m_framesWritten + m_queuedFrames;
-            full = m_queuedFrames >= lowWater || m_inputEnded;
-        }
+        qint64 takenBefore = m_framesHandedOver;
+        bool full = m_queuedFrames >= lowWater || m_inputEnded;
         bool answered = sent > 0 && full;
         while (!full) {
             emit OnRequestOnLoadArray();
             if (!m_playing || run != m_stream->Run())
                 break;
-            PulseConnection::Lock lock(*m_connection);
-            const qint64 taken = m_framesWritten + m_queuedFrames;
-            if (taken == takenBefore)
+            if (m_framesHandedOver == takenBefore)
                 break;
             answered = true;
-            takenBefore = taken;
+            takenBefore = m_framesHandedOver;
             full = m_queuedFrames >= lowWater || m_inputEnded;
         }
         PulseConnection::Lock lock(*m_connection);
@@ -375,6 +369,9 @@ void PulseAudioPlayer2::Deliver()
         if (run == m_stream->Run() && answered)
             Pump();
     }
+    if (m_playing && run == m_stream->Run() && !m_endReported && !ended
+        && m_sinceTick.elapsed() >= kTickSpacing.count())
+        EmitTick();
     if (ended && m_playing && run == m_stream->Run() && !m_endReported) {
         m_endReported = true;
         m_timer.stop();
@@ -413,8 +410,15 @@ void PulseAudioPlayer2::EmitTimer()
     if (!m_playing)
         return;
     Deliver();
-    if (!m_playing || m_endReported)
-        return;
+    // Deliver ticked unless it came too soon after the last tick.
+    if (m_playing && !m_endReported && m_sinceTick.elapsed() >= kTickSpacing.count())
+        EmitTick();
+}
+
+void PulseAudioPlayer2::EmitTick()
+{
+    m_sinceTick.start();
+    m_timer.start();
     qint64 played = 0;
     {
         PulseConnection::Lock lock(*m_connection);

@@ -4,6 +4,7 @@
 #include "engine/TAudioPlayer2.h"
 #include "engine/pulse/LevelMeter.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <atomic>
@@ -25,9 +26,10 @@ struct pa_operation;
 // answers each of the two with one block keeps the queue bounded. A request
 // asks again at once while the answers still leave the queue below the mark.
 // An empty block means the reading side has run dry: once everything queued
-// has been played, OnEndPlay is emitted once. OnTimer comes about 10 times a
-// second with the frames played since StartPlayback and the peaks (0..32767)
-// of the audio sent since the last one.
+// has been played, OnEndPlay is emitted once. OnTimer comes five to seven
+// times a second (150 to about 200 ms apart; the last one, just before
+// OnEndPlay, may come sooner), with the frames played since StartPlayback
+// and the peaks (0..32767) of the audio sent since the last one.
 //
 // Volume 0..65535 maps linearly onto the server's stream volume 0..100 %
 // (which the server applies on its cubic scale); volume and mute belong to
@@ -81,6 +83,7 @@ private:
     // GUI thread.
     void Deliver();
     void EmitTimer();
+    void EmitTick();
     // GUI thread, lock held.
     void ApplyVolume();
 
@@ -92,16 +95,23 @@ private:
     bool m_playing = false;
     bool m_endReported = false;
     QTimer m_timer;
+    QElapsedTimer m_sinceTick;
     qint64 m_lastPlayed = 0;
 
-    // Guarded by the mainloop lock.
+    // Frames QueueBlock took in this run; GUI thread only.
+    qint64 m_framesHandedOver = 0;
+
+    // Written under the mainloop lock. The atomic ones (and m_inputEnded,
+    // which only the GUI thread writes) the GUI thread also reads without
+    // it when it handles a wake, so that it never waits for the library's
+    // thread that posted the wake and still holds the lock.
     std::deque<AudioBlock> m_queue;
-    std::size_t m_headOffset = 0; // samples of the front block already sent
-    int m_sentBlocks = 0;         // OnEndArrayPlay not yet emitted
-    bool m_requestPending = false;
+    std::size_t m_headOffset = 0;     // samples of the front block already sent
+    std::atomic<int> m_sentBlocks{0}; // OnEndArrayPlay not yet emitted
+    std::atomic<bool> m_requestPending{false};
     bool m_inputEnded = false;
-    bool m_ended = false;
-    bool m_wakePending = false;
+    std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_wakePending{false};
     pa_operation* m_drain = nullptr;
     qint64 m_framesWritten = 0;
     std::atomic<qint64> m_queuedFrames{0};
