@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr qreal kUnboundedLine = 0x01000000;
+
 QFont MakeFont(const SkinFontDef& def)
 {
     QFont font;
@@ -152,15 +154,47 @@ void TSkinObject::DrawText(QPainter& painter, const QRect& area) const
         m_font = MakeFont(m_def.font);
     painter.setFont(*m_font);
     painter.setPen(m_def.color);
-    // A long file name must stay readable at its start and never spill over
-    // its neighbours. Measuring it shapes the whole text, so the result is
-    // kept until the text or the width changes.
-    if (m_elided.text != m_text || m_elided.width != area.width()) {
-        m_elided.text = m_text;
-        m_elided.width = area.width();
-        m_elided.shown = QFontMetrics(*m_font).elidedText(m_text, Qt::ElideRight, area.width());
+    // Shaping the text cost more than drawing it, and the display repaints
+    // texts that did not change: it is laid out again only when it, its area
+    // or the font changes. A long file name must stay readable at its start
+    // and never spill over its neighbours, so a text wider than its area is
+    // cut with an ellipsis.
+    if (m_laidOut.text != m_text || m_laidOut.size != area.size() || m_laidOut.font != painter.font()) {
+        m_laidOut.text = m_text;
+        m_laidOut.size = area.size();
+        m_laidOut.font = painter.font();
+        // Laid out and placed as QPainter::drawText does it: one unwrapped
+        // line, moved across by its advance and down by its height.
+        QTextOption option;
+        option.setWrapMode(QTextOption::ManualWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        const auto layOut = [&](const QString& text) {
+            QTextLayout& layout = m_laidOut.shown.emplace(text, m_laidOut.font);
+            layout.setTextOption(option);
+            layout.setCacheEnabled(true);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(kUnboundedLine);
+            layout.endLayout();
+            return line;
+        };
+        QTextLine line = layOut(m_text);
+        if (line.naturalTextWidth() > area.width())
+            line = layOut(QFontMetrics(m_laidOut.font).elidedText(m_text, Qt::ElideRight, area.width()));
+        const Qt::Alignment align = m_def.align;
+        const qreal advance = line.horizontalAdvance();
+        const qreal height = line.ascent() + line.descent();
+        m_laidOut.offset = {};
+        if (align & Qt::AlignRight)
+            m_laidOut.offset.rx() = area.width() - advance;
+        else if (align & Qt::AlignHCenter)
+            m_laidOut.offset.rx() = (area.width() - advance) / 2;
+        if (align & Qt::AlignBottom)
+            m_laidOut.offset.ry() = area.height() - height;
+        else if (align & Qt::AlignVCenter)
+            m_laidOut.offset.ry() = (area.height() - height) / 2;
     }
-    painter.drawText(area, static_cast<int>(m_def.align), m_elided.shown);
+    m_laidOut.shown->draw(&painter, QPointF(area.topLeft()) + m_laidOut.offset);
 }
 
 void TSkinObject::Paint(QPainter& painter) const

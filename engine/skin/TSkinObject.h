@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <QTextLayout>
 #include <map>
 #include <memory>
 #include <optional>
@@ -67,10 +68,14 @@ private:
     // than the rest of the repaint.
     mutable std::map<QString, QPixmap> m_rendered;
     mutable std::optional<QFont> m_font;
-    struct Elided {
+    // The text as last laid out: shaping it again on every repaint cost more
+    // than drawing it, and the display repaints texts that did not change.
+    struct LaidOut {
         QString text;
-        int width = -1;
-        QString shown;
+        QSize size;
+        QFont font; // as the painter holds it, with the device's resolution
+        std::optional<QTextLayout> shown;
+        QPointF offset; // of the aligned text within its area
     };
-    mutable Elided m_elided;
+    mutable LaidOut m_laidOut;
 };

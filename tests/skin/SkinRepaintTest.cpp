@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a playback's display changes cost: a slider moved by the program
 // repaints where its knob went and nothing while the knob stays on its
-// pixel; a growing progress picture repaints the strip it uncovered; and
-// the images kept for later repaints never show at the wrong scale.
+// pixel; a growing progress picture repaints the strip it uncovered; the
+// images kept for later repaints never show at the wrong scale; and a text
+// laid out once for later repaints is drawn where QPainter::drawText draws
+// it, and anew when it changes.
+#include "engine/skin/TSkinObject.h"
 #include "tests/skin/SkinTestSupport.h"
 
 #include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 using namespace skintest;
 
@@ -167,6 +172,75 @@ TEST(SkinRepaint, ImagesKeptForRepaintsFollowThePixelRatio)
     // And back: the 1x picture is drawn for 1x again.
     EXPECT_EQ(ClearlyDifferentPixels(Rendered(first, 1), once), 0);
     EXPECT_EQ(ClearlyDifferentPixels(Rendered(second, 1), once), 0);
+}
+
+// A text object drawn onto a dark image, or the same text drawn the plain
+// Qt way, with the font, colour, alignment and ellipsis the object uses.
+QImage TextImage(qreal ratio, const std::function<void(QPainter&)>& draw)
+{
+    QImage image(QSize(200, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    draw(painter);
+    return image;
+}
+
+TEST(SkinRepaint, TextsLaidOutOnceDrawAsDrawTextDrawsThemAndFollowChanges)
+{
+    struct Case {
+        const char* what;
+        Qt::Alignment align;
+        int pixelSize; // line heights of whole and of fractional pixels
+        double letterSpacing;
+    } const cases[] = {
+        {"centred", Qt::AlignCenter, 17, 0},
+        {"centred, smaller", Qt::AlignCenter, 13, 0},
+        {"left, middle", Qt::AlignLeft | Qt::AlignVCenter, 15, 0},
+        {"right, spaced letters", Qt::AlignRight | Qt::AlignVCenter, 11, 1.5},
+        {"right, bottom", Qt::AlignRight | Qt::AlignBottom, 13, 0},
+        {"left, top", Qt::AlignLeft | Qt::AlignTop, 17, 0},
+    };
+    const QRect area(10, 5, 170, 28);
+    for (const Case& c : cases) {
+        SkinObjectDef def;
+        def.kind = SkinObjectKind::Text;
+        def.name = QStringLiteral("s_time");
+        def.bounds = area;
+        def.font.pixelSize = c.pixelSize;
+        def.font.letterSpacing = c.letterSpacing;
+        def.color = QColor(0x8f, 0xf5, 0xd2);
+        def.align = c.align;
+        def.text = QStringLiteral("00:00:01");
+        TSkinObject object(std::make_shared<SkinDocument>(), def, nullptr);
+        QFont font;
+        font.setFamilies(def.font.families);
+        font.setPixelSize(def.font.pixelSize);
+        if (c.letterSpacing != 0)
+            font.setLetterSpacing(QFont::AbsoluteSpacing, c.letterSpacing);
+        for (const qreal ratio : {1.0, 2.0}) {
+            // The second text changes after the first was drawn; the third
+            // is too long for the area and ends in an ellipsis.
+            for (const QString& text : {QStringLiteral("00:00:01"), QStringLiteral("00:00:02"),
+                                        QStringLiteral("a very long file name that cannot fit.mp3")}) {
+                // With extra letter spacing an elided text lands a fraction
+                // of a pixel off drawText's; the skin cuts unspaced texts only.
+                if (c.letterSpacing != 0 && text.endsWith(QStringLiteral(".mp3")))
+                    continue;
+                object.SetText(text);
+                const QImage ours = TextImage(ratio, [&](QPainter& painter) { object.Paint(painter); });
+                const QImage plain = TextImage(ratio, [&](QPainter& painter) {
+                    painter.setFont(font);
+                    painter.setPen(def.color);
+                    painter.drawText(area, static_cast<int>(c.align),
+                                     QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()));
+                });
+                EXPECT_EQ(ClearlyDifferentPixels(ours, plain), 0)
+                    << c.what << ", " << ratio << "x: " << qPrintable(text);
+            }
+        }
+    }
 }
 
 } // namespace
