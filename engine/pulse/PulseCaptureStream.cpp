@@ -176,14 +176,16 @@ AudioBlock PulseCaptureStream::TakeBlock()
     const std::size_t count = BlockSamples();
     if (m_ring.Available() < count)
         return {};
-    AudioBlock block(count);
-    m_ring.Read(block.data(), count);
+    // Filled straight from the ring: zeroing 300 ms of samples first, only
+    // to overwrite them, cost more than the copy.
+    AudioBlock block;
+    m_ring.ReadAppending(block, count);
     return block;
 }
 
 AudioBlock PulseCaptureStream::TakeRest()
 {
-    AudioBlock rest(m_ring.Available());
-    m_ring.Read(rest.data(), rest.size());
+    AudioBlock rest;
+    m_ring.ReadAppending(rest, m_ring.Available());
     return rest;
 }

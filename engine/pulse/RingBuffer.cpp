@@ -49,7 +49,8 @@ std::size_t RingBuffer::WriteSilence(std::size_t count)
     return Append(count, [](float* to, std::size_t, std::size_t n) { std::fill_n(to, n, 0.0f); });
 }
 
-std::size_t RingBuffer::Read(float* out, std::size_t count)
+template <typename Take>
+std::size_t RingBuffer::Consume(std::size_t count, Take take)
 {
     const std::size_t capacity = m_data.size();
     const std::size_t read = m_read.load(std::memory_order_relaxed);
@@ -58,8 +59,19 @@ std::size_t RingBuffer::Read(float* out, std::size_t count)
         return 0;
     const std::size_t start = read % capacity;
     const std::size_t first = std::min(n, capacity - start);
-    std::copy_n(m_data.data() + start, first, out);
-    std::copy_n(m_data.data(), n - first, out + first);
+    take(m_data.data() + start, first);
+    take(m_data.data(), n - first);
     m_read.store(read + n, std::memory_order_release);
     return n;
+}
+
+std::size_t RingBuffer::Read(float* out, std::size_t count)
+{
+    return Consume(count, [&out](const float* from, std::size_t n) { out = std::copy_n(from, n, out); });
+}
+
+std::size_t RingBuffer::ReadAppending(std::vector<float>& out, std::size_t count)
+{
+    out.reserve(out.size() + std::min(count, Available()));
+    return Consume(count, [&out](const float* from, std::size_t n) { out.insert(out.end(), from, from + n); });
 }

@@ -27,10 +27,15 @@ public:
     std::size_t Available() const;
     // Reader side: moves up to count samples into out; returns how many.
     std::size_t Read(float* out, std::size_t count);
+    // Reader side: moves up to count samples onto the end of out, which
+    // grows by that many without being zeroed first; returns how many.
+    std::size_t ReadAppending(std::vector<float>& out, std::size_t count);
 
 private:
     template <typename Fill>
     std::size_t Append(std::size_t count, Fill fill);
+    template <typename Take>
+    std::size_t Consume(std::size_t count, Take take);
 
     std::vector<float> m_data;
     // Positions count samples ever written and read, so full and empty

@@ -33,6 +33,23 @@ TEST(RingBufferTest, KeepsOrderAcrossTheWrap)
     EXPECT_EQ(ring.Available(), 0u);
 }
 
+TEST(RingBufferTest, ReadingOntoABlockAppendsInOrderAcrossTheWrap)
+{
+    RingBuffer ring(8);
+    ASSERT_EQ(ring.Write(Sequence(0, 6).data(), 6), 6u);
+    std::vector<float> block{-1.0f};
+    ASSERT_EQ(ring.ReadAppending(block, 4), 4u);
+    ASSERT_EQ(ring.Write(Sequence(6, 6).data(), 6), 6u);
+    // Asks for more than there is: takes the 8 left, across the wrap.
+    ASSERT_EQ(ring.ReadAppending(block, 20), 8u);
+    std::vector<float> expected{-1.0f};
+    const std::vector<float> rest = Sequence(0, 12);
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    EXPECT_EQ(block, expected);
+    EXPECT_EQ(ring.ReadAppending(block, 4), 0u);
+    EXPECT_EQ(block.size(), 13u);
+}
+
 TEST(RingBufferTest, FullBufferRefusesInsteadOfOverwriting)
 {
     RingBuffer ring(5);
