@@ -159,7 +159,7 @@ TEST(PulseAudioPlayer2, VolumeScalesAndMuteSilencesTheOutput)
         feeder.Start();
         EXPECT_TRUE(PumpUntil([&] { return feeder.ends > 0; }, 10s));
         player.StopPlayback();
-        return Peak(monitor.Stop(), 2, 0);
+        return SteadyPeak(monitor.Stop(), 2, 0);
     };
     const float full = peakAt(65534, false);
     const float half = peakAt(32767, false);
@@ -194,9 +194,9 @@ TEST(PulseAudioPlayer2, VolumeAndMuteChangeTheRunningStream)
     const auto peakAround = [&](double second) {
         const auto from = static_cast<std::size_t>(first + static_cast<qint64>((second - 0.2) * kRate)) * 2;
         const auto to = static_cast<std::size_t>(first + static_cast<qint64>((second + 0.2) * kRate)) * 2;
-        return Peak(AudioBlock(sound.begin() + static_cast<std::ptrdiff_t>(from),
-                               sound.begin() + static_cast<std::ptrdiff_t>(std::min(to, sound.size()))),
-                    2, 0);
+        return SteadyPeak(AudioBlock(sound.begin() + static_cast<std::ptrdiff_t>(from),
+                                     sound.begin() + static_cast<std::ptrdiff_t>(std::min(to, sound.size()))),
+                          2, 0);
     };
     EXPECT_NEAR(peakAround(0.5), 0.8, 0.02);
     EXPECT_LT(peakAround(1.5), 0.01) << "muted while playing";

@@ -110,7 +110,7 @@ TEST(PulseAudioRecord2Lines, LineVolumeIsTheSourceVolumeAndActsOnTheSound)
         EXPECT_TRUE(tone.Wait(10s));
         PumpEvents(400ms);
         capture.StopCapture();
-        return Peak(log.Joined(), 2, 0);
+        return SteadyPeak(log.Joined(), 2, 0);
     };
     const float full = levelAt(65536);
     const float half = levelAt(32768);

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <numbers>
+#include <vector>
 
 void PumpEvents(std::chrono::milliseconds duration)
 {
@@ -103,6 +105,18 @@ float Peak(const AudioBlock& samples, int channels, int channel)
     for (std::size_t i = static_cast<std::size_t>(channel); i < samples.size(); i += static_cast<std::size_t>(channels))
         peak = std::max(peak, std::fabs(samples[i]));
     return peak;
+}
+
+float SteadyPeak(const AudioBlock& samples, int channels, int channel)
+{
+    std::vector<float> magnitudes;
+    for (std::size_t i = static_cast<std::size_t>(channel); i < samples.size(); i += static_cast<std::size_t>(channels))
+        magnitudes.push_back(std::fabs(samples[i]));
+    if (magnitudes.empty())
+        return 0.0f;
+    const auto rank = magnitudes.begin() + static_cast<std::ptrdiff_t>(magnitudes.size() * 999 / 1000);
+    std::nth_element(magnitudes.begin(), rank, magnitudes.end());
+    return *rank;
 }
 
 std::pair<qint64, qint64> SoundSpan(const AudioBlock& samples, int channels, float threshold)

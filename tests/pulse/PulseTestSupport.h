@@ -56,6 +56,11 @@ AudioBlock Tone(qint64 frames, int rate, int channels, double hz, double leftAmp
 double MeasureFrequency(const AudioBlock& samples, int channels, int channel, int rate);
 // Peak |x| of one channel.
 float Peak(const AudioBlock& samples, int channels, int channel);
+// The level a tone plays at: |x| of one channel that only one sample in a
+// thousand exceeds. The click a sound server's dropped cycle makes (a gap of
+// a millisecond, which PipeWire's resampler turns into a spike some 9 % over
+// the tone) does not move it; a changed volume does.
+float SteadyPeak(const AudioBlock& samples, int channels, int channel);
 // Indices of the first and last frame whose |x| exceeds threshold on channel 0; {-1,-1} when none.
 std::pair<qint64, qint64> SoundSpan(const AudioBlock& samples, int channels, float threshold);
 // Longest run of frames inside [first, last] with |x| below threshold on channel 0.
