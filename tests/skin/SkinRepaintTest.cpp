@@ -7,6 +7,7 @@
 // it, and anew when it changes.
 #include "engine/skin/TSkinObject.h"
 #include "tests/skin/SkinTestSupport.h"
+#include "tests/support/WidgetImage.h"
 
 #include <QImage>
 #include <QPaintEvent>
@@ -128,15 +129,6 @@ TEST_F(ShownMainWindow, ProgressPictureRepaintsOnlyTheStripItUncoversOrCovers)
     EXPECT_GE(log.painted.boundingRect().width(), 60);
 }
 
-QImage Rendered(QWidget& window, qreal ratio)
-{
-    QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::black);
-    window.render(&image);
-    return image;
-}
-
 // Pixels whose colour differs by more than antialiasing's rounding (glyph
 // caches of different scales differ by a few steps at edges).
 int ClearlyDifferentPixels(const QImage& a, const QImage& b)
@@ -167,11 +159,11 @@ TEST(SkinRepaint, ImagesKeptForRepaintsFollowThePixelRatio)
     QWidget second;
     skin.AttachWindow(&second);
     skin.ApplyWindowDefinition(&second, "mp3recorder");
-    const QImage once = Rendered(first, 1);
-    EXPECT_EQ(ClearlyDifferentPixels(Rendered(first, 2), Rendered(second, 2)), 0);
+    const QImage once = RenderedAt(first, 1);
+    EXPECT_EQ(ClearlyDifferentPixels(RenderedAt(first, 2), RenderedAt(second, 2)), 0);
     // And back: the 1x picture is drawn for 1x again.
-    EXPECT_EQ(ClearlyDifferentPixels(Rendered(first, 1), once), 0);
-    EXPECT_EQ(ClearlyDifferentPixels(Rendered(second, 1), once), 0);
+    EXPECT_EQ(ClearlyDifferentPixels(RenderedAt(first, 1), once), 0);
+    EXPECT_EQ(ClearlyDifferentPixels(RenderedAt(second, 1), once), 0);
 }
 
 // A text object drawn onto a dark image, or the same text drawn the plain

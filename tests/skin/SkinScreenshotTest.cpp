@@ -7,6 +7,7 @@
 #include "engine/skin/TNCTAmpBar2.h"
 #include "engine/skin/TSkinWindowObject.h"
 #include "tests/skin/SkinTestSupport.h"
+#include "tests/support/WidgetImage.h"
 #include "ui/Tfm_id3.h"
 #include "ui/Tfm_list.h"
 
@@ -36,10 +37,7 @@ void Shoot(QWidget& window, const QString& name)
     const QString directory = QStringLiteral(VOREL_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(directory));
     for (const int ratio : {1, 2}) {
-        QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::black);
-        window.render(&image);
+        const QImage image = RenderedAt(window, ratio);
         const QString path = QStringLiteral("%1/%2@%3x.png").arg(directory, name).arg(ratio);
         ASSERT_TRUE(image.save(path)) << path.toStdString();
         QImage back(path);

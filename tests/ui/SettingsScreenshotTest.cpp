@@ -2,6 +2,7 @@
 // Renders every page of the settings dialog, the output directory chooser
 // and the dialog beside the main window to PNG files (screenshots/ under the
 // build directory) at 1x and 2x, for a person to look at.
+#include "tests/support/WidgetImage.h"
 #include "tests/ui/SettingsWindowRig.h"
 
 #include "settings/DeviceLists.h"
@@ -35,19 +36,10 @@ void Save(const QImage& image, const QString& name, int ratio, int minimumColour
     EXPECT_GT(colours.size(), minimumColours) << path.toStdString() << " looks blank";
 }
 
-QImage Render(QWidget& window, int ratio)
-{
-    QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::black);
-    window.render(&image);
-    return image;
-}
-
 void Shoot(QWidget& window, const QString& name, int minimumColours = 200)
 {
     for (const int ratio : {1, 2})
-        Save(Render(window, ratio), name, ratio, minimumColours);
+        Save(RenderedAt(window, ratio), name, ratio, minimumColours);
 }
 
 // The windows on a plain desktop, each where it stands.
@@ -65,7 +57,7 @@ QImage Desktop(const std::vector<QWidget*>& windows, int ratio)
     wallpaper.setColorAt(1, QColor(0x2c, 0x35, 0x42));
     painter.fillRect(QRect(QPoint(0, 0), all.size()), wallpaper);
     for (QWidget* window : windows)
-        painter.drawImage(window->frameGeometry().topLeft() - all.topLeft(), Render(*window, ratio));
+        painter.drawImage(window->frameGeometry().topLeft() - all.topLeft(), RenderedAt(*window, ratio));
     return desk;
 }
 
