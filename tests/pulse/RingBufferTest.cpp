@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The capture ring buffer: order across the wrap, refusal instead of
-// overwriting when full, and one writer plus one reader thread at once.
+// overwriting when full, small rests moved to the front, and one writer plus
+// one reader thread at once.
 #include "engine/pulse/RingBuffer.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,41 @@ TEST(RingBufferTest, ReadingOntoABlockAppendsInOrderAcrossTheWrap)
     EXPECT_EQ(block, expected);
     EXPECT_EQ(ring.ReadAppending(block, 4), 0u);
     EXPECT_EQ(block.size(), 13u);
+}
+
+TEST(RingBufferTest, SmallRestsMovedToTheFrontKeepTheirOrder)
+{
+    // 64 samples: rests of up to 4 move to the front; larger ones, and one
+    // that wraps, stay where they are.
+    struct Step {
+        std::size_t write;
+        std::size_t read;
+    };
+    const std::vector<std::vector<Step>> cases{
+        {{40, 36}, {30, 20}, {50, 60}}, // rest of 4 moves, then 14 stays
+        {{60, 50}, {6, 13}, {63, 40}},  // a rest of 3 that wraps stays put
+        {{64, 64}, {64, 60}, {60, 64}}, // full, emptied, refilled
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        RingBuffer ring(64);
+        float nextIn = 0;
+        float nextOut = 0;
+        for (const Step& step : cases[c]) {
+            const std::size_t room = 64 - ring.Available();
+            const std::size_t stored = ring.Write(Sequence(nextIn, step.write).data(), step.write);
+            ASSERT_EQ(stored, std::min(step.write, room)) << "case " << c;
+            nextIn += static_cast<float>(stored);
+            const std::size_t expected = std::min(step.read, ring.Available());
+            std::vector<float> out;
+            ASSERT_EQ(ring.ReadAppending(out, step.read), expected) << "case " << c;
+            EXPECT_EQ(out, Sequence(nextOut, expected)) << "case " << c;
+            nextOut += static_cast<float>(expected);
+        }
+        std::vector<float> rest;
+        ring.ReadAppending(rest, 64);
+        EXPECT_EQ(rest, Sequence(nextOut, rest.size())) << "case " << c;
+        EXPECT_EQ(nextOut + static_cast<float>(rest.size()), nextIn) << "case " << c;
+    }
 }
 
 TEST(RingBufferTest, FullBufferRefusesInsteadOfOverwriting)
