@@ -16,6 +16,12 @@
 // outside that span and is shown apart, as the CPU of the whole run. The
 // median ratio of all runs comes last.
 //
+// CaptureFloor runs beside them over the same span: libpulse's thread taking
+// in the same stream and posting one event per delivery to an idle Qt main
+// thread, which is how the component is built, without any of its work. Its
+// ratio to parecord is what that threading costs before the component does
+// anything.
+//
 // Run against a server, e.g.:
 //   d=$(mktemp -d); export PULSE_SERVER=$(scripts/pulse-private.sh start $d)
 //   build-rel/bench/PulseCaptureBench 60 3
@@ -48,6 +54,8 @@ constexpr const char* kUsage = "Usage: PulseCaptureBench [SECONDS [RUNS]]\n"
                                "  SECONDS  length of each measured span (default 60)\n"
                                "  RUNS     how many runs, each with a new component and parecord (default 3)\n"
                                "  --help   show this text\n"
+                               "CaptureFloor (beside this program) runs alongside: the same threading without the\n"
+                               "component's work.\n"
                                "The sound server is the one PULSE_SERVER names, or the user's.\n";
 
 constexpr std::chrono::milliseconds kSettle{2000};
@@ -71,17 +79,22 @@ void Wait(std::chrono::milliseconds duration)
     loop.exec();
 }
 
-std::unique_ptr<QProcess> StartParecord(const QStringList& extra)
+std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments)
 {
     auto process = std::make_unique<QProcess>();
-    QStringList arguments{"--raw", "--format=float32le", "--rate=44100", "--channels=2"};
-    arguments << extra << "/dev/null";
-    process->start("parecord", arguments);
+    process->start(program, arguments);
     if (!process->waitForStarted(5000)) {
-        std::fprintf(stderr, "parecord did not start\n");
+        std::fprintf(stderr, "%s did not start\n", qPrintable(program));
         std::exit(1);
     }
     return process;
+}
+
+std::unique_ptr<QProcess> StartParecord(const QStringList& extra)
+{
+    QStringList arguments{"--raw", "--format=float32le", "--rate=44100", "--channels=2"};
+    arguments << extra << "/dev/null";
+    return Start("parecord", arguments);
 }
 
 // CPU seconds parecord used in all, measured as the growth of the children's
@@ -92,6 +105,13 @@ double StopParecord(QProcess& process)
     process.terminate();
     process.waitForFinished(5000);
     return CpuSeconds(RUSAGE_CHILDREN) - before;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 } // namespace
@@ -112,6 +132,8 @@ int main(int argc, char** argv)
 
     std::printf("capture of %lld s per run, stereo 44100 Hz, 300 ms blocks\n", *seconds);
     std::vector<double> ratios;
+    std::vector<double> floorRatios;
+    const QString floorProgram = QCoreApplication::applicationDirPath() + "/CaptureFloor";
     for (long long run = 0; run < *runs; ++run) {
         const bool latency = run % 2 == 1;
         PulseAudioRecord2 capture;
@@ -119,8 +141,10 @@ int main(int argc, char** argv)
         QObject::connect(&capture, &TAudioRecord2::OnEndArrayRecord,
                          [&](int) { taken += static_cast<qint64>(capture.TakeBlock().size()) / 2; });
         auto parecord = StartParecord(latency ? QStringList{"--latency-msec=100"} : QStringList{});
+        auto floor = Start(floorProgram, {QString::number(*seconds + 10)});
         ProcessUsage ours;
         ProcessUsage theirs;
+        ProcessUsage floorUsage;
         double oursWhole = 0;
         try {
             const double start = CpuSeconds(RUSAGE_SELF);
@@ -130,9 +154,11 @@ int main(int argc, char** argv)
             Wait(kSettle);
             const ProcessUsage oursBefore = ProcessUsage::Of(QCoreApplication::applicationPid());
             const ProcessUsage theirsBefore = ProcessUsage::Of(parecord->processId());
+            const ProcessUsage floorBefore = ProcessUsage::Of(floor->processId());
             Wait(std::chrono::seconds(*seconds));
             ours = ProcessUsage::Of(QCoreApplication::applicationPid()) - oursBefore;
             theirs = ProcessUsage::Of(parecord->processId()) - theirsBefore;
+            floorUsage = ProcessUsage::Of(floor->processId()) - floorBefore;
             capture.StopCapture();
             oursWhole = CpuSeconds(RUSAGE_SELF) - start;
         } catch (const OperationError& error) {
@@ -140,20 +166,25 @@ int main(int argc, char** argv)
             return 1;
         }
         const double theirsWhole = StopParecord(*parecord);
+        floor->terminate();
+        floor->waitForFinished(5000);
         const double ratio = theirs.cpu > 0 ? ours.cpu / theirs.cpu : 0.0;
+        const double floorRatio = theirs.cpu > 0 ? floorUsage.cpu / theirs.cpu : 0.0;
         ratios.push_back(ratio);
+        floorRatios.push_back(floorRatio);
         std::printf("run %lld: PulseAudioRecord2 %.3f %% of a core, %.1f wake-ups/s (%lld frames taken)\n", run + 1,
                     percent(ours.cpu), perSecond(ours.wakes), static_cast<long long>(taken));
         std::printf("       parecord %-20s %.3f %% of a core, %.1f wake-ups/s\n",
                     latency ? "(--latency-msec=100)" : "(default buffering)", percent(theirs.cpu),
                     perSecond(theirs.wakes));
+        std::printf("       CaptureFloor (threading alone) %.3f %% of a core, %.1f wake-ups/s\n",
+                    percent(floorUsage.cpu), perSecond(floorUsage.wakes));
         std::printf("       ratio ours / parecord: %.2f\n", ratio);
+        std::printf("       ratio floor / parecord: %.2f\n", floorRatio);
         std::printf("       whole run with start-up: ours %.3f s CPU, parecord %.3f s CPU\n", oursWhole, theirsWhole);
         std::fflush(stdout);
     }
-    std::sort(ratios.begin(), ratios.end());
-    const std::size_t middle = ratios.size() / 2;
-    const double median = ratios.size() % 2 == 1 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2.0;
-    std::printf("median of the ratios (ours / parecord): %.2f\n", median);
+    std::printf("median of the ratios (ours / parecord): %.2f\n", Median(ratios));
+    std::printf("median of the ratios (floor / parecord): %.2f\n", Median(floorRatios));
     return 0;
 }

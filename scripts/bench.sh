@@ -28,7 +28,7 @@ done
 
 "$root/scripts/deps.sh" --bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVOREL_SANITIZE=OFF -DVOREL_BUILD_TESTS=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target vorel_file_bench PulseCaptureBench PulsePlaybackBench \
+cmake --build "$build" -j"$(nproc)" --target vorel_file_bench PulseCaptureBench CaptureFloor PulsePlaybackBench \
   skin_paint_bench LiveRecordingBench ListAddBench PlaybackCostBench
 
 logs=$(mktemp -d /tmp/vorel-bench.XXXXXX)
@@ -57,19 +57,23 @@ done < <(awk '/^Reading back/ {exit}
 echo "== capture against parecord, $seconds s; log: $logs/capture.txt"
 "$bench/PulseCaptureBench" "$seconds" | tee "$logs/capture.txt"
 # Each run prints ours, then parecord's line, then the ratio.
-ours=() theirs=() variants=() ratios=()
+ours=() theirs=() variants=() ratios=() floors=() floor_ratios=()
 while IFS= read -r line; do
   percent=$(grep -oE '[0-9.]+ % of a core' <<<"$line" | cut -d' ' -f1 || true)
   case "$line" in
   *PulseAudioRecord2*) ours+=("$percent") ;;
+  *CaptureFloor*) floors+=("$percent") ;;
   *parecord*%*) theirs+=("$percent"); variants+=("$(grep -oE '\((default buffering|--latency-msec=[0-9]+)\)' <<<"$line")") ;;
   *"ratio ours / parecord"*) ratios+=("${line##* }") ;;
+  *"ratio floor / parecord"*) floor_ratios+=("${line##* }") ;;
   esac
 done <"$logs/capture.txt"
 for i in "${!ratios[@]}"; do
   row "capture vs parecord, run $((i + 1)) ${variants[$i]} (% core)" "${ours[$i]}" "${theirs[$i]}" "${ratios[$i]}"
+  row "  its threading alone (CaptureFloor) (% core)" "${floors[$i]}" "${theirs[$i]}" "${floor_ratios[$i]}"
 done
-row "capture vs parecord, median of the runs" "" "" "$(sed -nE 's/^median of the ratios.*: ([0-9.]+)/\1/p' "$logs/capture.txt")"
+row "capture vs parecord, median of the runs" "" "" "$(sed -nE 's/^median of the ratios \(ours.*: ([0-9.]+)/\1/p' "$logs/capture.txt")"
+row "  its threading alone, median of the runs" "" "" "$(sed -nE 's/^median of the ratios \(floor.*: ([0-9.]+)/\1/p' "$logs/capture.txt")"
 
 echo "== whole program recording MP3 against ffmpeg, $seconds s; log: $logs/live.txt"
 xvfb-run -a "$bench/LiveRecordingBench" --seconds "$seconds" 2>/dev/null | tee "$logs/live.txt"
