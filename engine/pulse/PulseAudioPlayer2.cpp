@@ -24,13 +24,10 @@ namespace {
 // on two loaded cores). Pause, seek and stop do not wait for it: the server
 // drops what a paused or ended stream still held.
 constexpr pa_usec_t kServerBufferUsec = 400'000;
-// The display's pace: the time text turns once a second and the seek bar
-// moves a pixel at a time. OnTimer rides on the wake-ups that the server's
-// requests for audio cause anyway (about five a second), at most one per
-// kTickSpacing; the timer only fills in when those stop coming, so playing
-// wakes the GUI thread no more often than the audio needs.
-constexpr std::chrono::milliseconds kTickSpacing{150};
-constexpr std::chrono::milliseconds kTimerInterval{200};
+// Just past each tick boundary of the played sound, so that a display of
+// whole seconds turns when the second has been heard, even when the clock
+// estimate wavers by a few milliseconds.
+constexpr std::chrono::milliseconds kTickMargin{20};
 // How long a stop waits for the server to pause the stream and say how far
 // it played; without an answer the position is the interpolated one.
 constexpr std::chrono::milliseconds kSettleTimeout{250};
@@ -55,8 +52,10 @@ PulseAudioPlayer2::PulseAudioPlayer2(QObject* parent)
       m_connection(std::make_unique<PulseConnection>(QStringLiteral("Vorel MP3 Recorder playback"))),
       m_stream(std::make_unique<PulseStream>(*m_connection, this))
 {
+    // Coarse timers may fire 5 % late, past the margin that keeps the ticks
+    // just after their boundaries.
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(kTimerInterval);
+    m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &PulseAudioPlayer2::EmitTimer);
 }
 
@@ -184,8 +183,7 @@ void PulseAudioPlayer2::StartPlayback()
     m_playing = true;
     m_endReported = false;
     m_lastPlayed = 0;
-    m_sinceTick.start();
-    m_timer.start();
+    ScheduleTick(0);
     Pump();
 }
 
@@ -288,10 +286,13 @@ void PulseAudioPlayer2::Pump()
             [](pa_stream*, int success, void* self) { static_cast<PulseAudioPlayer2*>(self)->Drained(success != 0); },
             this);
     }
+    // Below the mark the next tick asks for more; the GUI thread is woken
+    // for it sooner only when the queue could run out before that tick.
     const qint64 lowWater = PulseFormat::DurationToSamples(kLowWater.count(), m_format.first);
-    if (!m_inputEnded && !m_requestPending && m_queuedFrames < lowWater) {
+    const qint64 runningDry = PulseFormat::DurationToSamples(kRunningDry.count(), m_format.first);
+    if (!m_inputEnded && m_queuedFrames < lowWater) {
         m_requestPending = true;
-        wake = true;
+        wake = m_queuedFrames < runningDry;
     }
     if (wake && !m_wakePending.exchange(true))
         PulseEvents::PostWake(this);
@@ -369,9 +370,6 @@ void PulseAudioPlayer2::Deliver()
         if (run == m_stream->Run() && answered)
             Pump();
     }
-    if (m_playing && run == m_stream->Run() && !m_endReported && !ended
-        && m_sinceTick.elapsed() >= kTickSpacing.count())
-        EmitTick();
     if (ended && m_playing && run == m_stream->Run() && !m_endReported) {
         m_endReported = true;
         m_timer.stop();
@@ -409,21 +407,36 @@ void PulseAudioPlayer2::EmitTimer()
 {
     if (!m_playing)
         return;
+    // The tick brings the audio that became due since the last one.
     Deliver();
-    // Deliver ticked unless it came too soon after the last tick.
-    if (m_playing && !m_endReported && m_sinceTick.elapsed() >= kTickSpacing.count())
+    if (m_playing && !m_endReported)
         EmitTick();
 }
 
 void PulseAudioPlayer2::EmitTick()
 {
-    m_sinceTick.start();
-    m_timer.start();
     qint64 played = 0;
+    bool moved = false;
     {
         PulseConnection::Lock lock(*m_connection);
-        played = m_lastPlayed = PlayedNow();
+        played = PlayedNow();
+        moved = played != m_lastPlayed;
+        m_lastPlayed = played;
     }
+    // While the sound stands still (the server stalled) a boundary just
+    // ahead would be retried at once, again and again.
+    if (moved)
+        ScheduleTick(played);
+    else
+        m_timer.start(kTickPeriod);
     const auto levels = m_meter.Take();
     emit OnTimer(played, levels.first, levels.second);
+}
+
+void PulseAudioPlayer2::ScheduleTick(qint64 played)
+{
+    const qint64 period = PulseFormat::DurationToSamples(kTickPeriod.count(), m_format.first);
+    const qint64 next = (played / period + 1) * period;
+    const auto wait = std::chrono::milliseconds(PulseFormat::SamplesToDuration(next - played, m_format.first));
+    m_timer.start(wait + kTickMargin);
 }

@@ -4,7 +4,6 @@
 #include "engine/TAudioPlayer2.h"
 #include "engine/pulse/LevelMeter.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <atomic>
@@ -22,14 +21,22 @@ struct pa_operation;
 // stereo until SetPcmFormat); QueueBlock copies them. The component asks for
 // more (OnRequestOnLoadArray) only while less than kLowWater of audio waits
 // in its own queue, and reports each block handed on to the server
-// (OnEndArrayPlay, on the next timer tick or request), so a caller that
-// answers each of the two with one block keeps the queue bounded. A request
-// asks again at once while the answers still leave the queue below the mark.
-// An empty block means the reading side has run dry: once everything queued
-// has been played, OnEndPlay is emitted once. OnTimer comes five to seven
-// times a second (150 to about 200 ms apart; the last one, just before
-// OnEndPlay, may come sooner), with the frames played since StartPlayback
-// and the peaks (0..32767) of the audio sent since the last one.
+// (OnEndArrayPlay), so a caller that answers each of the two with one block
+// keeps the queue bounded. Both come with the tick (OnTimer), which tops the
+// queue up to the mark; the client library's thread wakes the GUI thread in
+// between only when the queue runs below kRunningDry (at the start, after a
+// seek, or when a tick came late). A request asks again at once while the
+// answers still leave the queue below the mark. An empty block means the
+// reading side has run dry: once everything queued has been played,
+// OnEndPlay is emitted once.
+//
+// OnTimer comes once every kTickPeriod of played sound, just after the
+// frames played since StartPlayback pass a multiple of it, with that count
+// and the peaks (0..32767) of the audio sent since the last one; a last one
+// comes just before OnEndPlay with every frame counted. Each tick wakes the
+// GUI thread, and on a shared machine every wake costs far more than the
+// little it does, so ticks come no oftener than a display of whole seconds
+// and a slowly moving seek bar need.
 //
 // Volume 0..65535 maps linearly onto the server's stream volume 0..100 %
 // (which the server applies on its cubic scale); volume and mute belong to
@@ -48,7 +55,11 @@ struct pa_operation;
 class PulseAudioPlayer2 final : public TAudioPlayer2 {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kLowWater{300};
+    static constexpr std::chrono::milliseconds kTickPeriod{1000};
+    // Reached at each tick, the mark leaves the queue above kRunningDry until
+    // the next.
+    static constexpr std::chrono::milliseconds kLowWater{kTickPeriod * 2};
+    static constexpr std::chrono::milliseconds kRunningDry{kTickPeriod / 2};
 
     explicit PulseAudioPlayer2(QObject* parent = nullptr);
     ~PulseAudioPlayer2() override;
@@ -84,6 +95,8 @@ private:
     void Deliver();
     void EmitTimer();
     void EmitTick();
+    // Next tick just after the next multiple of kTickPeriod of played frames.
+    void ScheduleTick(qint64 played);
     // GUI thread, lock held.
     void ApplyVolume();
 
@@ -95,7 +108,6 @@ private:
     bool m_playing = false;
     bool m_endReported = false;
     QTimer m_timer;
-    QElapsedTimer m_sinceTick;
     qint64 m_lastPlayed = 0;
 
     // Frames QueueBlock took in this run; GUI thread only.

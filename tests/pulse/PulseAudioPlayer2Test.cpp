@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace std::chrono_literals;
@@ -131,6 +132,15 @@ TEST(PulseAudioPlayer2, PlaysTheWholeSoundOnceWithBoundedQueueAndOneEnd)
     EXPECT_EQ(feeder.ticks.back(), frames) << "the last OnTimer counts every frame";
     for (std::size_t i = 1; i < feeder.ticks.size(); ++i)
         ASSERT_GE(feeder.ticks[i], feeder.ticks[i - 1]);
+    // A display of whole seconds turns on time: a tick comes just after each
+    // period of played sound, and ticks come not much oftener than that.
+    const qint64 period = kRate * PulseAudioPlayer2::kTickPeriod.count() / 1000;
+    for (qint64 boundary = period; boundary < frames; boundary += period) {
+        EXPECT_TRUE(std::any_of(feeder.ticks.begin(), feeder.ticks.end(),
+                                [&](qint64 tick) { return tick >= boundary && tick < boundary + kRate / 8; }))
+            << "no tick just after " << boundary;
+    }
+    EXPECT_LE(feeder.ticks.size(), static_cast<std::size_t>(2 * frames / period + 2));
     // Two blocks plus what the low-water mark asks for, never more.
     EXPECT_LE(feeder.maxQueued, kRate * PulseAudioPlayer2::kLowWater.count() / 1000 + 2 * kBlock);
 
@@ -224,8 +234,10 @@ TEST(PulseAudioPlayer2, StopSilencesAtOnceAndStartCountsFromZero)
     // Resume as the program does after a pause: start, then answer requests.
     feeder.ticks.clear();
     player.StartPlayback();
-    ASSERT_TRUE(PumpUntil([&] { return feeder.ticks.size() >= 5; }, 5s));
-    EXPECT_LT(feeder.ticks.front(), kRate / 4) << "CurrentSamples restarts at 0";
+    PumpEvents(300ms);
+    EXPECT_LT(player.PlayedSamples(), kRate / 2) << "CurrentSamples restarts at 0";
+    ASSERT_TRUE(PumpUntil([&] { return feeder.ticks.size() >= 2; }, 5s));
+    EXPECT_LT(feeder.ticks.front(), stoppedAt + kRate / 2) << "the first tick counts from 0 again";
     EXPECT_GT(feeder.requests, requests) << "an empty queue asks for blocks";
     player.StopPlayback();
     const AudioBlock sound = monitor.Stop();
