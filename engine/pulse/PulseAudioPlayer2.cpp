@@ -32,6 +32,8 @@ constexpr std::chrono::milliseconds kTickMargin{20};
 // it played; without an answer the position is the interpolated one.
 constexpr std::chrono::milliseconds kSettleTimeout{250};
 constexpr int kVolumeFullScale = 65535;
+// Sent blocks kept for QueueBlock to copy the next ones into.
+constexpr std::size_t kSpareBlocks = 4;
 
 pa_volume_t ServerVolume(int volume)
 {
@@ -234,6 +236,15 @@ void PulseAudioPlayer2::QueueBlock(const AudioBlock& block)
                                  .arg(channels));
     AudioBlock copy;
     if (!block.empty()) {
+        // A block already sent lends its storage: no allocation, and
+        // nothing to zero before it is overwritten.
+        {
+            PulseConnection::Lock lock(*m_connection);
+            if (!m_spare.empty()) {
+                copy = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
+        }
         // The server would turn NaN into noise; keep the sound in range.
         copy.resize(block.size());
         std::transform(block.begin(), block.end(), copy.begin(),
@@ -275,6 +286,8 @@ void PulseAudioPlayer2::Pump()
         m_framesWritten += static_cast<qint64>(frames);
         m_queuedFrames -= static_cast<qint64>(frames);
         if (m_headOffset == front.size()) {
+            if (m_spare.size() < kSpareBlocks)
+                m_spare.push_back(std::move(m_queue.front()));
             m_queue.pop_front();
             m_headOffset = 0;
             ++m_sentBlocks; // reported on the next tick, or sooner with a request

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <vector>
 
 class PulseConnection;
 class PulseStream;
@@ -118,6 +119,7 @@ private:
     // it when it handles a wake, so that it never waits for the library's
     // thread that posted the wake and still holds the lock.
     std::deque<AudioBlock> m_queue;
+    std::vector<AudioBlock> m_spare;  // sent, storage kept for the next copies
     std::size_t m_headOffset = 0;     // samples of the front block already sent
     std::atomic<int> m_sentBlocks{0}; // OnEndArrayPlay not yet emitted
     std::atomic<bool> m_requestPending{false};

@@ -16,6 +16,9 @@ SkinSurface::SkinSurface(QWidget* window) : QWidget(window), m_window(window)
     setObjectName(QStringLiteral("vorelSkinSurface"));
     setMouseTracking(true);
     setGeometry(window->rect());
+    // It paints every pixel itself, its window's colour where the skin has
+    // none, so Qt need not fill the window first on each repaint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     lower();
     window->installEventFilter(this);
 }
@@ -76,9 +79,11 @@ const QPixmap& SkinSurface::Background(qreal ratio)
 {
     // Keyed by what it was made for: at fractional ratios the bitmap's own
     // size does not divide back to the widget's.
-    if (m_backgroundRatio != ratio || m_backgroundSize != size()) {
+    const QColor color = palette().color(QPalette::Window);
+    if (m_backgroundRatio != ratio || m_backgroundSize != size() || m_backgroundColor != color) {
         m_backgroundRatio = ratio;
         m_backgroundSize = size();
+        m_backgroundColor = color;
         QSvgRenderer* renderer = m_definition ? m_document->Image(m_definition->background) : nullptr;
         if (!renderer) {
             m_background = {};
@@ -89,7 +94,7 @@ const QPixmap& SkinSurface::Background(qreal ratio)
         // every timer tick.
         m_background = QPixmap((QSizeF(size()) * ratio).toSize());
         m_background.setDevicePixelRatio(ratio);
-        m_background.fill(Qt::transparent);
+        m_background.fill(color);
         QPainter painter(&m_background);
         painter.setRenderHint(QPainter::Antialiasing);
         renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(size())));
@@ -99,9 +104,11 @@ const QPixmap& SkinSurface::Background(qreal ratio)
 
 void SkinSurface::paintEvent(QPaintEvent* event)
 {
-    if (!m_windowObject)
-        return;
     QPainter painter(this);
+    if (!m_windowObject) {
+        painter.fillRect(event->rect(), palette().window());
+        return;
+    }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.setClipRegion(event->region());
     // The target's own ratio: a screen, or an image rendered at any scale.
@@ -109,6 +116,8 @@ void SkinSurface::paintEvent(QPaintEvent* event)
     const qreal ratio = target ? target->devicePixelRatioF() : devicePixelRatioF();
     if (const QPixmap& background = Background(ratio); !background.isNull())
         painter.drawPixmap(0, 0, background);
+    else
+        painter.fillRect(event->rect(), palette().window());
     for (const auto& object : m_windowObject->Children()) {
         if (object->IsVisible() && event->region().intersects(object->Rect().adjusted(-1, -1, 1, 1)))
             object->Paint(painter);

@@ -64,4 +64,5 @@ private:
     QPixmap m_background; // rendered at the target's pixel ratio, redone when it changes
     qreal m_backgroundRatio = 0;
     QSize m_backgroundSize;
+    QColor m_backgroundColor;
 };
