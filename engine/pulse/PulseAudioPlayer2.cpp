@@ -16,14 +16,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
-// The server keeps this much; with our own queue it bridges a GUI thread or
-// a client library thread that a busy machine leaves waiting (150 ms ran dry
-// on two loaded cores). Pause, seek and stop do not wait for it: the server
-// drops what a paused or ended stream still held.
-constexpr pa_usec_t kServerBufferUsec = 400'000;
+// The server keeps a tick's worth: most of what a tick decodes goes on to
+// the server in the same wake-up, while it is still in the processor's
+// caches, instead of waiting in our queue (memory left alone for a second
+// costs many times as much to read on a shared machine). With our own queue
+// it bridges a GUI thread or a client library thread that a busy machine
+// leaves waiting. Pause, seek and stop do not wait for it: the server drops
+// what a paused or ended stream still held.
+constexpr pa_usec_t kServerBufferUsec = 1'000'000;
 // Just past each tick boundary of the played sound, so that a display of
 // whole seconds turns when the second has been heard, even when the clock
 // estimate wavers by a few milliseconds.
@@ -160,6 +164,7 @@ void PulseAudioPlayer2::StartPlayback()
     m_framesWritten = 0;
     m_framesHandedOver = 0;
     m_sentBlocks = 0;
+    m_owedFrames = 0;
     m_requestPending = false;
     m_ended = false;
     m_wakePending = false;
@@ -206,6 +211,7 @@ void PulseAudioPlayer2::StopPlayback()
     m_stream->Close();
     ClearQueue();
     m_sentBlocks = 0;
+    m_owedFrames = 0;
     m_requestPending = false;
     m_ended = false;
 }
@@ -286,6 +292,7 @@ void PulseAudioPlayer2::Pump()
         m_framesWritten += static_cast<qint64>(frames);
         m_queuedFrames -= static_cast<qint64>(frames);
         if (m_headOffset == front.size()) {
+            m_owedFrames += static_cast<qint64>(front.size() / channels);
             if (m_spare.size() < kSpareBlocks)
                 m_spare.push_back(std::move(m_queue.front()));
             m_queue.pop_front();
@@ -303,9 +310,10 @@ void PulseAudioPlayer2::Pump()
     // for it sooner only when the queue could run out before that tick.
     const qint64 lowWater = PulseFormat::DurationToSamples(kLowWater.count(), m_format.first);
     const qint64 runningDry = PulseFormat::DurationToSamples(kRunningDry.count(), m_format.first);
-    if (!m_inputEnded && m_queuedFrames < lowWater) {
+    const qint64 ahead = m_queuedFrames + m_owedFrames;
+    if (!m_inputEnded && ahead < lowWater) {
         m_requestPending = true;
-        wake = m_queuedFrames < runningDry;
+        wake = ahead < runningDry;
     }
     if (wake && !m_wakePending.exchange(true))
         PulseEvents::PostWake(this);
@@ -346,10 +354,15 @@ void PulseAudioPlayer2::Deliver()
     int sent = 0;
     bool request = false;
     bool ended = false;
-    // Without the lock: the library's thread posted this while holding it,
-    // and waiting for it here would put this thread to sleep once more.
+    // Cleared first, so that a wake posted from here on is not lost.
     m_wakePending = false;
-    sent = m_sentBlocks.exchange(0);
+    {
+        // Reported now, the blocks sent are answered now: they no longer
+        // count as owed.
+        PulseConnection::Lock lock(*m_connection);
+        sent = std::exchange(m_sentBlocks, 0);
+        m_owedFrames = 0;
+    }
     request = m_requestPending;
     ended = m_ended;
     if (!m_playing)
@@ -365,7 +378,7 @@ void PulseAudioPlayer2::Deliver()
         // reported just now may already have done it.
         const qint64 lowWater = PulseFormat::DurationToSamples(kLowWater.count(), m_format.first);
         qint64 takenBefore = m_framesHandedOver;
-        bool full = m_queuedFrames >= lowWater || m_inputEnded;
+        bool full = m_queuedFrames + m_owedFrames >= lowWater || m_inputEnded;
         bool answered = sent > 0 && full;
         while (!full) {
             emit OnRequestOnLoadArray();
@@ -375,7 +388,7 @@ void PulseAudioPlayer2::Deliver()
                 break;
             answered = true;
             takenBefore = m_framesHandedOver;
-            full = m_queuedFrames >= lowWater || m_inputEnded;
+            full = m_queuedFrames + m_owedFrames >= lowWater || m_inputEnded;
         }
         PulseConnection::Lock lock(*m_connection);
         m_requestPending = false;

@@ -21,9 +21,9 @@ struct pa_operation;
 // Blocks are interleaved float samples in the PcmFormat given (44100 Hz
 // stereo until SetPcmFormat); QueueBlock copies them. The component asks for
 // more (OnRequestOnLoadArray) only while less than kLowWater of audio waits
-// in its own queue, and reports each block handed on to the server
-// (OnEndArrayPlay), so a caller that answers each of the two with one block
-// keeps the queue bounded. Both come with the tick (OnTimer), which tops the
+// in its own queue, counting the blocks it has handed on to the server and
+// not yet reported (OnEndArrayPlay), so a caller that answers each of the
+// two with one block keeps the queue below the mark and a block. Both come with the tick (OnTimer), which tops the
 // queue up to the mark; the client library's thread wakes the GUI thread in
 // between only when the queue runs below kRunningDry (at the start, after a
 // seek, or when a tick came late). A request asks again at once while the
@@ -119,9 +119,12 @@ private:
     // it when it handles a wake, so that it never waits for the library's
     // thread that posted the wake and still holds the lock.
     std::deque<AudioBlock> m_queue;
-    std::vector<AudioBlock> m_spare;  // sent, storage kept for the next copies
-    std::size_t m_headOffset = 0;     // samples of the front block already sent
-    std::atomic<int> m_sentBlocks{0}; // OnEndArrayPlay not yet emitted
+    std::vector<AudioBlock> m_spare; // sent, storage kept for the next copies
+    std::size_t m_headOffset = 0;    // samples of the front block already sent
+    int m_sentBlocks = 0;            // OnEndArrayPlay not yet emitted
+    // Frames of those blocks: the caller answers each with a block, so they
+    // count with the queue against the mark.
+    std::atomic<qint64> m_owedFrames{0};
     std::atomic<bool> m_requestPending{false};
     bool m_inputEnded = false;
     std::atomic<bool> m_ended{false};
