@@ -22,8 +22,9 @@ struct pa_operation;
 // stereo until SetPcmFormat); QueueBlock copies them. The component asks for
 // more (OnRequestOnLoadArray) only while less than kLowWater of audio waits
 // in its own queue, counting the blocks it has handed on to the server and
-// not yet reported (OnEndArrayPlay), so a caller that answers each of the
-// two with one block keeps the queue below the mark and a block. Both come with the tick (OnTimer), which tops the
+// not yet reported (OnEndArrayPlay), so a caller that answers each request
+// and each report with one block keeps the queue below the mark and a
+// block. Requests and reports come with the tick (OnTimer), which tops the
 // queue up to the mark; the client library's thread wakes the GUI thread in
 // between only when the queue runs below kRunningDry (at the start, after a
 // seek, or when a tick came late). A request asks again at once while the
