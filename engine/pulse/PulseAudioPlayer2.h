@@ -58,10 +58,11 @@ class PulseAudioPlayer2 final : public TAudioPlayer2 {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kTickPeriod{1000};
-    // Reached at each tick, the mark leaves the queue above kRunningDry until
-    // the next.
-    static constexpr std::chrono::milliseconds kLowWater{kTickPeriod * 2};
-    static constexpr std::chrono::milliseconds kRunningDry{kTickPeriod / 2};
+    // Topped up to the mark at a tick, twice kRunningDry still waits when the
+    // next one is due. Kept short: audio that waits here a second goes cold
+    // before the client library's thread copies it to the server.
+    static constexpr std::chrono::milliseconds kLowWater{kTickPeriod * 3 / 2};
+    static constexpr std::chrono::milliseconds kRunningDry{kTickPeriod / 4};
 
     explicit PulseAudioPlayer2(QObject* parent = nullptr);
     ~PulseAudioPlayer2() override;
