@@ -308,12 +308,10 @@ void PulseAudioPlayer2::Pump()
     }
     // Below the mark the next tick asks for more; the GUI thread is woken
     // for it sooner only when the queue could run out before that tick.
-    const qint64 lowWater = PulseFormat::DurationToSamples(kLowWater.count(), m_format.first);
-    const qint64 runningDry = PulseFormat::DurationToSamples(kRunningDry.count(), m_format.first);
-    const qint64 ahead = m_queuedFrames + m_owedFrames;
-    if (!m_inputEnded && ahead < lowWater) {
+    const qint64 ahead = FramesAhead();
+    if (!m_inputEnded && ahead < SpanFrames(kLowWater)) {
         m_requestPending = true;
-        wake = ahead < runningDry;
+        wake = ahead < SpanFrames(kRunningDry);
     }
     if (wake && !m_wakePending.exchange(true))
         PulseEvents::PostWake(this);
@@ -376,9 +374,9 @@ void PulseAudioPlayer2::Deliver()
         // server holds little, and a GUI thread busy elsewhere between
         // single blocks would let it run dry. The answers to the blocks
         // reported just now may already have done it.
-        const qint64 lowWater = PulseFormat::DurationToSamples(kLowWater.count(), m_format.first);
+        const qint64 lowWater = SpanFrames(kLowWater);
         qint64 takenBefore = m_framesHandedOver;
-        bool full = m_queuedFrames + m_owedFrames >= lowWater || m_inputEnded;
+        bool full = FramesAhead() >= lowWater || m_inputEnded;
         bool answered = sent > 0 && full;
         while (!full) {
             emit OnRequestOnLoadArray();
@@ -388,7 +386,7 @@ void PulseAudioPlayer2::Deliver()
                 break;
             answered = true;
             takenBefore = m_framesHandedOver;
-            full = m_queuedFrames + m_owedFrames >= lowWater || m_inputEnded;
+            full = FramesAhead() >= lowWater || m_inputEnded;
         }
         PulseConnection::Lock lock(*m_connection);
         m_requestPending = false;
@@ -459,9 +457,14 @@ void PulseAudioPlayer2::EmitTick()
     emit OnTimer(played, levels.first, levels.second);
 }
 
+qint64 PulseAudioPlayer2::SpanFrames(std::chrono::milliseconds span) const
+{
+    return PulseFormat::DurationToSamples(span.count(), m_format.first);
+}
+
 void PulseAudioPlayer2::ScheduleTick(qint64 played)
 {
-    const qint64 period = PulseFormat::DurationToSamples(kTickPeriod.count(), m_format.first);
+    const qint64 period = SpanFrames(kTickPeriod);
     const qint64 next = (played / period + 1) * period;
     const auto wait = std::chrono::milliseconds(PulseFormat::SamplesToDuration(next - played, m_format.first));
     m_timer.start(wait + kTickMargin);

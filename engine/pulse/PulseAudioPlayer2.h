@@ -98,6 +98,9 @@ private:
     void Deliver();
     void EmitTimer();
     void EmitTick();
+    // Frames queued and owed an answer, set against the marks; a span in frames.
+    qint64 FramesAhead() const { return m_queuedFrames + m_owedFrames; }
+    qint64 SpanFrames(std::chrono::milliseconds span) const;
     // Next tick just after the next multiple of kTickPeriod of played frames.
     void ScheduleTick(qint64 played);
     // GUI thread, lock held.
@@ -118,8 +121,7 @@ private:
 
     // Written under the mainloop lock. The atomic ones (and m_inputEnded,
     // which only the GUI thread writes) the GUI thread also reads without
-    // it when it handles a wake, so that it never waits for the library's
-    // thread that posted the wake and still holds the lock.
+    // it between the blocks it asks for while it fills the queue.
     std::deque<AudioBlock> m_queue;
     std::vector<AudioBlock> m_spare; // sent, storage kept for the next copies
     std::size_t m_headOffset = 0;    // samples of the front block already sent
