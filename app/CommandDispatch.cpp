@@ -140,21 +140,21 @@ void CommandDispatch::HotKey(int keyIndex)
     MainWindowState& state = m_targets.state;
     SettingsIni& settings = m_targets.settings;
     // A stored -1 (a typed text that matched no key) is no key at all.
-    auto is = [&](SettingKey key, int defaultIndex) {
-        const int stored = settings.LoadInt(key, defaultIndex);
+    auto is = [&](const IntSetting& key) {
+        const int stored = settings.LoadInt(key, key.used);
         return stored >= 0 && stored == keyIndex;
     };
-    if (is(keys::HotRec, 6))
+    if (is(keys::HotRec))
         m_targets.recording.StartRecording();
-    if (is(keys::HotPlay, 7))
+    if (is(keys::HotPlay))
         m_targets.playback.StartPlaying();
-    if (is(keys::HotPause, 8)) {
+    if (is(keys::HotPause)) {
         if (state.IsRecording)
             m_targets.recording.ToggleRecordPause();
         if (state.IsPlaying)
             m_targets.playback.TogglePlayPause();
     }
-    if (is(keys::HotStop, 9)) {
+    if (is(keys::HotStop)) {
         m_targets.recording.StopRecording();
         m_targets.playback.StopPlaying();
     }
@@ -164,10 +164,10 @@ void CommandDispatch::ScheduleCheck(const QDateTime& now)
 {
     const SettingsDialog& schedule = m_targets.settingsDialog;
     const int mode = schedule.ScheduleMode();
-    if (mode != 1 && mode != 2)
+    if (mode != kScheduleEveryDay && mode != kScheduleSpecialDay)
         return;
     const QString nowTime = TimeText(now);
-    const bool dayMatches = mode == 1 || DateText(now) == DateText(schedule.ScheduleDate());
+    const bool dayMatches = mode == kScheduleEveryDay || DateText(now) == DateText(schedule.ScheduleDate());
     // The second this check stands for, so each action fires once in it.
     const QString second = DateText(now) + QLatin1Char(' ') + nowTime;
 

@@ -6,11 +6,12 @@
 
 void WriteRecordingTags(SettingsIni& settings, TAudioInformation2& information, const QString& path)
 {
-    const QString album = settings.LoadText(keys::InfoAlbum, QStringLiteral("unknown album"));
-    const QString artist = settings.LoadText(keys::InfoArtist, QStringLiteral("unknown artist"));
-    const QString comment = settings.LoadText(keys::InfoComment, QString());
-    const QString title = settings.LoadText(keys::InfoTitle, QStringLiteral("unknown title"));
-    const QString genre = settings.LoadText(keys::InfoGenre, QStringLiteral("Other"));
+    auto used = [&](const auto& setting) { return settings.LoadText(setting, QString::fromLatin1(setting.used)); };
+    const QString album = used(keys::InfoAlbum);
+    const QString artist = used(keys::InfoArtist);
+    const QString comment = used(keys::InfoComment);
+    const QString title = used(keys::InfoTitle);
+    const QString genre = used(keys::InfoGenre);
     information.SetInfo(QStringLiteral("infoAlbum"), album);
     information.SetInfo(QStringLiteral("infoArtist"), artist);
     information.SetInfo(QStringLiteral("infoComments"), comment);

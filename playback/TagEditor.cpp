@@ -13,12 +13,15 @@ void TagEditor::FormShow()
     genres.Clear();
     for (const QString& name : GenreNames::All())
         genres.AddItem(name);
-    m_window.edt_album().SetText(m_settings.LoadText(keys::InfoAlbum, QStringLiteral("unknown album")));
-    m_window.edt_arist().SetText(m_settings.LoadText(keys::InfoArtist, QStringLiteral("unknown artist")));
-    m_window.edt_com().SetText(m_settings.LoadText(keys::InfoComment, QString()));
-    m_window.edt_title().SetText(m_settings.LoadText(keys::InfoTitle, QStringLiteral("unknown title")));
+    auto shown = [&](const TextSetting& setting) {
+        return m_settings.LoadText(setting, QString::fromLatin1(setting.shown));
+    };
+    m_window.edt_album().SetText(shown(keys::InfoAlbum));
+    m_window.edt_arist().SetText(shown(keys::InfoArtist));
+    m_window.edt_com().SetText(shown(keys::InfoComment));
+    m_window.edt_title().SetText(shown(keys::InfoTitle));
     // An index outside the list (or below -1) selects no genre.
-    genres.SetItemIndex(m_settings.LoadInt(keys::InfoGenre, kDefaultGenre));
+    genres.SetItemIndex(m_settings.LoadInt(keys::InfoGenre, keys::InfoGenre.shown));
 }
 
 void TagEditor::Button1Click()

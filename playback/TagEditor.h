@@ -19,9 +19,6 @@ public:
     // "id3cancel": close without saving.
     void Button2Click();
 
-    // The genre a store without one gives: "Other".
-    static constexpr int kDefaultGenre = 12;
-
 private:
     SettingsIni& m_settings;
     ITagWindow& m_window;

@@ -12,16 +12,16 @@ namespace {
 // A stored row outside its list (an edited file) falls back to the key's
 // default row rather than reading past the table.
 template <std::size_t N>
-int RowValue(const std::array<int, N>& table, SettingsIni& settings, SettingKey key, int defaultRow)
+int RowValue(const std::array<int, N>& table, SettingsIni& settings, const IntSetting& setting)
 {
-    const int row = settings.LoadInt(key, defaultRow);
-    return TableValue(table, row).value_or(table[static_cast<std::size_t>(defaultRow)]);
+    const int row = settings.LoadInt(setting, setting.used);
+    return TableValue(table, row).value_or(table[static_cast<std::size_t>(setting.used)]);
 }
 
 // Channel index 0 mono, 1 stereo; anything else records stereo.
-int Channels(SettingsIni& settings, SettingKey key)
+int Channels(SettingsIni& settings, const IntSetting& setting)
 {
-    const int row = settings.LoadInt(key, 1);
+    const int row = settings.LoadInt(setting, setting.used);
     return row == 0 ? 1 : 2;
 }
 
@@ -52,19 +52,19 @@ void FormatSetup::ShowFormat(const QString& text)
 
 bool FormatSetup::ConfigureMp3()
 {
-    const int rate = RowValue(FrequencyTable, settings, keys::Mp3Frequency, 8);
-    const int kbps = RowValue(BitrateTable, settings, keys::Mp3Bitrate, 11);
+    const int rate = RowValue(FrequencyTable, settings, keys::Mp3Frequency);
+    const int kbps = RowValue(BitrateTable, settings, keys::Mp3Bitrate);
     const int channels = Channels(settings, keys::Mp3Channel);
-    const int quality = settings.LoadInt(keys::Mp3Quality, 9);
-    const bool vbr = settings.LoadFlag(keys::Mp3EnableVbr, true);
+    const int quality = settings.LoadInt(keys::Mp3Quality, keys::Mp3Quality.used);
+    const bool vbr = settings.LoadFlag(keys::Mp3EnableVbr, keys::Mp3EnableVbr.used);
     mp3.SetSampleRate(rate);
     mp3.SetBitrate(kbps);
     mp3.SetChannels(channels);
     mp3.SetQuality(quality);
     ShowFormat(Describe(channels, kbps, "K", rate));
     if (vbr) {
-        mp3.SetVbrBitrate(RowValue(BitrateTable, settings, keys::Mp3VbrBitrate, 11));
-        mp3.SetVbrQuality(settings.LoadInt(keys::Mp3VbrQuality, 5));
+        mp3.SetVbrBitrate(RowValue(BitrateTable, settings, keys::Mp3VbrBitrate));
+        mp3.SetVbrQuality(settings.LoadInt(keys::Mp3VbrQuality, keys::Mp3VbrQuality.used));
     }
     if (!writer.CheckMp3Format(mp3.GetSampleRate(), mp3.GetBitrate(), mp3.GetChannels())) {
         dialogs.ShowInformation(QStringLiteral("This MP3 format is not supported."));
@@ -76,7 +76,7 @@ bool FormatSetup::ConfigureMp3()
 
 void FormatSetup::ConfigureWav()
 {
-    switch (settings.LoadInt(keys::WavMode, 0)) {
+    switch (settings.LoadInt(keys::WavMode, keys::WavMode.used)) {
     case 0:
         writer.SetWavFormat(44100, 2, 16);
         ShowFormat(QStringLiteral("stereo 16B 44100HZ"));
@@ -87,9 +87,9 @@ void FormatSetup::ConfigureWav()
         ShowFormat(QStringLiteral("Mono 4B 8000HZ"));
         break;
     case 2: {
-        const int rate = RowValue(FrequencyTable, settings, keys::WavFrequency, 8);
+        const int rate = RowValue(FrequencyTable, settings, keys::WavFrequency);
         const int channels = Channels(settings, keys::WavChannel);
-        const int bits = RowValue(WavBitsTable, settings, keys::WavBit, 1);
+        const int bits = RowValue(WavBitsTable, settings, keys::WavBit);
         writer.SetWavFormat(rate, channels, bits);
         ShowFormat(Describe(channels, bits, "B", rate));
         break;
@@ -100,11 +100,11 @@ void FormatSetup::ConfigureWav()
 
 void FormatSetup::ConfigureWma()
 {
-    int row = settings.LoadInt(keys::WmaFormat, 9);
-    if (row < 0 || row >= static_cast<int>(WmaProfileNames.size()))
-        row = 9;
+    int row = settings.LoadInt(keys::WmaFormat, keys::WmaFormat.used);
+    if (row < keys::WmaFormat.range.minimum || row > keys::WmaFormat.range.maximum)
+        row = keys::WmaFormat.used;
     writer.SetWmaProfile(row + 1);
-    QString text = QString::fromLatin1(WmaProfileNames[static_cast<std::size_t>(row)]);
+    QString text = QString::fromLatin1(kWmaProfiles[static_cast<std::size_t>(row)].name);
     if (row < kFirstWmaQualityRow)
         text.remove(QStringLiteral("bps"));
     ShowFormat(text);
@@ -112,13 +112,15 @@ void FormatSetup::ConfigureWma()
 
 bool FormatSetup::ConfigureOgg(bool customName)
 {
-    const bool quality = settings.LoadFlag(keys::OggEnableQuality, customName);
-    const int rate = RowValue(FrequencyTable, settings, keys::OggFrequency, 8);
+    const bool quality = settings.LoadFlag(keys::OggEnableQuality,
+                                           customName ? keys::OggEnableQuality.usedWithCustomName
+                                                      : keys::OggEnableQuality.usedWithDateTimeName);
+    const int rate = RowValue(FrequencyTable, settings, keys::OggFrequency);
     const int channels = Channels(settings, keys::OggChannel);
-    const int minKbps = RowValue(BitrateTable, settings, keys::OggMinBitrate, 11);
-    const int maxKbps = RowValue(BitrateTable, settings, keys::OggMaxBitrate, 11);
+    const int minKbps = RowValue(BitrateTable, settings, keys::OggMinBitrate);
+    const int maxKbps = RowValue(BitrateTable, settings, keys::OggMaxBitrate);
     if (quality) {
-        const int value = settings.LoadInt(keys::OggQuality, 300);
+        const int value = settings.LoadInt(keys::OggQuality, keys::OggQuality.used);
         writer.SetOggFormat(rate, channels, minKbps, minKbps, maxKbps, value);
         ShowFormat(Describe(channels, value, "Q", rate));
         return true;
@@ -135,10 +137,10 @@ bool FormatSetup::ConfigureOgg(bool customName)
 void FormatSetup::ConfigureRaw()
 {
     // The row is the encoding under both naming rules.
-    const int encoding = settings.LoadInt(keys::RawFormat, 0);
-    const int rate = RowValue(FrequencyTable, settings, keys::RawFrequency, 8);
+    const int encoding = settings.LoadInt(keys::RawFormat, keys::RawFormat.used);
+    const int rate = RowValue(FrequencyTable, settings, keys::RawFrequency);
     const int channels = Channels(settings, keys::RawChannel);
-    const int bits = RowValue(RawBitsTable, settings, keys::RawBits, 5);
+    const int bits = RowValue(RawBitsTable, settings, keys::RawBits);
     writer.SetRawFormat(encoding, rate, channels, bits);
     ShowFormat(Describe(channels, bits, "B", rate));
 }

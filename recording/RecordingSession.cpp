@@ -61,7 +61,7 @@ void RecordingSession::StartRecording()
         return;
     }
 
-    const bool customName = m_with.settings.LoadFlag(keys::OutputName, false);
+    const bool customName = m_with.settings.LoadFlag(keys::OutputName, keys::OutputName.used);
     if (!ChooseFileName(customName))
         return;
 
@@ -105,11 +105,13 @@ bool RecordingSession::ChooseFileName(bool customName)
     FormatSetup setup{settings, m_with.writer, m_with.mp3, m_with.display, m_with.dialogs};
 
     if (customName) {
-        const OutputFormat shown = OutputFormatFromStored(settings.LoadInt(keys::OutputFormat, 0));
+        const OutputFormat shown =
+            OutputFormatFromStored(settings.LoadInt(keys::OutputFormat, keys::OutputFormat.used));
         const QString chosen = m_with.dialogs.GetSaveFileName(SaveDialogFilter(shown));
         if (chosen.isEmpty())
             return false;
-        const OutputFormat format = OutputFormatFromStored(settings.LoadInt(keys::OutputFormat, 0));
+        const OutputFormat format =
+            OutputFormatFromStored(settings.LoadInt(keys::OutputFormat, keys::OutputFormat.used));
         state.RecordFileName = CustomFileName(chosen, format);
         return setup.Configure(format, true);
     }
@@ -118,7 +120,7 @@ bool RecordingSession::ChooseFileName(bool customName)
     // Missing parents too; a directory that cannot be made shows up as the
     // writer's failure to create the file, with the reason.
     QDir().mkpath(directory);
-    const OutputFormat format = OutputFormatFromStored(settings.LoadInt(keys::OutputFormat, 0));
+    const OutputFormat format = OutputFormatFromStored(settings.LoadInt(keys::OutputFormat, keys::OutputFormat.used));
     state.RecordFileName = directory + QDir::separator() + DateTimeFileName(Now()) + FormatExtension(format);
     return setup.Configure(format, false);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/DialogLists.h"
 
+#include "engine/WmaProfileTable.h"
 #include "settings/ValueTables.h"
 
 namespace {
@@ -71,7 +72,10 @@ QStringList OutputFormatRows()
 
 QStringList WmaProfileRows()
 {
-    return Names(WmaProfileNames);
+    QStringList rows;
+    for (const WmaProfile& profile : kWmaProfiles)
+        rows << QString::fromLatin1(profile.name);
+    return rows;
 }
 
 QStringList HotKeyRows()

@@ -22,7 +22,7 @@ QStringList RawBitsRows();
 QStringList RawFormatRows();
 // "MP3 File (*.mp3)" .. "RAW File (*.RAW)", in the order of OutputFormat.
 QStringList OutputFormatRows();
-// WmaProfileNames.
+// The names of kWmaProfiles.
 QStringList WmaProfileRows();
 // "F1" .. "F12".
 QStringList HotKeyRows();

@@ -1,71 +1,162 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Every setting the program stores: its section and key, each defined once,
-// so that a misspelt name does not compile. Defaults stay with the readers,
-// since two readers of one key may pass different ones.
+#include "engine/GenreNames.h"
+#include "engine/WmaProfileTable.h"
+#include "settings/ValueTables.h"
+
+#include <cstddef>
+
+// Every setting the program stores, described once: its section and key,
+// what each of its readers takes when the key is missing, and the values it
+// may hold. A misspelt name does not compile, and where two readers of one
+// key pass different defaults both stand side by side, so a deliberate
+// difference cannot pass for drift.
+//
+// "shown" is what the window that edits the setting shows (the settings
+// dialog's load, which its "default" button repeats; the tag window's load).
+// "used" is what the program acts on: a recording's format setup and
+// naming, a hot key, the tag writer. The store checks no ranges: a value
+// outside one is kept as it was written, and each reader says what it does
+// with it.
 struct SettingKey {
     const char* section;
     const char* key;
 };
 
+// The values a setting may hold, both ends included; for a list, its rows.
+struct ValueRange {
+    int minimum;
+    int maximum;
+};
+
+template <class Table>
+constexpr ValueRange RowsOf(const Table& table)
+{
+    return {0, static_cast<int>(std::size(table)) - 1};
+}
+
+// A row of a list or a number.
+struct IntSetting {
+    SettingKey at;
+    int shown;
+    int used;
+    ValueRange range;
+    constexpr operator SettingKey() const { return at; }
+};
+
+struct FlagSetting {
+    SettingKey at;
+    bool shown;
+    bool used;
+    constexpr operator SettingKey() const { return at; }
+};
+
+struct TextSetting {
+    SettingKey at;
+    const char* shown;
+    const char* used;
+    constexpr operator SettingKey() const { return at; }
+};
+
+// OGG's quality mode: a recording with no stored choice takes it from how
+// its file is named.
+struct OggQualityFlag {
+    SettingKey at;
+    bool shown;
+    bool usedWithDateTimeName;
+    bool usedWithCustomName;
+    constexpr operator SettingKey() const { return at; }
+};
+
+// The genre: a row of the tag window's genre list (-1 for none), which the
+// tag writer reads back as text (the stored digits, or a genre name).
+struct GenreSetting {
+    SettingKey at;
+    int shown;
+    const char* used;
+    ValueRange range;
+    constexpr operator SettingKey() const { return at; }
+};
+
+// The schedule modes "autorec"/"format" holds.
+inline constexpr int kScheduleOff = 0;
+inline constexpr int kScheduleEveryDay = 1;
+inline constexpr int kScheduleSpecialDay = 2;
+
+// The channel rows: 0 mono, 1 stereo.
+inline constexpr ValueRange kChannelRows = RowsOf(ChannelNames);
+// A hot key's stored index: a row of F1..F12, or -1 when a typed text named
+// no key.
+inline constexpr ValueRange kHotKeyRows{-1, kHotKeyCount - 1};
+
 namespace keys {
 
-// Output: format 0 MP3, 1 WAV, 2 WMA, 3 OGG, 4 RAW; name: true when the
-// user names each file; dir: where files named by date and time go.
-inline constexpr SettingKey OutputFormat{"output", "format"};
-inline constexpr SettingKey OutputName{"output", "name"};
+// Output: format 0 MP3, 1 WAV, 2 WMA, 3 OGG, 4 RAW; name: true when the user
+// names each file; dir: where files named by date and time go (every
+// reader's default is DefaultOutputDirectory()).
+inline constexpr IntSetting OutputFormat{{"output", "format"}, 0, 0, RowsOf(OutputFormatNames)};
+inline constexpr FlagSetting OutputName{{"output", "name"}, false, false};
 inline constexpr SettingKey OutputDir{"output", "dir"};
 
-inline constexpr SettingKey Mp3Frequency{"mp3", "frequency"};
-inline constexpr SettingKey Mp3Bitrate{"mp3", "bitrate"};
-inline constexpr SettingKey Mp3Channel{"mp3", "channel"};
-inline constexpr SettingKey Mp3Quality{"mp3", "quality"};
-inline constexpr SettingKey Mp3EnableVbr{"mp3", "enable vbr"};
-inline constexpr SettingKey Mp3VbrBitrate{"mp3", "vbr bitrate"};
-inline constexpr SettingKey Mp3VbrQuality{"mp3", "vbr quality"};
+// A recording turns VBR on when the key is missing, the dialog shows it off;
+// their VBR qualities differ likewise.
+inline constexpr IntSetting Mp3Frequency{{"mp3", "frequency"}, 8, 8, RowsOf(FrequencyTable)};
+inline constexpr IntSetting Mp3Bitrate{{"mp3", "bitrate"}, 11, 11, RowsOf(BitrateTable)};
+inline constexpr IntSetting Mp3Channel{{"mp3", "channel"}, 1, 1, kChannelRows};
+inline constexpr IntSetting Mp3Quality{{"mp3", "quality"}, 9, 9, {0, 9}};
+inline constexpr FlagSetting Mp3EnableVbr{{"mp3", "enable vbr"}, false, true};
+inline constexpr IntSetting Mp3VbrBitrate{{"mp3", "vbr bitrate"}, 11, 11, RowsOf(BitrateTable)};
+inline constexpr IntSetting Mp3VbrQuality{{"mp3", "vbr quality"}, 9, 5, {0, 9}};
 
-inline constexpr SettingKey WavMode{"wav", "mode"};
-inline constexpr SettingKey WavBit{"wav", "bit"};
-inline constexpr SettingKey WavChannel{"wav", "channel"};
-inline constexpr SettingKey WavFrequency{"wav", "frequency"};
+// Mode 0 "CD quality", 1 "Best suited", 2 "Custom format" (the three keys
+// after it).
+inline constexpr IntSetting WavMode{{"wav", "mode"}, 0, 0, {0, 2}};
+inline constexpr IntSetting WavBit{{"wav", "bit"}, 1, 1, RowsOf(WavBitsTable)};
+inline constexpr IntSetting WavChannel{{"wav", "channel"}, 1, 1, kChannelRows};
+inline constexpr IntSetting WavFrequency{{"wav", "frequency"}, 8, 8, RowsOf(FrequencyTable)};
 
-inline constexpr SettingKey WmaFormat{"wma", "format"};
+inline constexpr IntSetting WmaFormat{{"wma", "format"}, 9, 9, RowsOf(kWmaProfiles)};
 
-inline constexpr SettingKey RawFormat{"raw", "format"};
-inline constexpr SettingKey RawFrequency{"raw", "f"};
-inline constexpr SettingKey RawBits{"raw", "b"};
-inline constexpr SettingKey RawChannel{"raw", "c"};
+inline constexpr IntSetting RawFormat{{"raw", "format"}, 0, 0, RowsOf(RawFormatNames)};
+inline constexpr IntSetting RawFrequency{{"raw", "f"}, 8, 8, RowsOf(FrequencyTable)};
+inline constexpr IntSetting RawBits{{"raw", "b"}, 5, 5, RowsOf(RawBitsTable)};
+inline constexpr IntSetting RawChannel{{"raw", "c"}, 1, 1, kChannelRows};
 
-inline constexpr SettingKey OggChannel{"ogg", "channel"};
-inline constexpr SettingKey OggFrequency{"ogg", "frequency"};
-inline constexpr SettingKey OggMaxBitrate{"ogg", "max bitrate"};
-inline constexpr SettingKey OggMinBitrate{"ogg", "min bitrate"};
-inline constexpr SettingKey OggEnableQuality{"ogg", "enable quality"};
-inline constexpr SettingKey OggQuality{"ogg", "quality"};
+inline constexpr IntSetting OggChannel{{"ogg", "channel"}, 1, 1, kChannelRows};
+inline constexpr IntSetting OggFrequency{{"ogg", "frequency"}, 8, 8, RowsOf(FrequencyTable)};
+inline constexpr IntSetting OggMaxBitrate{{"ogg", "max bitrate"}, 11, 11, RowsOf(BitrateTable)};
+inline constexpr IntSetting OggMinBitrate{{"ogg", "min bitrate"}, 11, 11, RowsOf(BitrateTable)};
+inline constexpr OggQualityFlag OggEnableQuality{{"ogg", "enable quality"}, true, false, true};
+inline constexpr IntSetting OggQuality{{"ogg", "quality"}, 300, 300, {0, 1000}};
 
-// The recording schedule: format is the schedule mode (0 off, 1 every day,
-// 2 on the stored date).
-inline constexpr SettingKey ScheduleFormat{"autorec", "format"};
+// The recording schedule, edited and read by the settings dialog alone (the
+// schedule's checks read the dialog). The date and times default to the
+// moment they are read.
+inline constexpr IntSetting ScheduleFormat{
+    {"autorec", "format"}, kScheduleOff, kScheduleOff, {kScheduleOff, kScheduleSpecialDay}};
 inline constexpr SettingKey ScheduleDate{"autorec", "date"};
 inline constexpr SettingKey ScheduleBeginTime{"autorec", "begintime"};
 inline constexpr SettingKey ScheduleEndTime{"autorec", "endtime"};
 
-// Hot keys as indexes 0..11 for F1..F12.
-inline constexpr SettingKey HotRec{"hot", "rec"};
-inline constexpr SettingKey HotPlay{"hot", "play"};
-inline constexpr SettingKey HotPause{"hot", "pause"};
-inline constexpr SettingKey HotStop{"hot", "stop"};
+// Hot keys, F7..F10 until the user picks others.
+inline constexpr IntSetting HotRec{{"hot", "rec"}, 6, 6, kHotKeyRows};
+inline constexpr IntSetting HotPlay{{"hot", "play"}, 7, 7, kHotKeyRows};
+inline constexpr IntSetting HotPause{{"hot", "pause"}, 8, 8, kHotKeyRows};
+inline constexpr IntSetting HotStop{{"hot", "stop"}, 9, 9, kHotKeyRows};
 
-// Tag texts for new recordings; the artist's key is spelt "arist" in every
-// settings file written so far.
-inline constexpr SettingKey InfoTitle{"info", "title"};
-inline constexpr SettingKey InfoArtist{"info", "arist"};
-inline constexpr SettingKey InfoAlbum{"info", "album"};
-inline constexpr SettingKey InfoComment{"info", "comment"};
-inline constexpr SettingKey InfoGenre{"info", "genre"};
+// Tag texts for new recordings, shown by the tag window and used by the tag
+// writer; the artist's key is spelt "arist" in every settings file written
+// so far.
+inline constexpr TextSetting InfoTitle{{"info", "title"}, "unknown title", "unknown title"};
+inline constexpr TextSetting InfoArtist{{"info", "arist"}, "unknown artist", "unknown artist"};
+inline constexpr TextSetting InfoAlbum{{"info", "album"}, "unknown album", "unknown album"};
+inline constexpr TextSetting InfoComment{{"info", "comment"}, "", ""};
+// Row 12 is "Other".
+inline constexpr GenreSetting InfoGenre{{"info", "genre"}, 12, "Other", {-1, GenreNames::kCount - 1}};
 
-// The capture device row chosen last.
+// The capture device row chosen last; start-up's default is the capture
+// component's GetDeviceCount, the last row.
 inline constexpr SettingKey RecordingDevice{"rd", "rd"};
 
 } // namespace keys

@@ -29,19 +29,14 @@ inline constexpr int kOutputFormatCount = 5;
 inline constexpr std::array<const char*, kOutputFormatCount> OutputFormatNames{
     "MP3 File (*.mp3)", "WAV File (*.wav)", "WMA File (*.WMA)", "OGG File (*.ogg)", "RAW File (*.RAW)"};
 
-// The WMA profile list; row r is profile r + 1 of the file component. Rows
-// from kFirstWmaQualityRow on are quality or lossless profiles.
-extern const std::array<const char*, 47> WmaProfileNames;
-inline constexpr int kFirstWmaQualityRow = 38;
+// The WMA profile list (names, formats and the first quality row) is
+// engine/WmaProfileTable.h's kWmaProfiles, shared with the file component.
 
 // The RAW encoding list; row r is encoding r of the file component.
 inline constexpr std::array<const char*, 6> RawFormatNames{"PCM ", "ALAW", "ULAW", "GSM ", "IMA_ADPCM  ", "MS_ADPCM "};
 
 // Hot key index 0..11 stands for F1..F12.
 inline constexpr int kHotKeyCount = 12;
-// The platform key code of F1 in the program's original key numbering; the
-// stored index i stands for code kHotKeyCodeF1 + i.
-inline constexpr int kHotKeyCodeF1 = 112;
 
 // The text of hot key row i ("F1".."F12").
 QString HotKeyName(int index);
