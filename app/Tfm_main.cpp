@@ -122,7 +122,7 @@ void Tfm_main::FormShow()
 {
     TAudioRecord2& capture = *m_components.AudioRecord1;
     ISkin& skin = *m_components.Skin1;
-    ISetWindow& set = *m_windows.fm_set;
+    SetControls& set = m_windows.fm_set->Controls();
 
     // The state after start-up.
     m_state.AddingRecording = false;
@@ -140,14 +140,14 @@ void Tfm_main::FormShow()
     // its lines are listed, so the lines shown are those it records from),
     // then its lines and the active line's volume.
     StartupGroup([&] {
-        FillDeviceList(capture, set.cb_rd());
+        FillDeviceList(capture, set.cb_rd);
         const int row = m_settingsIni->LoadInt(keys::RecordingDevice, capture.GetDeviceCount());
-        set.cb_rd().SetItemIndex(row);
-        if (row >= 0 && row < set.cb_rd().Count())
+        set.cb_rd.SetItemIndex(row);
+        if (row >= 0 && row < set.cb_rd.Count())
             capture.SetDevice(row);
-        FillLineList(capture, set.cb_rdson());
-        capture.SetLine(set.cb_rdson().ItemIndex() + 1);
-        set.tb_rd().SetPosition(std::clamp(capture.GetLineVolume(), 0, ISetWindow::kLineVolumeMax));
+        FillLineList(capture, set.cb_rdson);
+        capture.SetLine(set.cb_rdson.ItemIndex() + 1);
+        set.tb_rd.SetPosition(std::clamp(capture.GetLineVolume(), 0, SetControls::kLineVolumeMax));
     });
     // The dialog holds the stored settings before it is first shown: a
     // recording saves the dialog's values, and a stored schedule is active.
@@ -279,7 +279,7 @@ void Tfm_main::ArmScheduleTimer()
 {
     // Idle means idle: with no schedule the program does not wake up.
     const int mode = m_settingsDialog->ScheduleMode();
-    if (mode != 1 && mode != 2) {
+    if (mode != kScheduleEveryDay && mode != kScheduleSpecialDay) {
         m_scheduleTimer.stop();
         return;
     }

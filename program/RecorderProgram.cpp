@@ -39,7 +39,7 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     fm_set.SetClientArea([main] {
         if (auto* skin = dynamic_cast<TSkin*>(main->OwnComponents().Skin1.get()))
             return skin->ClientArea(QStringLiteral("options"));
-        return SettingsWindow::kDefaultClientArea;
+        return QRect();
     });
     fm_set.Connect(main->SetDialog());
     fm_dir.Connect(main->SetDialog().DirChooser());

@@ -13,9 +13,9 @@
 #include "settings/SettingsIni.h"
 #include "settings/ValueTables.h"
 
-#include <QEvent>
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -28,28 +28,14 @@ const QString kMp3NotSupported = QStringLiteral(
 
 const QString kOptionsSkin = QStringLiteral("options");
 
-// The four hot-key fields (record, play, pause, stop): their keys and the
-// keys' defaults (F7..F10).
-struct HotKeyField {
-    SettingKey key;
-    int defaultIndex;
-};
-constexpr HotKeyField kHotKeyFields[] = {
-    {keys::HotRec, 6},
-    {keys::HotPlay, 7},
-    {keys::HotPause, 8},
-    {keys::HotStop, 9},
-};
+// The four hot-key fields (record, play, pause, stop) and their keys.
+constexpr const IntSetting* kHotKeyFields[] = {&keys::HotRec, &keys::HotPlay, &keys::HotPause, &keys::HotStop};
 constexpr int kHotKeyFieldCount = static_cast<int>(std::size(kHotKeyFields));
 
-ComboControl& HotKeyList(ISetWindow& window, int field)
+ComboControl& HotKeyList(SetControls& c, int field)
 {
-    switch (field) {
-    case 0: return window.ComboBox1();
-    case 1: return window.ComboBox2();
-    case 2: return window.ComboBox3();
-    default: return window.ComboBox4();
-    }
+    ComboControl* lists[] = {&c.ComboBox1, &c.ComboBox2, &c.ComboBox3, &c.ComboBox4};
+    return *lists[field];
 }
 
 void Fill(ComboControl& list, const QStringList& rows)
@@ -59,6 +45,11 @@ void Fill(ComboControl& list, const QStringList& rows)
         list.AddItem(row);
 }
 
+void SetRange(UpDownControl& field, const IntSetting& setting)
+{
+    field.SetRange(setting.range.minimum, setting.range.maximum);
+}
+
 // A row of a list, or nothing when the list has no row selected.
 std::optional<int> Row(const ComboControl& list)
 {
@@ -66,47 +57,79 @@ std::optional<int> Row(const ComboControl& list)
     return row >= 0 ? std::optional<int>(row) : std::nullopt;
 }
 
+// The format and naming settings into the controls, each value taken from
+// `value` (the store, or the defaults for "default"). A WAV mode outside
+// 0..2 checks none of its three buttons.
+template <class Value>
+void ShowFormatSettings(SetControls& c, Value value)
+{
+    c.cb_mp3_bitrate.SetItemIndex(value(keys::Mp3Bitrate));
+    c.cb_mp3_channel.SetItemIndex(value(keys::Mp3Channel));
+    c.cb_mp3_frequency.SetItemIndex(value(keys::Mp3Frequency));
+    c.ud_mp3_quality.SetPosition(value(keys::Mp3Quality));
+    c.cb_vbr.SetChecked(value(keys::Mp3EnableVbr));
+    c.cb_mp3_vbr.SetItemIndex(value(keys::Mp3VbrBitrate));
+    c.ud_mp3_vbr.SetPosition(value(keys::Mp3VbrQuality));
+
+    const int wavMode = value(keys::WavMode);
+    c.rb_cdquality.SetChecked(wavMode == 0);
+    c.rb_bestsuited.SetChecked(wavMode == 1);
+    c.rb_custom.SetChecked(wavMode == 2);
+    c.cb_wav_bit.SetItemIndex(value(keys::WavBit));
+    c.cb_wav_channel.SetItemIndex(value(keys::WavChannel));
+    c.cb_wav_frequency.SetItemIndex(value(keys::WavFrequency));
+
+    c.cb_wma.SetItemIndex(value(keys::WmaFormat));
+    c.cb_rawformat.SetItemIndex(value(keys::RawFormat));
+    c.cb_rawf.SetItemIndex(value(keys::RawFrequency));
+    c.cb_rawb.SetItemIndex(value(keys::RawBits));
+    c.cb_rawc.SetItemIndex(value(keys::RawChannel));
+
+    c.cb_ogg_channel.SetItemIndex(value(keys::OggChannel));
+    c.cb_ogg_fre.SetItemIndex(value(keys::OggFrequency));
+    c.cb_ogg_maxbit.SetItemIndex(value(keys::OggMaxBitrate));
+    c.cb_ogg_minbit.SetItemIndex(value(keys::OggMinBitrate));
+    c.cb_ogg_quality.SetChecked(value(keys::OggEnableQuality));
+    c.ud_ogg_quality.SetPosition(value(keys::OggQuality));
+
+    const bool customName = value(keys::OutputName);
+    c.rb_cust.SetChecked(customName);
+    c.rb_time.SetChecked(!customName);
+    c.cb_format.SetItemIndex(value(keys::OutputFormat));
+}
+
 } // namespace
 
 SettingsDialog::SettingsDialog(Collaborators with) : m_with(with), m_dirChooser(with.dirWindow)
 {
     FillLists();
-    if (QObject* source = m_with.window.EventSource())
-        source->installEventFilter(this);
+}
+
+SetControls& SettingsDialog::Controls() const
+{
+    return m_with.window.Controls();
 }
 
 void SettingsDialog::FillLists()
 {
-    ISetWindow& w = m_with.window;
-    Fill(w.cb_format(), OutputFormatRows());
-    for (ComboControl* list : {&w.cb_mp3_frequency(), &w.cb_ogg_fre(), &w.cb_rawf()})
+    SetControls& c = Controls();
+    Fill(c.cb_format, OutputFormatRows());
+    for (ComboControl* list : {&c.cb_mp3_frequency, &c.cb_ogg_fre, &c.cb_rawf})
         Fill(*list, FrequencyRows());
-    Fill(w.cb_wav_frequency(), WavFrequencyRows());
-    for (ComboControl* list : {&w.cb_mp3_bitrate(), &w.cb_mp3_vbr(), &w.cb_ogg_minbit(), &w.cb_ogg_maxbit()})
+    Fill(c.cb_wav_frequency, WavFrequencyRows());
+    for (ComboControl* list : {&c.cb_mp3_bitrate, &c.cb_mp3_vbr, &c.cb_ogg_minbit, &c.cb_ogg_maxbit})
         Fill(*list, BitrateRows());
-    for (ComboControl* list : {&w.cb_mp3_channel(), &w.cb_ogg_channel(), &w.cb_wav_channel(), &w.cb_rawc()})
+    for (ComboControl* list : {&c.cb_mp3_channel, &c.cb_ogg_channel, &c.cb_wav_channel, &c.cb_rawc})
         Fill(*list, ChannelRows());
-    Fill(w.cb_wav_bit(), WavBitsRows());
-    Fill(w.cb_rawb(), RawBitsRows());
-    Fill(w.cb_rawformat(), RawFormatRows());
-    Fill(w.cb_wma(), WmaProfileRows());
+    Fill(c.cb_wav_bit, WavBitsRows());
+    Fill(c.cb_rawb, RawBitsRows());
+    Fill(c.cb_rawformat, RawFormatRows());
+    Fill(c.cb_wma, WmaProfileRows());
     for (int field = 0; field < kHotKeyFieldCount; ++field)
-        Fill(HotKeyList(w, field), HotKeyRows());
-    w.ud_mp3_quality().SetRange(0, 9);
-    w.ud_mp3_vbr().SetRange(0, 9);
-    w.ud_ogg_quality().SetRange(0, 1000);
-}
-
-bool SettingsDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_with.window.EventSource()) {
-        // A window coming back from the task bar is no new show.
-        if (event->type() == QEvent::Show && !event->spontaneous())
-            FormShow();
-        else if (event->type() == QEvent::Close)
-            FormCloseQuery();
-    }
-    return QObject::eventFilter(watched, event);
+        Fill(HotKeyList(c, field), HotKeyRows());
+    SetRange(c.ud_mp3_quality, keys::Mp3Quality);
+    SetRange(c.ud_mp3_vbr, keys::Mp3VbrQuality);
+    SetRange(c.ud_ogg_quality, keys::OggQuality);
 }
 
 void SettingsDialog::FormShow()
@@ -124,65 +147,37 @@ void SettingsDialog::FormShow()
 
 void SettingsDialog::LoadSettings()
 {
-    ISetWindow& w = m_with.window;
+    SetControls& c = Controls();
     SettingsIni& s = m_with.settings;
 
-    w.cb_mp3_bitrate().SetItemIndex(s.LoadInt(keys::Mp3Bitrate, 11));
-    w.cb_mp3_channel().SetItemIndex(s.LoadInt(keys::Mp3Channel, 1));
-    w.cb_mp3_frequency().SetItemIndex(s.LoadInt(keys::Mp3Frequency, 8));
-    w.ud_mp3_quality().SetPosition(s.LoadInt(keys::Mp3Quality, 9));
-    w.cb_vbr().SetChecked(s.LoadFlag(keys::Mp3EnableVbr, false));
-    w.cb_mp3_vbr().SetItemIndex(s.LoadInt(keys::Mp3VbrBitrate, 11));
-    w.ud_mp3_vbr().SetPosition(s.LoadInt(keys::Mp3VbrQuality, 9));
-    EnableVbr();
-
-    // A mode outside 0..2 checks none of the three.
-    const int wavMode = s.LoadInt(keys::WavMode, 0);
-    w.rb_cdquality().SetChecked(wavMode == 0);
-    w.rb_bestsuited().SetChecked(wavMode == 1);
-    w.rb_custom().SetChecked(wavMode == 2);
-    w.cb_wav_bit().SetItemIndex(s.LoadInt(keys::WavBit, 1));
-    w.cb_wav_channel().SetItemIndex(s.LoadInt(keys::WavChannel, 1));
-    w.cb_wav_frequency().SetItemIndex(s.LoadInt(keys::WavFrequency, 8));
-    EnableWavCustom();
-
-    w.cb_wma().SetItemIndex(s.LoadInt(keys::WmaFormat, 9));
-    w.cb_rawformat().SetItemIndex(s.LoadInt(keys::RawFormat, 0));
-    w.cb_rawf().SetItemIndex(s.LoadInt(keys::RawFrequency, 8));
-    w.cb_rawb().SetItemIndex(s.LoadInt(keys::RawBits, 5));
-    w.cb_rawc().SetItemIndex(s.LoadInt(keys::RawChannel, 1));
-
-    w.cb_ogg_channel().SetItemIndex(s.LoadInt(keys::OggChannel, 1));
-    w.cb_ogg_fre().SetItemIndex(s.LoadInt(keys::OggFrequency, 8));
-    w.cb_ogg_maxbit().SetItemIndex(s.LoadInt(keys::OggMaxBitrate, 11));
-    w.cb_ogg_minbit().SetItemIndex(s.LoadInt(keys::OggMinBitrate, 11));
-    w.cb_ogg_quality().SetChecked(s.LoadFlag(keys::OggEnableQuality, true));
-    w.ud_ogg_quality().SetPosition(s.LoadInt(keys::OggQuality, 300));
-    EnableOggQuality();
-
-    const bool customName = s.LoadFlag(keys::OutputName, false);
-    w.rb_cust().SetChecked(customName);
-    w.rb_time().SetChecked(!customName);
-    w.cb_format().SetItemIndex(s.LoadInt(keys::OutputFormat, 0));
-    w.ed_dir().SetText(s.LoadText(keys::OutputDir, DefaultOutputDirectory()));
+    ShowFormatSettings(c, [&s](const auto& setting) {
+        using Stored = decltype(setting.shown);
+        if constexpr (std::is_same_v<Stored, bool>)
+            return s.LoadFlag(setting, setting.shown);
+        else
+            return s.LoadInt(setting, setting.shown);
+    });
+    EnableFormatControls();
+    c.ed_dir.SetText(s.LoadText(keys::OutputDir, DefaultOutputDirectory()));
 
     // The schedule buttons' handler sets the mode; a stored mode outside
-    // 0..2 checks no button, so the mode stays as it was.
-    const int scheduleMode = s.LoadInt(keys::ScheduleFormat, 0);
-    w.RadioButton1().SetChecked(scheduleMode == 0);
-    w.RadioButton2().SetChecked(scheduleMode == 1);
-    w.RadioButton3().SetChecked(scheduleMode == 2);
-    if (scheduleMode >= 0 && scheduleMode <= 2) {
+    // their range checks no button, so the mode stays as it was.
+    const IntSetting& schedule = keys::ScheduleFormat;
+    const int scheduleMode = s.LoadInt(schedule, schedule.shown);
+    c.RadioButton1.SetChecked(scheduleMode == kScheduleOff);
+    c.RadioButton2.SetChecked(scheduleMode == kScheduleEveryDay);
+    c.RadioButton3.SetChecked(scheduleMode == kScheduleSpecialDay);
+    if (scheduleMode >= schedule.range.minimum && scheduleMode <= schedule.range.maximum) {
         SetScheduleMode(scheduleMode);
         EnableSchedule();
     }
     const QDateTime now = QDateTime::currentDateTime();
-    w.Begintime().SetDateTime(s.LoadTime(keys::ScheduleBeginTime, now));
-    w.endtime().SetDateTime(s.LoadTime(keys::ScheduleEndTime, now));
-    w.date_time().SetDateTime(s.LoadDate(keys::ScheduleDate, now));
+    c.Begintime.SetDateTime(s.LoadTime(keys::ScheduleBeginTime, now));
+    c.endtime.SetDateTime(s.LoadTime(keys::ScheduleEndTime, now));
+    c.date_time.SetDateTime(s.LoadDate(keys::ScheduleDate, now));
 
     for (int field = 0; field < kHotKeyFieldCount; ++field)
-        HotKeyList(w, field).SetItemIndex(s.LoadInt(kHotKeyFields[field].key, kHotKeyFields[field].defaultIndex));
+        HotKeyList(c, field).SetItemIndex(s.LoadInt(*kHotKeyFields[field], kHotKeyFields[field]->shown));
 }
 
 void SettingsDialog::FormCloseQuery()
@@ -207,7 +202,7 @@ void SettingsDialog::ShowPage(int node)
         return;
     const SetNode& shown = SetNodes[static_cast<std::size_t>(node)];
     m_with.window.ShowPanel(shown.page);
-    m_with.window.lb_name().SetText(QString::fromLatin1(shown.title));
+    Controls().lb_name.SetText(QString::fromLatin1(shown.title));
 }
 
 void SettingsDialog::tvClick()
@@ -215,39 +210,47 @@ void SettingsDialog::tvClick()
     ShowPage(m_with.window.SelectedNode());
 }
 
+void SettingsDialog::EnableFormatControls()
+{
+    EnableVbr();
+    EnableWavCustom();
+    EnableOggQuality();
+}
+
 void SettingsDialog::EnableVbr()
 {
-    ISetWindow& w = m_with.window;
-    const bool vbr = w.cb_vbr().Checked();
-    w.cb_mp3_vbr().SetEnabled(vbr);
-    w.ud_mp3_vbr().SetEnabled(vbr);
+    SetControls& c = Controls();
+    const bool vbr = c.cb_vbr.Checked();
+    c.cb_mp3_vbr.SetEnabled(vbr);
+    c.ud_mp3_vbr.SetEnabled(vbr);
 }
 
 void SettingsDialog::EnableOggQuality()
 {
-    ISetWindow& w = m_with.window;
-    const bool quality = w.cb_ogg_quality().Checked();
-    w.ud_ogg_quality().SetEnabled(quality);
-    w.edt_ogg_quality().SetEnabled(quality);
-    w.cb_ogg_minbit().SetEnabled(!quality);
-    w.cb_ogg_maxbit().SetEnabled(!quality);
+    SetControls& c = Controls();
+    const bool quality = c.cb_ogg_quality.Checked();
+    c.ud_ogg_quality.SetEnabled(quality);
+    c.edt_ogg_quality.SetEnabled(quality);
+    c.cb_ogg_minbit.SetEnabled(!quality);
+    c.cb_ogg_maxbit.SetEnabled(!quality);
 }
 
 void SettingsDialog::EnableWavCustom()
 {
-    ISetWindow& w = m_with.window;
-    const bool custom = w.rb_custom().Checked();
-    w.cb_wav_frequency().SetEnabled(custom);
-    w.cb_wav_bit().SetEnabled(custom);
-    w.cb_wav_channel().SetEnabled(custom);
+    SetControls& c = Controls();
+    const bool custom = c.rb_custom.Checked();
+    c.cb_wav_frequency.SetEnabled(custom);
+    c.cb_wav_bit.SetEnabled(custom);
+    c.cb_wav_channel.SetEnabled(custom);
 }
 
 void SettingsDialog::EnableSchedule()
 {
-    ISetWindow& w = m_with.window;
-    w.date_time().SetEnabled(m_scheduleMode == 2);
-    w.Begintime().SetEnabled(m_scheduleMode == 1 || m_scheduleMode == 2);
-    w.endtime().SetEnabled(m_scheduleMode == 1 || m_scheduleMode == 2);
+    SetControls& c = Controls();
+    const bool scheduled = m_scheduleMode == kScheduleEveryDay || m_scheduleMode == kScheduleSpecialDay;
+    c.date_time.SetEnabled(m_scheduleMode == kScheduleSpecialDay);
+    c.Begintime.SetEnabled(scheduled);
+    c.endtime.SetEnabled(scheduled);
 }
 
 void SettingsDialog::cb_vbrClick()
@@ -273,34 +276,35 @@ void SettingsDialog::SetScheduleMode(int mode)
 
 void SettingsDialog::RadioButton1Click()
 {
-    SetScheduleMode(0);
+    SetScheduleMode(kScheduleOff);
     EnableSchedule();
 }
 
 void SettingsDialog::RadioButton2Click()
 {
-    SetScheduleMode(1);
+    SetScheduleMode(kScheduleEveryDay);
     EnableSchedule();
 }
 
 void SettingsDialog::RadioButton3Click()
 {
-    SetScheduleMode(2);
+    SetScheduleMode(kScheduleSpecialDay);
     EnableSchedule();
 }
 
 void SettingsDialog::HotKeyChange(int field)
 {
-    const HotKeyField& changed = kHotKeyFields[field];
-    ComboControl& list = HotKeyList(m_with.window, field);
+    const IntSetting& changed = *kHotKeyFields[field];
+    SetControls& c = Controls();
+    ComboControl& list = HotKeyList(c, field);
     const int row = list.ItemIndex();
     for (int other = 0; other < kHotKeyFieldCount; ++other) {
-        if (other != field && HotKeyList(m_with.window, other).ItemIndex() == row) {
-            list.SetItemIndex(m_with.settings.LoadInt(changed.key, changed.defaultIndex));
+        if (other != field && HotKeyList(c, other).ItemIndex() == row) {
+            list.SetItemIndex(m_with.settings.LoadInt(changed, changed.shown));
             break;
         }
     }
-    m_with.settings.SaveInt(changed.key, list.ItemIndex());
+    m_with.settings.SaveInt(changed, list.ItemIndex());
 }
 
 void SettingsDialog::ComboBox1Change()
@@ -329,12 +333,12 @@ void SettingsDialog::cb_rdChange(int row)
         return;
     m_with.capture.SetDevice(row);
     m_with.settings.SaveInt(keys::RecordingDevice, row);
-    FillLineList(m_with.capture, m_with.window.cb_rdson());
-    const int line = m_with.window.cb_rdson().ItemIndex();
+    FillLineList(m_with.capture, Controls().cb_rdson);
+    const int line = Controls().cb_rdson.ItemIndex();
     if (line < 0)
         return;
     m_with.capture.SetLine(line + 1);
-    m_with.window.tb_rd().SetPosition(std::clamp(m_with.capture.GetLineVolume(), 0, ISetWindow::kLineVolumeMax));
+    Controls().tb_rd.SetPosition(std::clamp(m_with.capture.GetLineVolume(), 0, SetControls::kLineVolumeMax));
 }
 
 void SettingsDialog::cb_rdsonChange(int row)
@@ -343,7 +347,7 @@ void SettingsDialog::cb_rdsonChange(int row)
     m_with.capture.SelectLine(true);
     // Only shown: a source boosted above the bar's top keeps its volume
     // until the user moves the bar.
-    m_with.window.tb_rd().SetPosition(std::clamp(m_with.capture.GetLineVolume(), 0, ISetWindow::kLineVolumeMax));
+    Controls().tb_rd.SetPosition(std::clamp(m_with.capture.GetLineVolume(), 0, SetControls::kLineVolumeMax));
 }
 
 void SettingsDialog::tb_rdChange(int position)
@@ -355,7 +359,7 @@ void SettingsDialog::Button2Click()
 {
     m_dirChooser.Execute(m_with.window.FrameGeometry());
     if (!m_dirChooser.ChosenDirectory().isEmpty())
-        m_with.window.ed_dir().SetText(m_dirChooser.ChosenDirectory());
+        Controls().ed_dir.SetText(m_dirChooser.ChosenDirectory());
 }
 
 void SettingsDialog::lbl_webClick()
@@ -367,12 +371,12 @@ void SettingsDialog::lbl_webClick()
 // row) is a choice the codec cannot be asked about: it is refused.
 bool SettingsDialog::FormatsSupported()
 {
-    ISetWindow& w = m_with.window;
-    if (!w.cb_ogg_quality().Checked()) {
-        const std::optional<int> rate = TableValue(FrequencyTable, w.cb_ogg_fre().ItemIndex());
-        const std::optional<int> minimum = TableValue(BitrateTable, w.cb_ogg_minbit().ItemIndex());
-        const std::optional<int> maximum = TableValue(BitrateTable, w.cb_ogg_maxbit().ItemIndex());
-        const std::optional<int> channel = Row(w.cb_ogg_channel());
+    SetControls& c = Controls();
+    if (!c.cb_ogg_quality.Checked()) {
+        const std::optional<int> rate = TableValue(FrequencyTable, c.cb_ogg_fre.ItemIndex());
+        const std::optional<int> minimum = TableValue(BitrateTable, c.cb_ogg_minbit.ItemIndex());
+        const std::optional<int> maximum = TableValue(BitrateTable, c.cb_ogg_maxbit.ItemIndex());
+        const std::optional<int> channel = Row(c.cb_ogg_channel);
         if (!rate || !minimum || !maximum || !channel
             || !m_with.writer.CheckOggFormat(*rate, *channel + 1, *minimum, *minimum, *maximum)) {
             m_with.dialogs.ShowInformation(kOggNotSupported);
@@ -380,9 +384,9 @@ bool SettingsDialog::FormatsSupported()
         }
     }
     // The constant bitrate, also when VBR is on.
-    const std::optional<int> rate = TableValue(FrequencyTable, w.cb_mp3_frequency().ItemIndex());
-    const std::optional<int> bitrate = TableValue(BitrateTable, w.cb_mp3_bitrate().ItemIndex());
-    const std::optional<int> channel = Row(w.cb_mp3_channel());
+    const std::optional<int> rate = TableValue(FrequencyTable, c.cb_mp3_frequency.ItemIndex());
+    const std::optional<int> bitrate = TableValue(BitrateTable, c.cb_mp3_bitrate.ItemIndex());
+    const std::optional<int> channel = Row(c.cb_mp3_channel);
     if (!rate || !bitrate || !channel || !m_with.writer.CheckMp3Format(*rate, *bitrate, *channel + 1)) {
         m_with.dialogs.ShowInformation(kMp3NotSupported);
         return false;
@@ -392,49 +396,49 @@ bool SettingsDialog::FormatsSupported()
 
 void SettingsDialog::SaveSettings()
 {
-    ISetWindow& w = m_with.window;
+    SetControls& c = Controls();
     SettingsIni& s = m_with.settings;
 
-    s.SaveInt(keys::Mp3Bitrate, w.cb_mp3_bitrate().ItemIndex());
-    s.SaveInt(keys::Mp3Channel, w.cb_mp3_channel().ItemIndex());
-    s.SaveInt(keys::Mp3Frequency, w.cb_mp3_frequency().ItemIndex());
-    s.SaveInt(keys::Mp3Quality, w.ud_mp3_quality().Position());
-    s.SaveFlag(keys::Mp3EnableVbr, w.cb_vbr().Checked());
-    s.SaveInt(keys::Mp3VbrBitrate, w.cb_mp3_vbr().ItemIndex());
-    s.SaveInt(keys::Mp3VbrQuality, w.ud_mp3_vbr().Position());
+    s.SaveInt(keys::Mp3Bitrate, c.cb_mp3_bitrate.ItemIndex());
+    s.SaveInt(keys::Mp3Channel, c.cb_mp3_channel.ItemIndex());
+    s.SaveInt(keys::Mp3Frequency, c.cb_mp3_frequency.ItemIndex());
+    s.SaveInt(keys::Mp3Quality, c.ud_mp3_quality.Position());
+    s.SaveFlag(keys::Mp3EnableVbr, c.cb_vbr.Checked());
+    s.SaveInt(keys::Mp3VbrBitrate, c.cb_mp3_vbr.ItemIndex());
+    s.SaveInt(keys::Mp3VbrQuality, c.ud_mp3_vbr.Position());
 
-    if (w.rb_cdquality().Checked())
+    if (c.rb_cdquality.Checked())
         s.SaveInt(keys::WavMode, 0);
-    else if (w.rb_bestsuited().Checked())
+    else if (c.rb_bestsuited.Checked())
         s.SaveInt(keys::WavMode, 1);
-    else if (w.rb_custom().Checked())
+    else if (c.rb_custom.Checked())
         s.SaveInt(keys::WavMode, 2);
-    s.SaveInt(keys::WavBit, w.cb_wav_bit().ItemIndex());
-    s.SaveInt(keys::WavChannel, w.cb_wav_channel().ItemIndex());
-    s.SaveInt(keys::WavFrequency, w.cb_wav_frequency().ItemIndex());
+    s.SaveInt(keys::WavBit, c.cb_wav_bit.ItemIndex());
+    s.SaveInt(keys::WavChannel, c.cb_wav_channel.ItemIndex());
+    s.SaveInt(keys::WavFrequency, c.cb_wav_frequency.ItemIndex());
 
-    s.SaveInt(keys::WmaFormat, w.cb_wma().ItemIndex());
+    s.SaveInt(keys::WmaFormat, c.cb_wma.ItemIndex());
 
-    s.SaveInt(keys::RawFormat, w.cb_rawformat().ItemIndex());
-    s.SaveInt(keys::RawFrequency, w.cb_rawf().ItemIndex());
-    s.SaveInt(keys::RawBits, w.cb_rawb().ItemIndex());
-    s.SaveInt(keys::RawChannel, w.cb_rawc().ItemIndex());
+    s.SaveInt(keys::RawFormat, c.cb_rawformat.ItemIndex());
+    s.SaveInt(keys::RawFrequency, c.cb_rawf.ItemIndex());
+    s.SaveInt(keys::RawBits, c.cb_rawb.ItemIndex());
+    s.SaveInt(keys::RawChannel, c.cb_rawc.ItemIndex());
 
-    s.SaveInt(keys::OggChannel, w.cb_ogg_channel().ItemIndex());
-    s.SaveInt(keys::OggFrequency, w.cb_ogg_fre().ItemIndex());
-    s.SaveInt(keys::OggMaxBitrate, w.cb_ogg_maxbit().ItemIndex());
-    s.SaveInt(keys::OggMinBitrate, w.cb_ogg_minbit().ItemIndex());
-    s.SaveFlag(keys::OggEnableQuality, w.cb_ogg_quality().Checked());
-    s.SaveInt(keys::OggQuality, w.ud_ogg_quality().Position());
+    s.SaveInt(keys::OggChannel, c.cb_ogg_channel.ItemIndex());
+    s.SaveInt(keys::OggFrequency, c.cb_ogg_fre.ItemIndex());
+    s.SaveInt(keys::OggMaxBitrate, c.cb_ogg_maxbit.ItemIndex());
+    s.SaveInt(keys::OggMinBitrate, c.cb_ogg_minbit.ItemIndex());
+    s.SaveFlag(keys::OggEnableQuality, c.cb_ogg_quality.Checked());
+    s.SaveInt(keys::OggQuality, c.ud_ogg_quality.Position());
 
-    s.SaveFlag(keys::OutputName, w.rb_cust().Checked());
-    s.SaveInt(keys::OutputFormat, w.cb_format().ItemIndex());
-    s.SaveText(keys::OutputDir, w.ed_dir().Text());
+    s.SaveFlag(keys::OutputName, c.rb_cust.Checked());
+    s.SaveInt(keys::OutputFormat, c.cb_format.ItemIndex());
+    s.SaveText(keys::OutputDir, c.ed_dir.Text());
 
     s.SaveInt(keys::ScheduleFormat, m_scheduleMode);
-    s.SaveDate(keys::ScheduleDate, w.date_time().DateTime());
-    s.SaveTime(keys::ScheduleBeginTime, w.Begintime().DateTime());
-    s.SaveTime(keys::ScheduleEndTime, w.endtime().DateTime());
+    s.SaveDate(keys::ScheduleDate, c.date_time.DateTime());
+    s.SaveTime(keys::ScheduleBeginTime, c.Begintime.DateTime());
+    s.SaveTime(keys::ScheduleEndTime, c.endtime.DateTime());
 }
 
 void SettingsDialog::ApplySettings()
@@ -453,54 +457,21 @@ void SettingsDialog::ApplySettings()
 
 void SettingsDialog::ResetSettings()
 {
-    ISetWindow& w = m_with.window;
-    w.cb_mp3_bitrate().SetItemIndex(11);
-    w.cb_mp3_channel().SetItemIndex(1);
-    w.cb_mp3_frequency().SetItemIndex(8);
-    w.ud_mp3_quality().SetPosition(9);
-    w.cb_vbr().SetChecked(false);
-    w.cb_mp3_vbr().SetItemIndex(11);
-    w.ud_mp3_vbr().SetPosition(9);
-    EnableVbr();
-
-    w.rb_cdquality().SetChecked(true);
-    w.rb_bestsuited().SetChecked(false);
-    w.rb_custom().SetChecked(false);
-    w.cb_wav_bit().SetItemIndex(1);
-    w.cb_wav_channel().SetItemIndex(1);
-    w.cb_wav_frequency().SetItemIndex(8);
-    EnableWavCustom();
-
-    w.cb_wma().SetItemIndex(9);
-    w.cb_rawformat().SetItemIndex(0);
-    w.cb_rawf().SetItemIndex(8);
-    w.cb_rawc().SetItemIndex(1);
-    w.cb_rawb().SetItemIndex(5);
-
-    w.cb_ogg_channel().SetItemIndex(1);
-    w.cb_ogg_fre().SetItemIndex(8);
-    w.cb_ogg_maxbit().SetItemIndex(11);
-    w.cb_ogg_minbit().SetItemIndex(11);
-    w.cb_ogg_quality().SetChecked(true);
-    w.ud_ogg_quality().SetPosition(300);
-    EnableOggQuality();
-
-    w.rb_time().SetChecked(true);
-    w.rb_cust().SetChecked(false);
-    w.cb_format().SetItemIndex(0);
+    ShowFormatSettings(Controls(), [](const auto& setting) { return setting.shown; });
+    EnableFormatControls();
 }
 
 QDateTime SettingsDialog::ScheduleDate() const
 {
-    return m_with.window.date_time().DateTime();
+    return Controls().date_time.DateTime();
 }
 
 QDateTime SettingsDialog::ScheduleBegin() const
 {
-    return m_with.window.Begintime().DateTime();
+    return Controls().Begintime.DateTime();
 }
 
 QDateTime SettingsDialog::ScheduleEnd() const
 {
-    return m_with.window.endtime().DateTime();
+    return Controls().endtime.DateTime();
 }

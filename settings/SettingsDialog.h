@@ -9,6 +9,7 @@
 class IDialogs;
 class IDirWindow;
 class ISetWindow;
+struct SetControls;
 class ISkin;
 class SettingsIni;
 class TAudioFile2;
@@ -40,8 +41,9 @@ public:
     };
     explicit SettingsDialog(Collaborators with);
 
-    // The dialog is shown: skin it, load the stored settings, show the
-    // "Output Format" page.
+    // The window reports these two: it is shown (not restored from the task
+    // bar): skin it, load the stored settings, show the "Output Format"
+    // page.
     void FormShow();
     // The dialog closes (by "ok", "cancel", "set" or its close box).
     void FormCloseQuery();
@@ -93,8 +95,9 @@ public:
     // nothing is saved until "ok".
     void ResetSettings();
 
-    // The recording schedule: 0 off, 1 every day, 2 on the day of
-    // ScheduleDate; the pickers' current values.
+    // The recording schedule (kScheduleOff, kScheduleEveryDay, or
+    // kScheduleSpecialDay on the day of ScheduleDate); the pickers' current
+    // values.
     int ScheduleMode() const { return m_scheduleMode; }
     QDateTime ScheduleDate() const;
     QDateTime ScheduleBegin() const;
@@ -107,15 +110,14 @@ signals:
     // cancelled edits are put back), by the schedule buttons and by "ok".
     void ScheduleModeChanged(int mode);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    SetControls& Controls() const;
     void FillLists();
     bool FormatsSupported();
     void SaveSettings();
     void SetScheduleMode(int mode);
     void HotKeyChange(int field);
+    void EnableFormatControls();
     void EnableVbr();
     void EnableOggQuality();
     void EnableWavCustom();

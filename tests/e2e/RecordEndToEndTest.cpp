@@ -127,7 +127,7 @@ TEST_P(RecordEndToEnd, ClickRecordPauseResumeStopGivesAFileHoldingTheTone)
     ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
     // The default source, the monitor of the sink the tone plays into, is
     // the last device and so the one start-up selects.
-    ComboControl& devices = program.SettingsWindowWidget().cb_rd();
+    ComboControl& devices = program.SettingsWindowWidget().Controls().cb_rd;
     ASSERT_TRUE(devices.Item(devices.ItemIndex()).contains("Vorel-Sink-A"))
         << devices.Item(devices.ItemIndex()).toStdString();
 

@@ -1,26 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The settings dialog's logic over an in-memory window and fake components,
-// inside the main window's logic (start-up loads it): what it shows, what it
-// saves and when, its rules, and the output directory chooser.
+// The settings dialog's logic over an in-memory window and fake components:
+// what it shows, what it saves and when, its rules, and the output directory
+// chooser.
 #include "settings/SettingsDialog.h"
-#include "recording/RecordingSession.h"
+#include "engine/OperationError.h"
 #include "settings/OutputDirectory.h"
 #include "settings/ProductInfo.h"
-#include "tests/support/MainWindowFixture.h"
+#include "tests/settings/SettingsDialogRig.h"
 
 #include <QDir>
-#include <QSignalSpy>
 
 namespace {
 
-class SettingsDialogTest : public MainWindowFixture {
+class SettingsDialogTest : public ::testing::Test, public SettingsDialogRig {
 protected:
-    SettingsDialog& Dialog() { return Main().SetDialog(); }
     // Start-up with this settings file.
     void StartWith(const QByteArray& ini)
     {
         dir.Write("troviRecord.ini", ini);
-        Main().FormShow();
+        StartUp();
         log.Clear();
     }
     // The "set" button shows the dialog, its close box closes it.
@@ -37,7 +35,7 @@ QStringList Rows(const fake::Combo& list)
 
 TEST_F(SettingsDialogTest, TheListsHoldTheirRows)
 {
-    Main();
+    Dialog();
     const QStringList frequencies{"6000 Hz",  "8000 Hz",  "11025 Hz", "12000 Hz", "16000 Hz",
                                   "22050 Hz", "24000 Hz", "32000 Hz", "44100 Hz", "48000 Hz"};
     QStringList wavFrequencies = frequencies;
@@ -93,7 +91,7 @@ TEST_F(SettingsDialogTest, AnEmptyStoreShowsTheFactorySettings)
     Show();
     const QDateTime now = QDateTime::currentDateTime();
     EXPECT_EQ(log.With("Skin1."), QStringList({"Skin1.AttachWindow()", "Skin1.ApplyWindowDefinition(\"options\")"}));
-    EXPECT_TRUE(Main().State().SettingsWindowOpen);
+    EXPECT_TRUE(windowOpen);
     EXPECT_TRUE(setWindow.outputExpanded);
     EXPECT_EQ(setWindow.selectedNode, 0);
     EXPECT_EQ(setWindow.visiblePanel, SetPage::pl_out);
@@ -227,10 +225,10 @@ TEST_F(SettingsDialogTest, AFullStoreIsShownAndSavedBackAsItWas)
     EXPECT_EQ(setWindow.Begintime_.value.time(), QTime(8, 15, 30));
     EXPECT_EQ(setWindow.endtime_.value.time(), QTime(9, 0, 5));
 
-    skin->Click("ok");
+    Click("ok");
     EXPECT_EQ(Ini(), before);
     EXPECT_FALSE(setWindow.widget.isVisible());
-    EXPECT_FALSE(Main().State().SettingsWindowOpen);
+    EXPECT_FALSE(windowOpen);
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -274,7 +272,7 @@ TEST_F(SettingsDialogTest, AnEditedFileWithAnyTextShowsNoRowAndNeverCrashes)
 
     // "ok" with an MP3 list at no row asks no codec and saves nothing.
     const QByteArray before = Ini();
-    skin->Click("ok");
+    Click("ok");
     EXPECT_TRUE(log.With("AudioFileWrite.Check").isEmpty());
     EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages.value(0).startsWith("This MP3 format is not supported."));
@@ -386,11 +384,11 @@ TEST_F(SettingsDialogTest, OkChecksTheFormatsBeforeItSaves)
         {"MP3 channel typed as no row", true, false, true, true, 3, -1, {}, "MP3"},
     };
     for (const Case& c : cases) {
-        MainWindowRig rig;
+        SettingsDialogRig rig;
         rig.dir.Write("troviRecord.ini",
                       "[mp3]\nfrequency=5\nbitrate=7\nchannel=0\nvbr bitrate=16\n"
                       "[ogg]\nfrequency=4\nchannel=0\nmax bitrate=13\n");
-        rig.Main().FormShow();
+        rig.StartUp();
         rig.setWindow.widget.show();
         rig.fileWrite->mp3Ok = c.mp3Ok;
         rig.fileWrite->oggOk = c.oggOk;
@@ -400,7 +398,7 @@ TEST_F(SettingsDialogTest, OkChecksTheFormatsBeforeItSaves)
         rig.setWindow.cb_mp3_channel_.index = c.mp3ChannelRow;
         const QByteArray before = rig.dir.Read("troviRecord.ini");
         rig.log.Clear();
-        rig.skin->Click("ok");
+        rig.Click("ok");
         EXPECT_EQ(rig.log.With("AudioFileWrite.Check"), c.checks) << c.what;
         if (c.refused) {
             const QString format = QString::fromLatin1(c.refused);
@@ -428,7 +426,7 @@ TEST_F(SettingsDialogTest, OkSavesInItsOrder)
     setWindow.Begintime_.value = QDateTime(QDate(2026, 1, 1), QTime(8, 0, 0));
     setWindow.endtime_.value = QDateTime(QDate(2026, 1, 1), QTime(8, 30, 0));
     setWindow.ed_dir_.text = "/srv/takes";
-    skin->Click("ok");
+    Click("ok");
     const QLocale locale = QLocale::system();
     const QString date = locale.toString(QDate(2026, 12, 24), SettingsIni::DateFormat(locale));
     const QString begin = locale.toString(QTime(8, 0, 0), SettingsIni::TimeFormat(locale));
@@ -449,7 +447,7 @@ TEST_F(SettingsDialogTest, OkSavesInItsOrder)
     dir.Write("troviRecord.ini", "");
     Show();
     setWindow.rb_cdquality_.checked = false;
-    skin->Click("ok");
+    Click("ok");
     EXPECT_EQ(Store().LoadInt("wav", "mode", -7), -7);
     EXPECT_EQ(Store().LoadInt("wav", "bit", -7), 1);
 }
@@ -467,50 +465,7 @@ TEST_F(SettingsDialogTest, AFailingStoreWriteKeepsTheDialogOpen)
         EXPECT_EQ(error.message(), "Unable to write to troviRecord.ini");
     }
     EXPECT_TRUE(setWindow.widget.isVisible());
-    EXPECT_TRUE(Main().State().SettingsWindowOpen);
-}
-
-TEST_F(SettingsDialogTest, DefaultThenCancelLeavesTheStoreAndShowsItAgain)
-{
-    StartWith(kFullStore);
-    const QByteArray before = Ini();
-    Show();
-    skin->Click("default");
-
-    // The format and name controls are back at the factory values...
-    EXPECT_EQ(setWindow.cb_mp3_bitrate_.index, 11);
-    EXPECT_FALSE(setWindow.cb_vbr_.checked || setWindow.cb_mp3_vbr_.enabled);
-    EXPECT_TRUE(setWindow.rb_cdquality_.checked && !setWindow.rb_custom_.checked && !setWindow.cb_wav_bit_.enabled);
-    EXPECT_EQ(setWindow.cb_wma_.index, 9);
-    EXPECT_EQ(setWindow.cb_rawb_.index, 5);
-    EXPECT_TRUE(setWindow.cb_ogg_quality_.checked && setWindow.ud_ogg_quality_.enabled
-                && !setWindow.cb_ogg_minbit_.enabled);
-    EXPECT_EQ(setWindow.ud_ogg_quality_.position, 300);
-    EXPECT_TRUE(setWindow.rb_time_.checked && !setWindow.rb_cust_.checked);
-    EXPECT_EQ(setWindow.cb_format_.index, 0);
-    // ...the folder, the schedule and the hot keys are not, nothing is saved.
-    EXPECT_EQ(setWindow.ed_dir_.text, "/srv/takes");
-    EXPECT_EQ(Dialog().ScheduleMode(), 2);
-    EXPECT_TRUE(setWindow.RadioButton3_.checked);
-    EXPECT_EQ(setWindow.ComboBox1_.index, 0);
-    EXPECT_EQ(Ini(), before);
-
-    skin->Click("cancel");
-    EXPECT_FALSE(setWindow.widget.isVisible());
-    EXPECT_EQ(Ini(), before);
-    // The cancelled defaults are gone at once: a recording started now saves
-    // what the user had stored.
-    EXPECT_EQ(setWindow.cb_mp3_bitrate_.index, 7);
-    EXPECT_EQ(setWindow.cb_format_.index, 3);
-    Main().Recording().StartRecording();
-    EXPECT_EQ(Store().LoadInt("mp3", "bitrate", -1), 7);
-    EXPECT_EQ(Store().LoadInt("output", "format", -1), 3);
-    EXPECT_TRUE(Store().LoadFlag("output", "name", false));
-
-    // The next show displays the stored values too.
-    Main().Recording().StopRecording();
-    Show();
-    EXPECT_EQ(setWindow.cb_wma_.index, 40);
+    EXPECT_TRUE(windowOpen);
 }
 
 TEST_F(SettingsDialogTest, ClosingWithoutOkForgetsEveryEdit)
@@ -530,7 +485,7 @@ TEST_F(SettingsDialogTest, ClosingWithoutOkForgetsEveryEdit)
     // "set" while the dialog is open closes it the same way.
     Show();
     setWindow.cb_mp3_bitrate_.index = 2;
-    skin->Click("set");
+    Click("set");
     EXPECT_FALSE(setWindow.widget.isVisible());
     EXPECT_EQ(setWindow.cb_mp3_bitrate_.index, 11);
     EXPECT_EQ(Ini(), "[autorec]\nformat=1\n");
@@ -555,16 +510,16 @@ TEST_F(SettingsDialogTest, HotKeysRefuseDuplicatesAndSaveAtOnce)
     };
     const char* const keysByField[] = {"rec", "play", "pause", "stop"};
     for (const Case& c : cases) {
-        MainWindowRig rig;
+        SettingsDialogRig rig;
         rig.dir.Write("troviRecord.ini", c.stored);
-        rig.Main().FormShow();
+        rig.StartUp();
         rig.setWindow.widget.show();
         fake::Combo* fields[] = {&rig.setWindow.ComboBox1_, &rig.setWindow.ComboBox2_, &rig.setWindow.ComboBox3_,
                                  &rig.setWindow.ComboBox4_};
         fields[c.field]->index = c.picked;
         void (SettingsDialog::*changes[])() = {&SettingsDialog::ComboBox1Change, &SettingsDialog::ComboBox2Change,
                                                &SettingsDialog::ComboBox3Change, &SettingsDialog::ComboBox4Change};
-        (rig.Main().SetDialog().*changes[c.field])();
+        (rig.Dialog().*changes[c.field])();
         EXPECT_EQ(fields[c.field]->index, c.shown) << c.what;
         EXPECT_EQ(SettingsIni(rig.settingsPath()).LoadInt("hot", keysByField[c.field], -99), c.saved) << c.what;
         // Saved at once, and it stays saved when the dialog is cancelled.
@@ -607,7 +562,7 @@ TEST_F(SettingsDialogTest, TheChooserFillsTheFolderFieldOnlyOnOk)
     EXPECT_EQ(dirWindow.closed, 3);
     // Only "ok" of the dialog stores the folder.
     EXPECT_EQ(Store().LoadText("output", "dir", ""), "/srv/takes");
-    skin->Click("ok");
+    Click("ok");
     EXPECT_EQ(Store().LoadText("output", "dir", ""), "/srv/new");
 }
 
@@ -624,52 +579,26 @@ TEST_F(SettingsDialogTest, ClosingLeavesARecordingsFileAlone)
         {"paused", true, true, true, false},
     };
     for (const Case& c : cases) {
-        MainWindowRig rig;
-        rig.Main().FormShow();
+        SettingsDialogRig rig;
+        rig.StartUp();
         rig.setWindow.widget.show();
-        rig.Main().State().IsRecording = c.recording;
-        rig.Main().State().RecordPaused = c.paused;
+        rig.isRecording = c.recording;
+        rig.recordPaused = c.paused;
         rig.fileWrite->open = c.open;
         rig.log.Clear();
-        rig.skin->Click("cancel");
+        rig.Click("cancel");
         EXPECT_EQ(!rig.log.With("AudioFileWrite.CloseFile").isEmpty(), c.closes) << c.what;
         EXPECT_EQ(rig.log.With("Skin1.DetachWindow").size(), 1) << c.what;
-        EXPECT_FALSE(rig.Main().State().SettingsWindowOpen) << c.what;
+        EXPECT_FALSE(rig.windowOpen) << c.what;
     }
     // A save before a recording with the dialog never shown has no skin to
     // take off.
-    MainWindowRig rig;
-    rig.Main().FormShow();
+    SettingsDialogRig rig;
+    rig.StartUp();
     rig.log.Clear();
-    rig.Main().SetDialog().ApplySettings();
+    rig.Dialog().ApplySettings();
     EXPECT_TRUE(rig.log.With("Skin1.").isEmpty());
     EXPECT_EQ(rig.log.With("AudioFileWrite.IsOpen").size(), 1);
-}
-
-TEST_F(SettingsDialogTest, TheScheduleModeIsTheStoredOneFromStartUp)
-{
-    dir.Write("troviRecord.ini", "[autorec]\nformat=1\n[mp3]\nbitrate=7\n");
-    QSignalSpy modes(&Dialog(), &SettingsDialog::ScheduleModeChanged);
-    Main().FormShow();
-    // Active without the dialog ever shown; the controls hold the store.
-    EXPECT_EQ(Dialog().ScheduleMode(), 1);
-    EXPECT_FALSE(setWindow.widget.isVisible());
-    EXPECT_EQ(setWindow.cb_mp3_bitrate_.index, 7);
-    EXPECT_TRUE(setWindow.Begintime_.enabled && !setWindow.date_time_.enabled);
-
-    Show();
-    Dialog().RadioButton3Click();
-    CloseBox();
-    Show();
-    Dialog().RadioButton1Click();
-    skin->Click("ok");
-    QList<int> seen;
-    for (const QList<QVariant>& signal : modes)
-        seen << signal.at(0).toInt();
-    // Start-up, the show, the button, the cancelled edit put back, the show,
-    // the button, "ok".
-    EXPECT_EQ(seen, (QList<int>{1, 1, 2, 1, 1, 0, 0}));
-    EXPECT_EQ(Store().LoadInt("autorec", "format", -1), 0);
 }
 
 TEST_F(SettingsDialogTest, PagesChangeOnAClickOnly)

@@ -65,12 +65,12 @@ class SettingsScreenshots : public ::testing::Test, public SettingsWindowRig {
 protected:
     void SetUp() override
     {
-        FillDeviceList(capture, window.cb_rd());
-        window.cb_rd().SetItemIndex(1);
+        FillDeviceList(capture, window.Controls().cb_rd);
+        window.Controls().cb_rd.SetItemIndex(1);
         capture.SetDevice(1);
         capture.activeLines = {1, 1};
-        FillLineList(capture, window.cb_rdson());
-        window.tb_rd().SetPosition(41000);
+        FillLineList(capture, window.Controls().cb_rdson);
+        window.Controls().tb_rd.SetPosition(41000);
         dir.Write("troviRecord.ini", "[output]\ndir=/home/ann/Music/Di Varidave\n[autorec]\nformat=1\n");
         dialog->LoadSettings();
         ShowDialog();

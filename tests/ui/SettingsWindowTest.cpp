@@ -6,6 +6,7 @@
 
 #include "settings/ProductInfo.h"
 #include "ui/JpegImage.h"
+#include "ui/QtControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,9 +18,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -124,7 +129,7 @@ TEST_F(SettingsWindowTest, PagesCarryTheirTextsExactly)
             EXPECT_TRUE(found.contains(text)) << int(p.page) << ": \"" << text.toStdString() << "\"";
     }
     EXPECT_EQ(window.findChild<QWidget*>("title_strip")->size(), QSize(221, 35));
-    EXPECT_EQ(window.lb_name().Text(), "Output Format");
+    EXPECT_EQ(window.Controls().lb_name.Text(), "Output Format");
     const QFont title = window.findChild<QLabel*>("lb_name")->font();
     EXPECT_TRUE(title.bold());
     EXPECT_EQ(title.pixelSize(), 12);
@@ -137,6 +142,125 @@ TEST_F(SettingsWindowTest, PagesCarryTheirTextsExactly)
     emit web->linkActivated(kWebPage);
     EXPECT_EQ(dialogs.messages.size(), 0);
     EXPECT_EQ(log.With("Dialogs.OpenUrl"), QStringList{"Dialogs.OpenUrl(\"" + kWebPage + "\")"});
+}
+
+// Every text a page shows, in reading order (top to bottom, then left to
+// right), compared whole: a text added, lost, moved or with a blank more or
+// less fails. Rich text counts by what it reads.
+TEST_F(SettingsWindowTest, EveryPageShowsExactlyItsTextsInReadingOrder)
+{
+    ShowDialog();
+    const struct {
+        SetPage page;
+        QStringList texts;
+    } pages[] = {
+        {SetPage::pl_out, {"Output Name:", "Date + Time", "Custom Name", "Output Format:", "Output Directory:", "..."}},
+        {SetPage::pl_mp3,
+         {"General Options", "Frequency:  ", "Bitrate:  ", "Channet:  ", "Quality:  ",
+          "8Kbps - poor quality, small file, ", "320Kbps  - good quality, big file",
+          "      Enable VBR(Variable Bit Rate)", "VBR Bitrate:  ", "VBR Quality:  "}},
+        {SetPage::pl_ogg,
+         {"General Options  ",
+          "Frequency:  ", "Channet:  ", "Min Bitrate:  ", "Max Bitrate:  ", "8Kbps - poor quality, small file, ",
+          "350Kbps  - good quality, big file", "VBR (Variable Bit Rate) ", "Enable Quality", "VBR Quality:  "}},
+        {SetPage::pl_wav,
+         {"Mode", "CD quality WAV format .", "Best suited WAV format", "Custom format", "General Options",
+          "Frequency:", "Bit Per Sample:", "Channel:"}},
+        {SetPage::pl_raw,
+         {"WMA Settings", "RAW Settings", "Format:   ", "Frequency:   ", "Channel:   ", "Bit Per Sample:   "}},
+        {SetPage::pl_mixer,
+         {"Recording Device ", "Recording Volume", "Please low the volume as possible. The",
+          "lower the volume, the better the quality. "}},
+        {SetPage::pl_sched,
+         {"Schedule Date", "Disabled schedule", "Every Day", "Special Day", "Schedule Time",
+          "Begin time:", "End time:"}},
+        {SetPage::pl_ht, {"Recorder", "Play", "Pause", "Stop"}},
+        {SetPage::pl_about,
+         {"Vorel MP3 Recorder", "Version: 1.1.2", "Recorder to mp3, wav, wma, raw and ogg ", "Visit our web"}},
+    };
+    for (const auto& p : pages) {
+        QWidget* panel = window.Panel(p.page);
+        window.ShowPanel(p.page);
+        panel->layout()->activate();
+        struct Found {
+            QPoint at;
+            QString text;
+        };
+        std::vector<Found> found;
+        auto add = [&](QWidget* widget, const QString& text) {
+            if (!text.isEmpty())
+                found.push_back({widget->mapTo(panel, QPoint(0, 0)), text});
+        };
+        for (QLabel* label : panel->findChildren<QLabel*>())
+            add(label,
+                label->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                                    : label->text());
+        for (QGroupBox* group : panel->findChildren<QGroupBox*>())
+            add(group, group->title());
+        for (QAbstractButton* button : panel->findChildren<QAbstractButton*>())
+            add(button, button->text());
+        std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+            return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+        });
+        QStringList texts;
+        for (const Found& f : found)
+            texts << f.text;
+        EXPECT_EQ(texts, p.texts) << panel->objectName().toStdString();
+    }
+
+    // The tree's nodes and the titles over their pages.
+    QStringList nodes;
+    for (QTreeWidgetItemIterator it(Child<QTreeWidget>("tv")); *it; ++it)
+        nodes << (*it)->text(0);
+    EXPECT_EQ(nodes,
+              QStringList({"Output Format", "MP3", "OGG", "WAV", "WMA/RAW", "Recording Source", "Schedule", "Hot Key",
+                           "About"}));
+    QStringList titles;
+    for (int node = 0; node < static_cast<int>(SetNodes.size()); ++node) {
+        dialog->ShowPage(node);
+        titles << window.Controls().lb_name.Text();
+    }
+    EXPECT_EQ(titles,
+              QStringList({"Output Format", "MP3 Settings", "OGG Settings", "WAV Settings", "RAW and WMA Format",
+                           "Recording Source", "Schedule Settings", "Hot Key Settings", "About"}));
+
+    // The rows of the lists as the window holds them.
+    auto rows = [this](const char* name) {
+        QStringList items;
+        QComboBox* box = Child<QComboBox>(name);
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    };
+    const QStringList bitrates{"8 Kbps",   "16 Kbps",  "24 Kbps",  "32 Kbps",  "40 Kbps",  "48 Kbps",
+                               "56 Kbps",  "64 Kbps",  "80 Kbps",  "96 Kbps",  "112 Kbps", "128 Kbps",
+                               "160 Kbps", "192 Kbps", "224 Kbps", "256 Kbps", "320 Kbps"};
+    const QStringList frequencies{"6000 Hz",  "8000 Hz",  "11025 Hz", "12000 Hz", "16000 Hz",
+                                  "22050 Hz", "24000 Hz", "32000 Hz", "44100 Hz", "48000 Hz"};
+    const struct {
+        const char* list;
+        QStringList rows;
+    } lists[] = {
+        {"cb_format",
+         {"MP3 File (*.mp3)", "WAV File (*.wav)", "WMA File (*.WMA)", "OGG File (*.ogg)", "RAW File (*.RAW)"}},
+        {"cb_mp3_frequency", frequencies},
+        {"cb_wav_frequency",
+         {"6000Hz", "8000 Hz", "11025 Hz", "12000 Hz", "16000 Hz", "22050 Hz", "24000 Hz", "32000 Hz", "44100 Hz",
+          "48000 Hz"}},
+        {"cb_ogg_maxbit", bitrates},
+        {"cb_mp3_channel", {"Mono", "Stereo"}},
+        {"cb_wav_bit", {"2 bps", "3 bps", "4 bps", "5 bps", "8 bps", "16 bps", "32 bps"}},
+        {"cb_rawb", {"2 BPS", "3 BPS", "4 BPS ", "5 BPS", "8 BPS", "16 BPS", "24 BPS", "32 BPS"}},
+        {"cb_rawformat", {"PCM ", "ALAW", "ULAW", "GSM ", "IMA_ADPCM  ", "MS_ADPCM "}},
+        {"ComboBox3", {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"}},
+    };
+    for (const auto& l : lists)
+        EXPECT_EQ(rows(l.list), l.rows) << l.list;
+    const QStringList wma = rows("cb_wma");
+    ASSERT_EQ(wma.size(), 47);
+    EXPECT_EQ(wma[5], " 44KHz, 320Kbps, Stereo, CBR");
+    EXPECT_EQ(wma[37], " 8KHz,  5Kbps, Mono, CBR");
+    EXPECT_EQ(wma[38], " 48KHz, Stereo, VBR Quality 98");
 }
 
 TEST_F(SettingsWindowTest, ThePageChangesOnAClickNotOnTheKeyboard)
@@ -154,14 +278,14 @@ TEST_F(SettingsWindowTest, ThePageChangesOnAClickNotOnTheKeyboard)
     click(3);
     EXPECT_TRUE(window.Panel(SetPage::pl_wav)->isVisible());
     EXPECT_FALSE(window.Panel(SetPage::pl_out)->isVisible());
-    EXPECT_EQ(window.lb_name().Text(), "WAV Settings");
+    EXPECT_EQ(window.Controls().lb_name.Text(), "WAV Settings");
     tv->setFocus();
     QTest::keyClick(tv, Qt::Key_Down);
     EXPECT_EQ(window.SelectedNode(), 4);
     EXPECT_TRUE(window.Panel(SetPage::pl_wav)->isVisible());
     click(8);
     EXPECT_TRUE(window.Panel(SetPage::pl_about)->isVisible());
-    EXPECT_EQ(window.lb_name().Text(), "About");
+    EXPECT_EQ(window.Controls().lb_name.Text(), "About");
 }
 
 TEST_F(SettingsWindowTest, TypedTextInAListSelectsTheRowItNamesOrNone)
@@ -174,7 +298,7 @@ TEST_F(SettingsWindowTest, TypedTextInAListSelectsTheRowItNamesOrNone)
     EXPECT_EQ(settings.LoadInt("hot", "rec", -9), 4);
 
     Type(rec, "Ctrl");
-    EXPECT_EQ(window.ComboBox1().ItemIndex(), -1);
+    EXPECT_EQ(window.Controls().ComboBox1.ItemIndex(), -1);
     EXPECT_EQ(rec->currentText(), "Ctrl");
     EXPECT_EQ(rec->count(), 12);
     EXPECT_EQ(settings.LoadInt("hot", "rec", -9), -1);
@@ -182,15 +306,15 @@ TEST_F(SettingsWindowTest, TypedTextInAListSelectsTheRowItNamesOrNone)
     // Typed text that names the key another field holds is refused there.
     Type(rec, "F8");
     EXPECT_EQ(settings.LoadInt("hot", "rec", -9), -1);
-    EXPECT_EQ(window.ComboBox1().ItemIndex(), -1);
+    EXPECT_EQ(window.Controls().ComboBox1.ItemIndex(), -1);
 
     // The channel lists read typed text at once, commit or not.
     QComboBox* channel = Child<QComboBox>("cb_mp3_channel");
     channel->lineEdit()->clear();
     QTest::keyClicks(channel->lineEdit(), "mono");
-    EXPECT_EQ(window.cb_mp3_channel().ItemIndex(), 0);
+    EXPECT_EQ(window.Controls().cb_mp3_channel.ItemIndex(), 0);
     Type(channel, "quad");
-    EXPECT_EQ(window.cb_mp3_channel().ItemIndex(), -1);
+    EXPECT_EQ(window.Controls().cb_mp3_channel.ItemIndex(), -1);
     EXPECT_EQ(channel->count(), 2);
 }
 
@@ -198,35 +322,36 @@ TEST_F(SettingsWindowTest, ControlsAsTheLogicSetsThem)
 {
     ShowDialog();
     // A group of radio buttons can have none checked.
-    EXPECT_TRUE(window.rb_cdquality().Checked());
-    window.rb_cdquality().SetChecked(false);
-    EXPECT_FALSE(window.rb_cdquality().Checked() || window.rb_bestsuited().Checked() || window.rb_custom().Checked());
-    window.rb_custom().SetChecked(true);
-    EXPECT_TRUE(window.rb_custom().Checked());
+    EXPECT_TRUE(window.Controls().rb_cdquality.Checked());
+    window.Controls().rb_cdquality.SetChecked(false);
+    EXPECT_FALSE(window.Controls().rb_cdquality.Checked() || window.Controls().rb_bestsuited.Checked()
+                 || window.Controls().rb_custom.Checked());
+    window.Controls().rb_custom.SetChecked(true);
+    EXPECT_TRUE(window.Controls().rb_custom.Checked());
     EXPECT_TRUE(Child<QRadioButton>("rb_custom")->autoExclusive());
 
     // The VBR quality's spinner is off with VBR, its field still takes typing.
     auto* vbrQuality = Child<QualityField>("edt_mp3_vbr");
-    EXPECT_FALSE(window.ud_mp3_vbr().IsEnabled());
+    EXPECT_FALSE(window.Controls().ud_mp3_vbr.IsEnabled());
     EXPECT_TRUE(vbrQuality->isEnabled());
     vbrQuality->setFocus();
     QTest::keyClick(vbrQuality, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(vbrQuality, "4");
-    EXPECT_EQ(window.ud_mp3_vbr().Position(), 4);
+    EXPECT_EQ(window.Controls().ud_mp3_vbr.Position(), 4);
     QTest::keyClick(vbrQuality, Qt::Key_Up);
-    EXPECT_EQ(window.ud_mp3_vbr().Position(), 4);
-    window.cb_vbr().SetChecked(true);
+    EXPECT_EQ(window.Controls().ud_mp3_vbr.Position(), 4);
+    window.Controls().cb_vbr.SetChecked(true);
     dialog->cb_vbrClick();
     QTest::keyClick(vbrQuality, Qt::Key_Up);
-    EXPECT_EQ(window.ud_mp3_vbr().Position(), 5);
-    window.ud_mp3_vbr().SetPosition(42);
-    EXPECT_EQ(window.ud_mp3_vbr().Position(), 9);
+    EXPECT_EQ(window.Controls().ud_mp3_vbr.Position(), 5);
+    window.Controls().ud_mp3_vbr.SetPosition(42);
+    EXPECT_EQ(window.Controls().ud_mp3_vbr.Position(), 9);
 
     // A click on "Enable Quality" runs its rule.
     QTest::mouseClick(Child<QCheckBox>("cb_ogg_quality"), Qt::LeftButton);
-    EXPECT_FALSE(window.cb_ogg_quality().Checked());
-    EXPECT_TRUE(window.cb_ogg_minbit().IsEnabled());
-    EXPECT_FALSE(window.edt_ogg_quality().IsEnabled());
+    EXPECT_FALSE(window.Controls().cb_ogg_quality.Checked());
+    EXPECT_TRUE(window.Controls().cb_ogg_minbit.IsEnabled());
+    EXPECT_FALSE(window.Controls().edt_ogg_quality.IsEnabled());
 }
 
 TEST_F(SettingsWindowTest, TheChooserOpensAtHomeAndKeepsItsPlace)
@@ -244,7 +369,7 @@ TEST_F(SettingsWindowTest, TheChooserOpensAtHomeAndKeepsItsPlace)
     });
     Child<QPushButton>("Button2")->click();
     EXPECT_EQ(shownAt, QDir::toNativeSeparators(QDir::homePath()));
-    EXPECT_EQ(window.ed_dir().Text(), QDir::toNativeSeparators(QDir::homePath()));
+    EXPECT_EQ(window.Controls().ed_dir.Text(), QDir::toNativeSeparators(QDir::homePath()));
     EXPECT_EQ(dirWindow.windowTitle(), "Output Directory");
     const QRect set = window.frameGeometry();
     EXPECT_EQ(dirWindow.pos(), QPoint(set.left() + set.width() - 300, set.top() + set.height() - 300));
@@ -258,14 +383,14 @@ TEST_F(SettingsWindowTest, TheChooserOpensAtHomeAndKeepsItsPlace)
         QTest::mouseClick(cancel, Qt::LeftButton);
     });
     Child<QPushButton>("Button2")->click();
-    EXPECT_EQ(window.ed_dir().Text(), QDir::toNativeSeparators(QDir::homePath()));
+    EXPECT_EQ(window.Controls().ed_dir.Text(), QDir::toNativeSeparators(QDir::homePath()));
     QTimer::singleShot(300, &dirWindow, [&] {
         shownAt = dirWindow.SelectedPath();
         dirWindow.close();
     });
     Child<QPushButton>("Button2")->click();
     EXPECT_EQ(shownAt, QDir::rootPath());
-    EXPECT_EQ(window.ed_dir().Text(), QDir::toNativeSeparators(QDir::homePath()));
+    EXPECT_EQ(window.Controls().ed_dir.Text(), QDir::toNativeSeparators(QDir::homePath()));
 }
 
 } // namespace
