@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandDispatch.h"
 
+#include "engine/OperationError.h"
+
 #include "app/WindowToggles.h"
 #include "engine/Dialogs.h"
+#include "engine/OperationError.h"
 #include "mainwindow/MainWindowState.h"
 #include "playback/PlaybackSession.h"
 #include "playback/RecordingsList.h"
@@ -60,6 +63,17 @@ std::vector<CommandDispatch::Row> CommandDispatch::BuildRows()
                 action();
         };
     };
+    // A settings file that cannot be written is reported and stops nothing
+    // else: a recording or playback that runs goes on.
+    auto reportingWriteFailure = [&dialogs](std::function<void()> action) {
+        return [&dialogs, action] {
+            try {
+                action();
+            } catch (const OperationError& error) {
+                dialogs.ShowInformation(error.message());
+            }
+        };
+    };
     using L = QLatin1StringView;
     return {
         {L("recorder"), [&recording] { recording.StartRecording(); }},
@@ -100,14 +114,14 @@ std::vector<CommandDispatch::Row> CommandDispatch::BuildRows()
         {L("list_add"), [&list] { list.AddListEntries(); }},
         {L("del"), refuseWhilePlaying([&list] { list.DeleteSelectedEntries(); })},
         {L("default"), [this] { m_targets.settingsDialog.ResetSettings(); }},
-        {L("ok"), [this] { m_targets.settingsDialog.ApplySettings(); }},
+        {L("ok"), reportingWriteFailure([this] { m_targets.settingsDialog.ApplySettings(); })},
         {L("cancel"), [&windows] { windows.CloseSettingsWindow(); }},
         {L("help"), showWebPage},
         {L("back"), [&playback] { playback.PlayPrevious(); }},
         {L("next"), [&playback] { playback.PlayNext(); }},
         {L("spb1"), [&playback] { playback.SetSoundSwitch(false); }},
         {L("spb2"), [&playback] { playback.SetSoundSwitch(true); }},
-        {L("id3ok"), [this] { m_targets.tagEditor.Button1Click(); }},
+        {L("id3ok"), reportingWriteFailure([this] { m_targets.tagEditor.Button1Click(); })},
         {L("id3cancel"), [this] { m_targets.tagEditor.Button2Click(); }},
     };
 }
@@ -163,9 +177,19 @@ void CommandDispatch::HotKey(int keyIndex)
 void CommandDispatch::ScheduleCheck(const QDateTime& now)
 {
     const SettingsDialog& schedule = m_targets.settingsDialog;
+    MainWindowState& state = m_targets.state;
     const int mode = schedule.ScheduleMode();
     if (mode != kScheduleEveryDay && mode != kScheduleSpecialDay)
         return;
+    // A recording the schedule started ends at the first check after its
+    // end moment, also when the end's own second passed unseen (a box was
+    // open, the machine was busy) or fell on the next day.
+    if (m_scheduledEnd && !state.IsRecording)
+        m_scheduledEnd.reset();
+    if (m_scheduledEnd && now >= *m_scheduledEnd) {
+        m_scheduledEnd.reset();
+        m_targets.recording.StopRecording();
+    }
     const QString nowTime = TimeText(now);
     const bool dayMatches = mode == kScheduleEveryDay || DateText(now) == DateText(schedule.ScheduleDate());
     // The second this check stands for, so each action fires once in it.
@@ -173,11 +197,22 @@ void CommandDispatch::ScheduleCheck(const QDateTime& now)
 
     if (dayMatches && nowTime == TimeText(schedule.ScheduleBegin()) && m_beginFired != second) {
         m_beginFired = second;
+        const bool wasRecording = state.IsRecording;
         m_targets.recording.StartRecording();
+        if (!wasRecording && state.IsRecording)
+            m_scheduledEnd = EndMoment(now, schedule.ScheduleEnd().time());
     }
-    if (dayMatches && nowTime == TimeText(schedule.ScheduleEnd()) && m_targets.state.IsRecording
-        && m_endFired != second) {
+    if (dayMatches && nowTime == TimeText(schedule.ScheduleEnd()) && state.IsRecording && m_endFired != second) {
         m_endFired = second;
+        m_scheduledEnd.reset();
         m_targets.recording.StopRecording();
     }
+}
+
+QDateTime CommandDispatch::EndMoment(const QDateTime& begun, const QTime& end)
+{
+    const QTime endSecond(end.hour(), end.minute(), end.second());
+    const QTime begunSecond(begun.time().hour(), begun.time().minute(), begun.time().second());
+    const QDateTime sameDay(begun.date(), endSecond);
+    return endSecond > begunSecond ? sameDay : sameDay.addDays(1);
 }

@@ -22,7 +22,8 @@ struct MainWindowState;
 // Turns skin clicks, hot keys and schedule times into the operations of the
 // recording and playback sessions, the list, the settings dialog and the tag
 // window, guarding each with the main-window state. Holds no state of its
-// own beyond remembering which schedule second already fired.
+// own beyond remembering which schedule second already fired and when the
+// recording the schedule started is to end.
 class CommandDispatch {
 public:
     // What the commands act on; all outlive the dispatch.
@@ -54,7 +55,13 @@ public:
     void HotKey(int keyIndex);
     // Starts or stops a recording when the clock's time (and date) text
     // equals the schedule's. Each begin and end fires once in its second.
+    // A recording the schedule started also stops at the first check at or
+    // after its end moment (EndMoment), in both modes.
     void ScheduleCheck(const QDateTime& now);
+    // The first time the end time of day comes after a recording began at
+    // `begun`, to the second: the same day, or the next when the end time is
+    // not later than the begin.
+    static QDateTime EndMoment(const QDateTime& begun, const QTime& end);
 
 private:
     struct Row {
@@ -68,4 +75,5 @@ private:
     std::vector<Row> m_rows;
     QString m_beginFired;
     QString m_endFired;
+    std::optional<QDateTime> m_scheduledEnd;
 };

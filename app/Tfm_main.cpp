@@ -87,12 +87,12 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
         if (window)
             window->installEventFilter(this);
 
+    // A child, so that a test can stand where the timer has just fired.
+    m_scheduleTimer.setParent(this);
+    m_scheduleTimer.setObjectName(QStringLiteral("scheduleTimer"));
     m_scheduleTimer.setSingleShot(true);
     m_scheduleTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_scheduleTimer, &QTimer::timeout, this, [this] {
-        m_dispatch->ApplicationEvents1Message(std::nullopt, QDateTime::currentDateTime());
-        ArmScheduleTimer();
-    });
+    connect(&m_scheduleTimer, &QTimer::timeout, this, &Tfm_main::ScheduleTick);
     connect(m_settingsDialog.get(), &SettingsDialog::ScheduleModeChanged, this, &Tfm_main::ArmScheduleTimer);
 }
 
@@ -287,6 +287,14 @@ void Tfm_main::ArmScheduleTimer()
     // once and the clock is read only then.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     m_scheduleTimer.start(static_cast<int>(1000 - now % 1000) + kScheduleLatenessMs);
+}
+
+void Tfm_main::ScheduleTick()
+{
+    // The next check is set first: an error of this one, or a box it opens
+    // (its nested event loop keeps checking), never ends the schedule.
+    ArmScheduleTimer();
+    m_dispatch->ApplicationEvents1Message(std::nullopt, Now());
 }
 
 bool Tfm_main::eventFilter(QObject* watched, QEvent* event)

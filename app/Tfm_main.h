@@ -6,9 +6,11 @@
 #include "mainwindow/MainDisplay.h"
 #include "mainwindow/MainWindowState.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class CapturePump;
@@ -53,6 +55,11 @@ public:
     // tested once a second, this long after the second turns; otherwise the
     // timer is off. Called again whenever ScheduleMode may have changed.
     void ArmScheduleTimer();
+    // The schedule timer's check: arms the next one, then checks the
+    // schedule at Now().
+    void ScheduleTick();
+    // The clock, replaceable so that the schedule can be tested.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
     static constexpr int kScheduleLatenessMs = 20;
     bool ScheduleTimerActive() const { return m_scheduleTimer.isActive(); }
 
