@@ -3,6 +3,7 @@
 
 #include "engine/Dialogs.h"
 #include "engine/ISkin.h"
+#include "engine/OperationError.h"
 #include "engine/TAudioFile2.h"
 #include "engine/TAudioRecord2.h"
 #include "settings/DeviceLists.h"
@@ -304,7 +305,12 @@ void SettingsDialog::HotKeyChange(int field)
             break;
         }
     }
-    m_with.settings.SaveInt(changed, list.ItemIndex());
+    // A key that cannot be stored is reported and stops nothing else.
+    try {
+        m_with.settings.SaveInt(changed, list.ItemIndex());
+    } catch (const OperationError& error) {
+        m_with.dialogs.ShowInformation(error.message());
+    }
 }
 
 void SettingsDialog::ComboBox1Change()

@@ -66,7 +66,8 @@ public:
     void RadioButton2Click();
     void RadioButton3Click();
     // A hot-key field's row changed: a key another field holds is refused
-    // (the field goes back to its stored key); the row is saved at once.
+    // (the field goes back to its stored key); the row is saved at once. A
+    // save the store refuses is shown, and nothing else stops.
     void ComboBox1Change();
     void ComboBox2Change();
     void ComboBox3Change();
