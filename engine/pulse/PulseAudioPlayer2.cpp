@@ -28,16 +28,10 @@ namespace {
 // leaves waiting. Pause, seek and stop do not wait for it: the server drops
 // what a paused or ended stream still held.
 constexpr pa_usec_t kServerBufferUsec = 1'000'000;
-// Just past each tick boundary of the played sound, so that a display of
-// whole seconds turns when the second has been heard, even when the clock
-// estimate wavers by a few milliseconds.
-constexpr std::chrono::milliseconds kTickMargin{20};
 // How long a stop waits for the server to pause the stream and say how far
 // it played; without an answer the position is the interpolated one.
 constexpr std::chrono::milliseconds kSettleTimeout{250};
 constexpr int kVolumeFullScale = 65535;
-// Sent blocks kept for QueueBlock to copy the next ones into.
-constexpr std::size_t kSpareBlocks = 4;
 
 pa_volume_t ServerVolume(int volume)
 {
@@ -83,14 +77,13 @@ void PulseAudioPlayer2::SetPcmFormat(int first, int second)
     PulseFormat::Check(format);
     if (m_playing)
         throw OperationError(QStringLiteral("The playback format cannot change while playing."));
-    m_format = format;
     PulseConnection::Lock lock(*m_connection);
-    ClearQueue();
+    m_queue.SetFormat(format);
 }
 
 qint64 PulseAudioPlayer2::SamplesToDuration(qint64 samples)
 {
-    return PulseFormat::SamplesToDuration(samples, m_format.first);
+    return PulseFormat::SamplesToDuration(samples, m_queue.Format().first);
 }
 
 // ---- volume ----
@@ -127,7 +120,7 @@ void PulseAudioPlayer2::ApplyVolume()
     if (!m_stream->IsReady())
         return;
     const uint32_t input = pa_stream_get_index(m_stream->Get());
-    const pa_cvolume levels = StreamVolume(m_volume, m_format.second);
+    const pa_cvolume levels = StreamVolume(m_volume, m_queue.Format().second);
     m_connection->AwaitSuccess(
         [&](PulseConnection::SuccessCallback done, void* userdata) {
             return pa_context_set_sink_input_volume(m_connection->Context(), input, &levels, done, userdata);
@@ -151,9 +144,9 @@ void PulseAudioPlayer2::StartPlayback()
     PulseConnection::Lock lock(*m_connection);
     m_connection->Ensure();
 
+    const PcmFormat format = m_queue.Format();
     m_stream->Open(
-        m_format, "Playback", "music",
-        QStringLiteral("Could not play the format %1").arg(PulseFormat::Describe(m_format)),
+        format, "Playback", "music", QStringLiteral("Could not play the format %1").arg(PulseFormat::Describe(format)),
         [](bool serverUp, const QString& reason) {
             if (serverUp)
                 return QStringLiteral("Playback stopped: the sound output is no longer available (%1).").arg(reason);
@@ -161,36 +154,29 @@ void PulseAudioPlayer2::StartPlayback()
                        "The connection to the sound server was lost while playing (%1). Playback was stopped.")
                 .arg(reason);
         });
-    m_framesWritten = 0;
-    m_framesHandedOver = 0;
-    m_sentBlocks = 0;
-    m_owedFrames = 0;
-    m_requestPending = false;
-    m_ended = false;
+    m_queue.Start();
     m_wakePending = false;
     m_meter.Take();
     pa_stream_set_write_callback(
         m_stream->Get(), [](pa_stream*, size_t, void* self) { static_cast<PulseAudioPlayer2*>(self)->Pump(); }, this);
 
-    const pa_sample_spec spec = PulseFormat::SampleSpec(m_format);
+    const pa_sample_spec spec = PulseFormat::SampleSpec(format);
     pa_buffer_attr attr{};
     attr.maxlength = attr.prebuf = attr.minreq = attr.fragsize = static_cast<uint32_t>(-1);
     attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kServerBufferUsec, &spec));
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING
                                                       | PA_STREAM_AUTO_TIMING_UPDATE
                                                       | (m_mute ? PA_STREAM_START_MUTED : PA_STREAM_START_UNMUTED));
-    const pa_cvolume levels = StreamVolume(m_volume, m_format.second);
+    const pa_cvolume levels = StreamVolume(m_volume, format.second);
     m_stream->Connect(
         [&](pa_stream* stream) { return pa_stream_connect_playback(stream, nullptr, &attr, flags, &levels, nullptr); },
-        QStringLiteral("Could not start playback (%1)").arg(PulseFormat::Describe(m_format)));
+        QStringLiteral("Could not start playback (%1)").arg(PulseFormat::Describe(format)));
     // PipeWire's PulseAudio service (0.3.65) ignores the volume and mute a
     // stream asks for when it connects; set again on the ready stream, they
     // hold on both servers.
     ApplyVolume();
     m_playing = true;
-    m_endReported = false;
-    m_lastPlayed = 0;
-    ScheduleTick(0);
+    m_timer.start(m_queue.Running());
     Pump();
 }
 
@@ -204,24 +190,12 @@ void PulseAudioPlayer2::StopPlayback()
         // and a resume from there would skip what was never heard.
         if (m_stream->CorkAndSettle(kSettleTimeout))
             m_stream->RefreshTiming(kSettleTimeout);
-        m_lastPlayed = PlayedNow();
+        m_queue.Played(ServerFrames());
     }
     m_playing = false;
     CancelDrain();
     m_stream->Close();
-    ClearQueue();
-    m_sentBlocks = 0;
-    m_owedFrames = 0;
-    m_requestPending = false;
-    m_ended = false;
-}
-
-void PulseAudioPlayer2::ClearQueue()
-{
-    m_queue.clear();
-    m_headOffset = 0;
-    m_queuedFrames = 0;
-    m_inputEnded = false;
+    m_queue.Stop();
 }
 
 void PulseAudioPlayer2::CancelDrain()
@@ -235,7 +209,7 @@ void PulseAudioPlayer2::CancelDrain()
 
 void PulseAudioPlayer2::QueueBlock(const AudioBlock& block)
 {
-    const auto channels = static_cast<std::size_t>(m_format.second);
+    const auto channels = static_cast<std::size_t>(m_queue.Format().second);
     if (block.size() % channels != 0)
         throw OperationError(QStringLiteral("A playback block of %1 values does not hold whole frames of %2 channels.")
                                  .arg(block.size())
@@ -246,74 +220,40 @@ void PulseAudioPlayer2::QueueBlock(const AudioBlock& block)
         // nothing to zero before it is overwritten.
         {
             PulseConnection::Lock lock(*m_connection);
-            if (!m_spare.empty()) {
-                copy = std::move(m_spare.back());
-                m_spare.pop_back();
-            }
+            copy = m_queue.TakeSpare();
         }
-        // The server would turn NaN into noise; keep the sound in range.
-        copy.resize(block.size());
-        std::transform(block.begin(), block.end(), copy.begin(),
-                       [](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f); });
+        PlaybackQueue::CopyInRange(block, copy);
     }
-    m_framesHandedOver += static_cast<qint64>(copy.size() / channels);
     PulseConnection::Lock lock(*m_connection);
-    if (copy.empty()) {
-        m_inputEnded = true;
-    } else {
-        if (m_inputEnded) {
-            m_inputEnded = false;
-            CancelDrain();
-        }
-        m_queuedFrames += static_cast<qint64>(copy.size() / channels);
-        m_queue.push_back(std::move(copy));
-    }
+    if (m_queue.Push(std::move(copy)))
+        CancelDrain();
     Pump();
 }
 
-// Lock held. Sends what the server takes, then decides what to ask for.
+// Lock held. Sends what the server takes, then lets the queue decide what to
+// ask for.
 void PulseAudioPlayer2::Pump()
 {
     if (!m_stream->IsReady())
         return;
-    const auto channels = static_cast<std::size_t>(m_format.second);
-    const std::size_t frameBytes = channels * sizeof(float);
-    std::size_t writable = pa_stream_writable_size(m_stream->Get());
-    bool wake = false;
-    while (writable >= frameBytes && !m_queue.empty()) {
-        const AudioBlock& front = m_queue.front();
-        const std::size_t frames = std::min((front.size() - m_headOffset) / channels, writable / frameBytes);
-        const float* data = front.data() + m_headOffset;
-        if (pa_stream_write(m_stream->Get(), data, frames * frameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+    const int channels = m_queue.Format().second;
+    const std::size_t frameBytes = static_cast<std::size_t>(channels) * sizeof(float);
+    auto writable = static_cast<qint64>(pa_stream_writable_size(m_stream->Get()) / frameBytes);
+    for (auto samples = m_queue.Next(writable); !samples.empty(); samples = m_queue.Next(writable)) {
+        const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+        if (pa_stream_write(m_stream->Get(), samples.data(), frames * frameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
             break; // the stream is failing; its state callback reports it
-        m_meter.Add(data, frames, static_cast<int>(channels));
-        m_headOffset += frames * channels;
-        writable -= frames * frameBytes;
-        m_framesWritten += static_cast<qint64>(frames);
-        m_queuedFrames -= static_cast<qint64>(frames);
-        if (m_headOffset == front.size()) {
-            m_owedFrames += static_cast<qint64>(front.size() / channels);
-            if (m_spare.size() < kSpareBlocks)
-                m_spare.push_back(std::move(m_queue.front()));
-            m_queue.pop_front();
-            m_headOffset = 0;
-            ++m_sentBlocks; // reported on the next tick, or sooner with a request
-        }
+        m_meter.Add(samples.data(), frames, channels);
+        m_queue.Sent(static_cast<qint64>(frames));
+        writable -= static_cast<qint64>(frames);
     }
-    if (m_queue.empty() && m_inputEnded && !m_drain && !m_ended) {
+    if (!m_drain && m_queue.DrainDue()) {
         m_drain = pa_stream_drain(
             m_stream->Get(),
             [](pa_stream*, int success, void* self) { static_cast<PulseAudioPlayer2*>(self)->Drained(success != 0); },
             this);
     }
-    // Below the mark the next tick asks for more; the GUI thread is woken
-    // for it sooner only when the queue could run out before that tick.
-    const qint64 ahead = FramesAhead();
-    if (!m_inputEnded && ahead < SpanFrames(kLowWater)) {
-        m_requestPending = true;
-        wake = ahead < SpanFrames(kRunningDry);
-    }
-    if (wake && !m_wakePending.exchange(true))
+    if (m_queue.CheckLevel() && !m_wakePending.exchange(true))
         PulseEvents::PostWake(this);
 }
 
@@ -324,10 +264,7 @@ void PulseAudioPlayer2::Drained(bool success)
         pa_operation_unref(m_drain);
         m_drain = nullptr;
     }
-    if (!success)
-        return; // cancelled by new audio or a stop
-    m_ended = true;
-    if (!m_wakePending.exchange(true))
+    if (m_queue.Drained(success) && !m_wakePending.exchange(true))
         PulseEvents::PostWake(this);
 }
 
@@ -350,61 +287,42 @@ bool PulseAudioPlayer2::event(QEvent* event)
 void PulseAudioPlayer2::Deliver()
 {
     int sent = 0;
-    bool request = false;
-    bool ended = false;
     // Cleared first, so that a wake posted from here on is not lost.
     m_wakePending = false;
     {
-        // Reported now, the blocks sent are answered now: they no longer
-        // count as owed.
         PulseConnection::Lock lock(*m_connection);
-        sent = std::exchange(m_sentBlocks, 0);
-        m_owedFrames = 0;
+        sent = m_queue.CollectSent();
     }
-    request = m_requestPending;
-    ended = m_ended;
+    const bool request = m_queue.RequestPending();
+    const bool ended = m_queue.Ended();
     if (!m_playing)
         return;
     const quint64 run = m_stream->Run();
     // A handler may stop (or stop and restart) the playback; check each time.
-    for (int i = 0; i < sent && m_playing && run == m_stream->Run(); ++i)
+    const auto running = [&] { return m_playing && run == m_stream->Run(); };
+    for (int i = 0; i < sent && running(); ++i)
         emit OnEndArrayPlay();
-    if (request && m_playing && run == m_stream->Run()) {
-        // Filled up to the mark in one go: after a start or a seek the
-        // server holds little, and a GUI thread busy elsewhere between
-        // single blocks would let it run dry. The answers to the blocks
-        // reported just now may already have done it.
-        const qint64 lowWater = SpanFrames(kLowWater);
-        qint64 takenBefore = m_framesHandedOver;
-        bool full = FramesAhead() >= lowWater || m_inputEnded;
-        bool answered = sent > 0 && full;
-        while (!full) {
+    if (request && running()) {
+        const bool answered = m_queue.Fill(sent > 0, [&] {
             emit OnRequestOnLoadArray();
-            if (!m_playing || run != m_stream->Run())
-                break;
-            if (m_framesHandedOver == takenBefore)
-                break;
-            answered = true;
-            takenBefore = m_framesHandedOver;
-            full = FramesAhead() >= lowWater || m_inputEnded;
-        }
+            return running();
+        });
         PulseConnection::Lock lock(*m_connection);
-        m_requestPending = false;
+        m_queue.RequestServed();
         // Unanswered: the server's next request for data asks again.
         if (run == m_stream->Run() && answered)
             Pump();
     }
-    if (ended && m_playing && run == m_stream->Run() && !m_endReported) {
-        m_endReported = true;
+    if (ended && running() && m_queue.ClaimEnd()) {
         m_timer.stop();
         qint64 written = 0;
         {
             PulseConnection::Lock lock(*m_connection);
-            written = m_framesWritten;
+            written = m_queue.FramesWritten();
         }
         const auto levels = m_meter.Take();
         emit OnTimer(written, levels.first, levels.second);
-        if (m_playing && run == m_stream->Run())
+        if (running())
             emit OnEndPlay();
     }
 }
@@ -412,19 +330,18 @@ void PulseAudioPlayer2::Deliver()
 qint64 PulseAudioPlayer2::PlayedSamples()
 {
     if (!m_playing)
-        return m_lastPlayed;
+        return m_queue.LastPlayed();
     PulseConnection::Lock lock(*m_connection);
-    return m_lastPlayed = PlayedNow();
+    return m_queue.Played(ServerFrames());
 }
 
 // Lock held.
-qint64 PulseAudioPlayer2::PlayedNow()
+std::optional<qint64> PulseAudioPlayer2::ServerFrames() const
 {
     pa_usec_t usec = 0;
     if (!m_stream->IsOpen() || pa_stream_get_time(m_stream->Get(), &usec) != 0)
-        return m_lastPlayed;
-    const qint64 frames = static_cast<qint64>(usec * static_cast<pa_usec_t>(m_format.first) / PA_USEC_PER_SEC);
-    return std::clamp(frames, m_lastPlayed, m_framesWritten);
+        return std::nullopt;
+    return static_cast<qint64>(usec * static_cast<pa_usec_t>(m_queue.Format().first) / PA_USEC_PER_SEC);
 }
 
 void PulseAudioPlayer2::EmitTimer()
@@ -433,39 +350,18 @@ void PulseAudioPlayer2::EmitTimer()
         return;
     // The tick brings the audio that became due since the last one.
     Deliver();
-    if (m_playing && !m_endReported)
+    if (m_playing && !m_queue.EndReported())
         EmitTick();
 }
 
 void PulseAudioPlayer2::EmitTick()
 {
-    qint64 played = 0;
-    bool moved = false;
+    PlaybackQueue::Tick tick;
     {
         PulseConnection::Lock lock(*m_connection);
-        played = PlayedNow();
-        moved = played != m_lastPlayed;
-        m_lastPlayed = played;
+        tick = m_queue.NextTick(ServerFrames());
     }
-    // While the sound stands still (the server stalled) a boundary just
-    // ahead would be retried at once, again and again.
-    if (moved)
-        ScheduleTick(played);
-    else
-        m_timer.start(kTickPeriod);
+    m_timer.start(tick.wait);
     const auto levels = m_meter.Take();
-    emit OnTimer(played, levels.first, levels.second);
-}
-
-qint64 PulseAudioPlayer2::SpanFrames(std::chrono::milliseconds span) const
-{
-    return PulseFormat::DurationToSamples(span.count(), m_format.first);
-}
-
-void PulseAudioPlayer2::ScheduleTick(qint64 played)
-{
-    const qint64 period = SpanFrames(kTickPeriod);
-    const qint64 next = (played / period + 1) * period;
-    const auto wait = std::chrono::milliseconds(PulseFormat::SamplesToDuration(next - played, m_format.first));
-    m_timer.start(wait + kTickMargin);
+    emit OnTimer(tick.played, levels.first, levels.second);
 }

@@ -3,14 +3,14 @@
 
 #include "engine/TAudioPlayer2.h"
 #include "engine/pulse/LevelMeter.h"
+#include "engine/pulse/PlaybackQueue.h"
 
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <memory>
-#include <vector>
+#include <optional>
 
 class PulseConnection;
 class PulseStream;
@@ -45,8 +45,13 @@ struct pa_operation;
 // the component, apply to the stream while it plays and to every later one,
 // and work without a server.
 //
-// Threading: every call and every signal happens on the GUI thread; the
-// client library's thread only posts events to this object.
+// The queue and the rules above are PlaybackQueue's; this class connects it
+// to a playback stream on the server.
+//
+// Threading: every call and every signal happens on the GUI thread. The
+// client library's thread sends queued audio whenever the server takes more
+// and posts events to this object; the queue is shared under the client
+// library's mainloop lock (PlaybackQueue says which of its calls need it).
 //
 // Failures: calls throw OperationError; StartPlayback without a reachable
 // server throws "No sound server was found (...)". A fault while playing
@@ -57,12 +62,9 @@ struct pa_operation;
 class PulseAudioPlayer2 final : public TAudioPlayer2 {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kTickPeriod{1000};
-    // Topped up to the mark at a tick, twice kRunningDry still waits when the
-    // next one is due. Kept short: audio that waits here a second goes cold
-    // before the client library's thread copies it to the server.
-    static constexpr std::chrono::milliseconds kLowWater{kTickPeriod * 3 / 2};
-    static constexpr std::chrono::milliseconds kRunningDry{kTickPeriod / 4};
+    static constexpr std::chrono::milliseconds kTickPeriod = PlaybackQueue::kTickPeriod;
+    static constexpr std::chrono::milliseconds kLowWater = PlaybackQueue::kLowWater;
+    static constexpr std::chrono::milliseconds kRunningDry = PlaybackQueue::kRunningDry;
 
     explicit PulseAudioPlayer2(QObject* parent = nullptr);
     ~PulseAudioPlayer2() override;
@@ -79,7 +81,7 @@ public:
     void SetMute(bool mute) override;
 
     // Frames waiting in the component's own queue, not yet sent to the server.
-    qint64 QueuedFrames() const { return m_queuedFrames; }
+    qint64 QueuedFrames() const { return m_queue.QueuedFrames(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -89,52 +91,26 @@ private:
     void Pump();
     void Drained(bool success);
     void CancelDrain();
-    void ClearQueue();
-    // Frames the server has played of this run, never below what was
-    // reported before nor above what was written.
-    qint64 PlayedNow();
+    // The server's clock in frames of this run; none without an answer.
+    std::optional<qint64> ServerFrames() const;
 
     // GUI thread.
     void Deliver();
     void EmitTimer();
     void EmitTick();
-    // Frames queued and owed an answer, set against the marks; a span in frames.
-    qint64 FramesAhead() const { return m_queuedFrames + m_owedFrames; }
-    qint64 SpanFrames(std::chrono::milliseconds span) const;
-    // Next tick just after the next multiple of kTickPeriod of played frames.
-    void ScheduleTick(qint64 played);
     // GUI thread, lock held.
     void ApplyVolume();
 
     std::unique_ptr<PulseConnection> m_connection;
     std::unique_ptr<PulseStream> m_stream;
-    PcmFormat m_format{44100, 2};
     int m_volume = 65535;
     bool m_mute = false;
     bool m_playing = false;
-    bool m_endReported = false;
     QTimer m_timer;
-    qint64 m_lastPlayed = 0;
-
-    // Frames QueueBlock took in this run; GUI thread only.
-    qint64 m_framesHandedOver = 0;
-
-    // Written under the mainloop lock. The atomic ones (and m_inputEnded,
-    // which only the GUI thread writes) the GUI thread also reads without
-    // it between the blocks it asks for while it fills the queue.
-    std::deque<AudioBlock> m_queue;
-    std::vector<AudioBlock> m_spare; // sent, storage kept for the next copies
-    std::size_t m_headOffset = 0;    // samples of the front block already sent
-    int m_sentBlocks = 0;            // OnEndArrayPlay not yet emitted
-    // Frames of those blocks: the caller answers each with a block, so they
-    // count with the queue against the mark.
-    std::atomic<qint64> m_owedFrames{0};
-    std::atomic<bool> m_requestPending{false};
-    bool m_inputEnded = false;
-    std::atomic<bool> m_ended{false};
-    std::atomic<bool> m_wakePending{false};
+    PlaybackQueue m_queue;
+    // Under the lock: the drain asked for once the data ended.
     pa_operation* m_drain = nullptr;
-    qint64 m_framesWritten = 0;
-    std::atomic<qint64> m_queuedFrames{0};
+    // One wake at a time: the GUI thread clears it before it delivers.
+    std::atomic<bool> m_wakePending{false};
     LevelMeter m_meter;
 };
