@@ -75,8 +75,10 @@ void PlaybackSession::StartPlaying()
     display.SetText(MainObject::s_sizeson, SizeText(QFileInfo(path).size()));
     if (reader.IsOpen())
         reader.CloseFile();
-    reader.OpenForReading(path, 0, 1);
+    // Set first, so that "next" and "back" go on past an entry whose file
+    // no longer opens.
     state.PlayItemIndex = row;
+    reader.OpenForReading(path, 0, 1);
     display.SetText(MainObject::s_mono,
                     PlayingFormatText(reader.GetChannels(), reader.GetBitrate(), reader.GetSampleRate()));
     state.PlayBlockSize = kBlockSamples;

@@ -10,6 +10,7 @@
 #include "mainwindow/MainWindowState.h"
 #include "playback/RecordingTags.h"
 #include "playback/RecordingsList.h"
+#include "recording/FileIdentity.h"
 #include "recording/FormatSetup.h"
 #include "recording/OutputNames.h"
 #include "settings/SettingsDialog.h"
@@ -18,12 +19,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include <exception>
 
 namespace {
 
 constexpr int kBlockMilliseconds = 300;
+
+const QString kOutputFolderTooLong =
+    QStringLiteral("The output folder's path is too long for the settings to keep (%1 characters or more). "
+                   "Please choose a folder with a shorter path in the settings.")
+        .arg(SettingsIni::kMaxTextLength);
 
 // Once capture has stopped: every block it still holds, the unfinished one
 // last.
@@ -39,16 +46,38 @@ RecordingSession::RecordingSession(Collaborators with) : m_with(with) {}
 
 void RecordingSession::StartRecording()
 {
+    // A start already under way (its save dialog or overwrite question is
+    // open) is the one that counts: a second one inside it would share its
+    // file name and destroy one of the two recordings.
+    if (m_starting)
+        return;
+    const QScopedValueRollback starting(m_starting, true);
     MainWindowState& state = m_with.state;
+    // An unwritable settings file must neither stop nor delay the recording
+    // (nor every scheduled one): it records with the store as it stands,
+    // and the message comes once the start is over.
+    QString saveFailure;
     if (!state.IsRecording && !state.RecordPaused) {
-        // An unwritable settings file must not stop the recording (nor
-        // every scheduled one): it records with the store as it stands.
         try {
             m_with.settingsDialog.ApplySettings();
         } catch (const OperationError& error) {
-            m_with.dialogs.ShowInformation(error.message());
+            saveFailure = error.message();
         }
     }
+    try {
+        StartOrResume();
+    } catch (...) {
+        if (!saveFailure.isEmpty())
+            m_with.dialogs.ShowInformation(saveFailure);
+        throw;
+    }
+    if (!saveFailure.isEmpty())
+        m_with.dialogs.ShowInformation(saveFailure);
+}
+
+void RecordingSession::StartOrResume()
+{
+    MainWindowState& state = m_with.state;
     if (state.RecordPaused) {
         state.RecordPaused = false;
         m_with.capture.StartCapture();
@@ -67,16 +96,14 @@ void RecordingSession::StartRecording()
 
     if (m_with.writer.IsOpen())
         m_with.writer.CloseFile();
+    if (!OverwriteConfirmed(state.RecordFileName)) {
+        state.SampleBase = 0;
+        state.RecordPaused = false;
+        state.IsRecording = false;
+        state.AddingRecording = false;
+        return;
+    }
     if (QFileInfo::exists(state.RecordFileName)) {
-        const QString question =
-            QFileInfo(state.RecordFileName).fileName() + QStringLiteral("File has existed. Overwrite?");
-        if (!m_with.dialogs.AskYesNo(question)) {
-            state.SampleBase = 0;
-            state.RecordPaused = false;
-            state.IsRecording = false;
-            state.AddingRecording = false;
-            return;
-        }
         QFile existing(state.RecordFileName);
         existing.setPermissions(existing.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
     }
@@ -94,6 +121,21 @@ void RecordingSession::StartRecording()
     m_with.capture.StartCapture();
     if (m_with.capture.GetErrorCode() != 0)
         StopRecording();
+}
+
+// "Yes" stands for the file as it was when the question was asked: one that
+// changed while the question was open (another recording into the same
+// name, say) is asked about again as it now is.
+bool RecordingSession::OverwriteConfirmed(const QString& path)
+{
+    for (FileIdentity asked = FileIdentity::Of(path); asked.exists; asked = FileIdentity::Of(path)) {
+        const QString question = QFileInfo(path).fileName() + QStringLiteral("File has existed. Overwrite?");
+        if (!m_with.dialogs.AskYesNo(question))
+            return false;
+        if (FileIdentity::Of(path) == asked)
+            return true;
+    }
+    return true;
 }
 
 // Names the file and configures the writer for the stored format; false when
@@ -117,6 +159,11 @@ bool RecordingSession::ChooseFileName(bool customName)
     }
 
     const QString directory = settings.LoadText(keys::OutputDir, DefaultOutputDirectory());
+    // A folder the store had to cut is not the one the user chose.
+    if (directory.size() >= SettingsIni::kMaxTextLength) {
+        m_with.dialogs.ShowInformation(kOutputFolderTooLong);
+        return false;
+    }
     // Missing parents too; a directory that cannot be made shows up as the
     // writer's failure to create the file, with the reason.
     QDir().mkpath(directory);

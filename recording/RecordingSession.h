@@ -37,7 +37,10 @@ public:
 
     // Starts a new recording, or resumes a paused one. Refusals (playback
     // open, a format the codec refuses, a declined overwrite, a cancelled
-    // dialog) leave the state idle.
+    // dialog, an output folder too long to store) leave the state idle. A
+    // start asked for while one is under way (its dialogs open) is ignored;
+    // a settings file that cannot be written is reported once the start is
+    // over, without holding it up.
     void StartRecording();
     // Pauses the open recording, or resumes it; the file stays open.
     void ToggleRecordPause();
@@ -50,8 +53,11 @@ public:
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
 private:
+    void StartOrResume();
     bool ChooseFileName(bool customName);
+    bool OverwriteConfirmed(const QString& path);
     void ResetAfterStop();
 
     Collaborators m_with;
+    bool m_starting = false;
 };
