@@ -6,6 +6,7 @@
 #include "engine/Dialogs.h"
 #include "engine/INCTAmpBar2.h"
 #include "engine/OperationError.h"
+#include "engine/SkinWindowNames.h"
 #include "playback/IListWindow.h"
 #include "playback/ITagWindow.h"
 #include "playback/PlaybackSession.h"

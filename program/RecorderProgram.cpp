@@ -4,8 +4,8 @@
 #include "app/CommandDispatch.h"
 #include "app/VorelApplication.h"
 #include "engine/OperationError.h"
+#include "engine/SkinWindowNames.h"
 #include "engine/skin/TSkin.h"
-#include "mainwindow/SkinNames.h"
 #include "playback/RecordingsList.h"
 #include "program/RealComponents.h"
 #include "settings/SettingsDialog.h"
@@ -38,7 +38,7 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     fm_set.SetCentreOn(&fm_main);
     fm_set.SetClientArea([main] {
         if (auto* skin = dynamic_cast<TSkin*>(main->OwnComponents().Skin1.get()))
-            return skin->ClientArea(QStringLiteral("options"));
+            return skin->ClientArea(QString(kSettingsWindowSkin));
         return SettingsWindow::kDefaultClientArea;
     });
     fm_set.Connect(main->SetDialog());
