@@ -49,6 +49,17 @@ public:
     // main window while it is dragged with the left button.
     void Skin1MouseMove(QObject* sender, const SkinObjectRef& source, int x, int y);
 
+    // The list and tag windows report their shows, closes and hides here.
+    // ListWindowOpen and TagWindowOpen follow every report. A show by the
+    // program skins the window again; the list docks under the main window,
+    // the tag window sits at its centre and reads the stored tags. A show by
+    // the window system (restored from the task bar) keeps the window's
+    // place and what the user typed in it.
+    void ListWindowShown(bool spontaneous);
+    void ListWindowHidden();
+    void TagWindowShown(bool spontaneous);
+    void TagWindowHidden();
+
     // While a schedule is active (ScheduleMode 1 or 2) the schedule is
     // tested once a second, this long after the second turns; otherwise the
     // timer is off. Called again whenever ScheduleMode may have changed.
@@ -68,11 +79,6 @@ public:
     CapturePump& Pump() { return *m_pump; }
     CommandDispatch& Dispatch() { return *m_dispatch; }
 
-protected:
-    // Keeps ListWindowOpen and TagWindowOpen in step
-    // with the windows being shown and closed.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // Runs one group of start-up steps; a failure is remembered for the
     // report at the end of start-up and the group is skipped.
@@ -83,9 +89,6 @@ private:
     // delivery, the widgets' event handlers) would skip their clean-up.
     template <class Handler>
     void Guarded(Handler handler);
-    // The list and tag windows being shown: each is skinned again; the list
-    // docks under the main window, the tag window sits at its centre and
-    // reads the stored tags.
     void ListFormShow();
     void TagFormShow();
     void DockListWindow();

@@ -43,6 +43,10 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     });
     fm_set.Connect(main->SetDialog());
     fm_dir.Connect(main->SetDialog().DirChooser());
+    QObject::connect(&fm_list, &Tfm_list::Shown, main, &Tfm_main::ListWindowShown);
+    QObject::connect(&fm_list, &Tfm_list::Hidden, main, &Tfm_main::ListWindowHidden);
+    QObject::connect(&fm_id3, &Tfm_id3::Shown, main, &Tfm_main::TagWindowShown);
+    QObject::connect(&fm_id3, &Tfm_id3::Hidden, main, &Tfm_main::TagWindowHidden);
     const auto clientArea = [main](QLatin1StringView definition, QRect fallback) {
         return [main, definition, fallback] {
             if (auto* skin = dynamic_cast<TSkin*>(main->OwnComponents().Skin1.get()))

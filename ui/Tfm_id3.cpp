@@ -13,7 +13,7 @@
 #include <QTextDocument>
 
 Tfm_id3::Tfm_id3(QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : SkinnedWindow(parent, Qt::Window),
       m_fields(new QWidget(this)),
       m_edt_title(new QLineEdit),
       m_edt_arist(new QLineEdit),
@@ -71,12 +71,12 @@ void Tfm_id3::changeEvent(QEvent* event)
     // The skin gives the window its palette each time it is applied.
     if (event->type() == QEvent::PaletteChange)
         UseSkinnedScrollBars(*m_edt_com, palette());
-    QWidget::changeEvent(event);
+    SkinnedWindow::changeEvent(event);
 }
 
 void Tfm_id3::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    SkinnedWindow::showEvent(event);
     if (!event->spontaneous() && m_clientArea)
         m_fields->setGeometry(m_clientArea());
 }

@@ -4,8 +4,8 @@
 #include "playback/ITagWindow.h"
 #include "ui/QtControls.h"
 #include "ui/QtListControls.h"
+#include "ui/SkinnedWindow.h"
 
-#include <QWidget>
 #include <functional>
 
 class QComboBox;
@@ -15,7 +15,7 @@ class QPlainTextEdit;
 // fm_id3, "ID3 EDIT": the tags for new recordings. The skin draws its frame
 // and its OK and Cancel keys ("id3ok", "id3cancel"); its own controls are
 // the five labelled fields in the skin's client area.
-class Tfm_id3 : public QWidget, public ITagWindow {
+class Tfm_id3 : public SkinnedWindow, public ITagWindow {
     Q_OBJECT
 public:
     explicit Tfm_id3(QWidget* parent = nullptr);

@@ -19,7 +19,7 @@ constexpr Column kColumns[] = {{"Name:", 100}, {"Time", 78}, {"Date", 78}, {"pat
 } // namespace
 
 Tfm_list::Tfm_list(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_lv(new QTableWidget(this)), m_lvControl(*m_lv)
+    : SkinnedWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_lv(new QTableWidget(this)), m_lvControl(*m_lv)
 {
     setObjectName(QStringLiteral("fm_list"));
     setWindowTitle(QStringLiteral("Recordings"));
@@ -63,12 +63,12 @@ void Tfm_list::changeEvent(QEvent* event)
     // The skin gives the window its palette each time it is applied.
     if (event->type() == QEvent::PaletteChange)
         UseSkinnedScrollBars(*m_lv, palette());
-    QWidget::changeEvent(event);
+    SkinnedWindow::changeEvent(event);
 }
 
 void Tfm_list::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    SkinnedWindow::showEvent(event);
     if (!event->spontaneous() && m_clientArea)
         m_lv->setGeometry(m_clientArea());
 }

@@ -3,8 +3,8 @@
 
 #include "playback/IListWindow.h"
 #include "ui/QtListControls.h"
+#include "ui/SkinnedWindow.h"
 
-#include <QWidget>
 #include <functional>
 
 class QTableWidget;
@@ -12,7 +12,7 @@ class QTableWidget;
 // fm_list: the recordings list, a small window that stays on top, docked
 // under the main window. The skin draws its frame and keys; its own control
 // is the list view lv in the skin's client area.
-class Tfm_list : public QWidget, public IListWindow {
+class Tfm_list : public SkinnedWindow, public IListWindow {
     Q_OBJECT
 public:
     explicit Tfm_list(QWidget* parent = nullptr);

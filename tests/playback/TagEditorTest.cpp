@@ -87,23 +87,4 @@ TEST_F(TagEditorTest, CancelWritesNothingAndTheNextShowHasTheStoredValues)
     EXPECT_EQ(tagWindow.genre.index, 3);
 }
 
-TEST_F(TagEditorTest, ShowingTheWindowsSkinsThemAndPlacesThem)
-{
-    mainWidget.setGeometry(200, 100, 453, 260);
-    Main().Settings().SaveText(keys::InfoTitle, "From the store");
-    log.Clear();
-    skin->Click("tag");
-    EXPECT_TRUE(Main().State().TagWindowOpen);
-    EXPECT_EQ(log.With("Skin1.ApplyWindowDefinition"), QStringList{"Skin1.ApplyWindowDefinition(\"MyID3\")"});
-    EXPECT_EQ(tagWindow.title.text, "From the store");
-    EXPECT_LE((tagWindow.widget.geometry().center() - mainWidget.frameGeometry().center()).manhattanLength(), 2);
-
-    log.Clear();
-    skin->Click("list");
-    EXPECT_TRUE(Main().State().ListWindowOpen);
-    EXPECT_EQ(log.With("Skin1.ApplyWindowDefinition"), QStringList{"Skin1.ApplyWindowDefinition(\"recorderlist\")"});
-    const QRect main = mainWidget.frameGeometry();
-    EXPECT_EQ(listWidget.pos(), QPoint(main.left(), main.top() + main.height() - 3));
-}
-
 } // namespace

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The list and tag windows as real Qt windows on the offscreen platform: the
 // list view's columns and selection as the logic reaches them, the double
-// click, and both windows placing their controls where the skin says.
+// click, and both windows placing their controls where the skin says and
+// reporting their shows and hides.
 #include "ui/Tfm_id3.h"
 #include "ui/Tfm_list.h"
 
@@ -100,6 +101,28 @@ TEST(Windows, PlaceTheirControlsInTheSkinsClientArea)
     tags.SetClientArea([] { return QRect(12, 40, 235, 190); });
     tags.show();
     EXPECT_EQ(fields->geometry(), QRect(12, 40, 235, 190));
+}
+
+TEST(Windows, ReportBeingShownClosedAndHidden)
+{
+    Tfm_list list;
+    Tfm_id3 tags;
+    for (SkinnedWindow* window : std::initializer_list<SkinnedWindow*>{&list, &tags}) {
+        const std::string name = window->objectName().toStdString();
+        QSignalSpy shown(window, &SkinnedWindow::Shown);
+        QSignalSpy hidden(window, &SkinnedWindow::Hidden);
+        window->show();
+        ASSERT_EQ(shown.count(), 1) << name;
+        EXPECT_FALSE(shown[0][0].toBool()) << name << ": shown by the program";
+        EXPECT_EQ(hidden.count(), 0) << name;
+        window->hide();
+        EXPECT_EQ(hidden.count(), 1) << name;
+        window->show();
+        EXPECT_EQ(shown.count(), 2) << name;
+        window->close();
+        EXPECT_GE(hidden.count(), 2) << name;
+        EXPECT_EQ(shown.count(), 2) << name;
+    }
 }
 
 TEST(TagWindow, FieldsAsTheLogicSeesThem)
