@@ -93,16 +93,6 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
 
 Tfm_main::~Tfm_main() = default;
 
-template <class Handler>
-void Tfm_main::Guarded(Handler handler)
-{
-    try {
-        handler();
-    } catch (const OperationError& error) {
-        ApplicationEvents1Exception(sender(), error.message());
-    }
-}
-
 template <class Steps>
 void Tfm_main::StartupGroup(Steps steps)
 {

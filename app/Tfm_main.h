@@ -3,6 +3,7 @@
 
 #include "app/Components.h"
 #include "app/Windows.h"
+#include "engine/OperationError.h"
 #include "mainwindow/MainDisplay.h"
 #include "mainwindow/MainWindowState.h"
 
@@ -40,6 +41,21 @@ public:
     // The application-wide hook for errors no operation handled: show the
     // message, then stop an open recording and an open playback.
     void ApplicationEvents1Exception(QObject* sender, const QString& message);
+
+    // Runs a handler of a component's, the skin's or a window's signal, and
+    // hands its error to the hook from here: unwinding through Qt's own
+    // frames (signal delivery, the widgets' event handlers) would skip their
+    // clean-up; the list view's mouse handling, for one, then leaks Qt's
+    // event objects.
+    template <class Handler>
+    void Guarded(Handler handler)
+    {
+        try {
+            handler();
+        } catch (const OperationError& error) {
+            ApplicationEvents1Exception(sender(), error.message());
+        }
+    }
 
     // The main window is closing: finish an open recording and playback
     // first, so no file is left incomplete.
@@ -84,11 +100,6 @@ private:
     // report at the end of start-up and the group is skipped.
     template <class Steps>
     void StartupGroup(Steps steps);
-    // Runs a handler of a component's or the skin's signal. Its error goes
-    // to the hook from here: unwinding through Qt's own frames (signal
-    // delivery, the widgets' event handlers) would skip their clean-up.
-    template <class Handler>
-    void Guarded(Handler handler);
     void ListFormShow();
     void TagFormShow();
     void DockListWindow();

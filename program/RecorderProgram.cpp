@@ -3,7 +3,6 @@
 
 #include "app/CommandDispatch.h"
 #include "app/VorelApplication.h"
-#include "engine/OperationError.h"
 #include "engine/SkinWindowNames.h"
 #include "engine/skin/TSkin.h"
 #include "playback/RecordingsList.h"
@@ -31,13 +30,16 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     windows.NCTAmpBar1 = &NCTAmpBar1;
     windows.NCTAmpBar22 = &NCTAmpBar22;
     windows.Dialogs = dialogs ? dialogs : &m_qtDialogs;
-    m_main = std::make_unique<Tfm_main>(MakeRealComponents(), windows, settingsFile, skinFile);
+    RealComponents real = MakeRealComponents();
+    m_skin = real.skin;
+    m_main = std::make_unique<Tfm_main>(std::move(real.components), windows, settingsFile, skinFile);
 
     Tfm_main* main = m_main.get();
+    TSkin* skin = m_skin;
     QObject::connect(&fm_main, &MainWindow::FirstShown, main, &Tfm_main::FormShow);
     fm_set.SetCentreOn(&fm_main);
-    fm_set.SetClientArea([main] {
-        if (auto* skin = dynamic_cast<TSkin*>(main->OwnComponents().Skin1.get()))
+    fm_set.SetClientArea([skin] {
+        if (skin)
             return skin->ClientArea(QString(kSettingsWindowSkin));
         return SettingsWindow::kDefaultClientArea;
     });
@@ -47,25 +49,12 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     QObject::connect(&fm_list, &Tfm_list::Hidden, main, &Tfm_main::ListWindowHidden);
     QObject::connect(&fm_id3, &Tfm_id3::Shown, main, &Tfm_main::TagWindowShown);
     QObject::connect(&fm_id3, &Tfm_id3::Hidden, main, &Tfm_main::TagWindowHidden);
-    const auto clientArea = [main](QLatin1StringView definition, QRect fallback) {
-        return [main, definition, fallback] {
-            if (auto* skin = dynamic_cast<TSkin*>(main->OwnComponents().Skin1.get()))
-                return skin->ClientArea(QString(definition));
-            return fallback;
-        };
-    };
-    fm_list.SetClientArea(clientArea(kListWindowSkin, Tfm_list::kListViewRect));
-    fm_id3.SetClientArea(clientArea(kTagWindowSkin, Tfm_id3::kFieldsRect));
-    QObject::connect(&fm_list, &Tfm_list::lvDblClick, main, [main] {
-        // An error thrown here would unwind through the list view's own mouse
-        // handling, which then leaks Qt's event objects; it goes to the
-        // program's error hook directly instead, with the same effect.
-        try {
-            main->List().lvDblClick();
-        } catch (const OperationError& error) {
-            main->ApplicationEvents1Exception(nullptr, error.message());
-        }
-    });
+    fm_list.SetClientArea([skin] { return skin->ClientArea(QString(kListWindowSkin)); });
+    fm_id3.SetClientArea([skin] { return skin->ClientArea(QString(kTagWindowSkin)); });
+    // Guarded: an error must not unwind through the list view's own mouse
+    // handling.
+    QObject::connect(&fm_list, &Tfm_list::lvDblClick, main,
+                     [main] { main->Guarded([main] { main->List().lvDblClick(); }); });
 }
 
 RecorderProgram::~RecorderProgram() = default;

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class TSkin;
 class VorelApplication;
 
 // The whole program: the five windows created in order, the level bars on
@@ -46,6 +47,8 @@ private:
     TNCTAmpBar2 NCTAmpBar1;
     TNCTAmpBar2 NCTAmpBar22;
     QtDialogs m_qtDialogs;
+    // The skin engine the main window's logic owns, kept by its own type.
+    TSkin* m_skin = nullptr;
     std::unique_ptr<Tfm_main> m_main;
     HotKeyFilter m_hotKeys;
 };
