@@ -4,6 +4,7 @@
 #include "app/HotKeyFilter.h"
 #include "app/Tfm_main.h"
 #include "engine/skin/TNCTAmpBar2.h"
+#include "program/RealComponents.h"
 #include "ui/DirWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
@@ -13,12 +14,11 @@
 
 #include <memory>
 
-class TSkin;
 class VorelApplication;
 
-// The whole program: the five windows created in order, the level bars on
-// the main window, the real components and the main window's logic, wired
-// together. main() runs one; end-to-end tests run one too.
+// The whole program: the real components, the five windows created in
+// order, the level bars on the main window and the main window's logic,
+// wired together. main() runs one; end-to-end tests run one too.
 class RecorderProgram {
 public:
     // dialogs: the modal boxes to use; the program's own Qt dialogs when null.
@@ -39,6 +39,10 @@ public:
     Tfm_id3& TagWindowWidget() { return fm_id3; }
 
 private:
+    // Made first: the windows take their size and client area from its skin
+    // engine as they are built. Its components then move into the main
+    // window's logic, which owns them; the skin engine stays reachable here.
+    RealComponents m_real;
     MainWindow fm_main;
     Tfm_list fm_list;
     SettingsWindow fm_set;
@@ -47,8 +51,6 @@ private:
     TNCTAmpBar2 NCTAmpBar1;
     TNCTAmpBar2 NCTAmpBar22;
     QtDialogs m_qtDialogs;
-    // The skin engine the main window's logic owns, kept by its own type.
-    TSkin* m_skin = nullptr;
     std::unique_ptr<Tfm_main> m_main;
     HotKeyFilter m_hotKeys;
 };

@@ -3,6 +3,7 @@
 // list view's columns and selection as the logic reaches them, the double
 // click, and both windows placing their controls where the skin says and
 // reporting their shows and hides.
+#include "tests/support/SkinPlacement.h"
 #include "ui/Tfm_id3.h"
 #include "ui/Tfm_list.h"
 
@@ -19,7 +20,8 @@ namespace {
 
 TEST(ListWindow, HasItsFourColumnsAndSelectsWholeRowsSeveralAtOnce)
 {
-    Tfm_list window;
+    TSkin skin;
+    Tfm_list window(PlacementIn(skin, "recorderlist"));
     const QTableWidget& lv = window.ListView();
     ASSERT_EQ(lv.columnCount(), 4);
     const std::pair<const char*, int> columns[] = {{"Name:", 100}, {"Time", 78}, {"Date", 78}, {"path", 120}};
@@ -40,7 +42,8 @@ TEST(ListWindow, HasItsFourColumnsAndSelectsWholeRowsSeveralAtOnce)
 
 TEST(ListWindow, EntriesAndSelectionAsTheLogicSeesThem)
 {
-    Tfm_list window;
+    TSkin skin;
+    Tfm_list window(PlacementIn(skin, "recorderlist"));
     ListViewControl& lv = window.lv();
     for (const char* name : {"a", "b", "c", "d"})
         lv.AddItem({name, "00:00:01", "", QStringLiteral("/m/%1.wav").arg(name)});
@@ -66,7 +69,8 @@ TEST(ListWindow, EntriesAndSelectionAsTheLogicSeesThem)
 
 TEST(ListWindow, ADoubleClickOnAnEntryIsReportedButNotOneOnTheEmptySpace)
 {
-    Tfm_list window;
+    TSkin skin;
+    Tfm_list window(PlacementIn(skin, "recorderlist"));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.lv().AddItem({"a", "00:00:01", "", "/m/a.wav"});
@@ -85,28 +89,34 @@ TEST(ListWindow, ADoubleClickOnAnEntryIsReportedButNotOneOnTheEmptySpace)
     EXPECT_EQ(clicks.count(), 1);
 }
 
+// Built where the default skin puts them, and placed again where the skin
+// says at each show, when the skin has been applied.
 TEST(Windows, PlaceTheirControlsInTheSkinsClientArea)
 {
-    Tfm_list list;
-    EXPECT_EQ(list.ListView().geometry(), Tfm_list::kListViewRect);
-    list.SetClientArea([] { return QRect(20, 30, 400, 120); });
+    TSkin skin;
+    SkinnedWindow::Placement listPlace = PlacementIn(skin, "recorderlist")();
+    Tfm_list list([&listPlace] { return listPlace; });
+    EXPECT_EQ(list.ListView().geometry(), QRect(16, 24, 458, 156));
+    listPlace.clientArea = QRect(20, 30, 400, 120);
     list.show();
     EXPECT_EQ(list.ListView().geometry(), QRect(20, 30, 400, 120));
 
-    Tfm_id3 tags;
+    SkinnedWindow::Placement tagPlace = PlacementIn(skin, "MyID3")();
+    Tfm_id3 tags([&tagPlace] { return tagPlace; });
     auto* comment = tags.findChild<QPlainTextEdit*>("edt_com");
     ASSERT_TRUE(comment);
     const QWidget* fields = comment->parentWidget();
-    EXPECT_EQ(fields->geometry(), Tfm_id3::kFieldsRect);
-    tags.SetClientArea([] { return QRect(12, 40, 235, 190); });
+    EXPECT_EQ(fields->geometry(), QRect(10, 32, 239, 196));
+    tagPlace.clientArea = QRect(12, 40, 235, 190);
     tags.show();
     EXPECT_EQ(fields->geometry(), QRect(12, 40, 235, 190));
 }
 
 TEST(Windows, ReportBeingShownClosedAndHidden)
 {
-    Tfm_list list;
-    Tfm_id3 tags;
+    TSkin skin;
+    Tfm_list list(PlacementIn(skin, "recorderlist"));
+    Tfm_id3 tags(PlacementIn(skin, "MyID3"));
     for (SkinnedWindow* window : std::initializer_list<SkinnedWindow*>{&list, &tags}) {
         const std::string name = window->objectName().toStdString();
         QSignalSpy shown(window, &SkinnedWindow::Shown);
@@ -127,7 +137,8 @@ TEST(Windows, ReportBeingShownClosedAndHidden)
 
 TEST(TagWindow, FieldsAsTheLogicSeesThem)
 {
-    Tfm_id3 window;
+    TSkin skin;
+    Tfm_id3 window(PlacementIn(skin, "MyID3"));
     EXPECT_EQ(window.windowTitle(), "ID3 EDIT");
     EXPECT_EQ(window.size(), QSize(259, 275));
     auto* comment = window.findChild<QPlainTextEdit*>("edt_com");
