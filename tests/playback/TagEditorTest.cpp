@@ -3,14 +3,15 @@
 // above all), what OK writes and in which order, and that Cancel writes
 // nothing.
 #include "playback/TagEditor.h"
-#include "tests/support/MainWindowFixture.h"
+#include "tests/support/PlaybackRig.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
-class TagEditorTest : public MainWindowFixture {
+class TagEditorTest : public ::testing::Test, public PlaybackRig {
 protected:
-    void SetUp() override { Main().FormShow(); }
-    TagEditor& Editor() { return Main().Tags(); }
+    TagEditor& Editor() { return Tags(); }
 };
 
 TEST_F(TagEditorTest, WithoutStoredTagsTheWindowShowsTheDefaults)
@@ -44,7 +45,7 @@ TEST_F(TagEditorTest, TheStoredGenreSelectsItsRowOrNone)
         Editor().FormShow();
         EXPECT_EQ(tagWindow.genre.index, c.selected) << c.stored;
         Editor().Button1Click();
-        EXPECT_EQ(Main().Settings().LoadText(keys::InfoGenre, "none"), c.savedByOk) << c.stored;
+        EXPECT_EQ(Settings().LoadText(keys::InfoGenre, "none"), c.savedByOk) << c.stored;
     }
 }
 
