@@ -18,6 +18,19 @@
 
 namespace {
 
+// Minimises a shown window and restores it, as from the task bar; true when
+// the window reported the restore as a show by the window system.
+bool MinimiseAndRestore(SkinnedWindow& window)
+{
+    QSignalSpy shown(&window, &SkinnedWindow::Shown);
+    QSignalSpy hidden(&window, &SkinnedWindow::Hidden);
+    window.showMinimized();
+    if (!QTest::qWaitFor([&] { return hidden.count() > 0; }))
+        return false;
+    window.showNormal();
+    return QTest::qWaitFor([&] { return shown.count() > 0; }) && shown.last()[0].toBool();
+}
+
 TEST(ListWindow, HasItsFourColumnsAndSelectsWholeRowsSeveralAtOnce)
 {
     TSkin skin;
@@ -100,6 +113,10 @@ TEST(Windows, PlaceTheirControlsInTheSkinsClientArea)
     listPlace.clientArea = QRect(20, 30, 400, 120);
     list.show();
     EXPECT_EQ(list.ListView().geometry(), QRect(20, 30, 400, 120));
+    // Restored from the task bar, the window keeps its controls' place.
+    listPlace.clientArea = QRect(0, 0, 100, 100);
+    ASSERT_TRUE(MinimiseAndRestore(list));
+    EXPECT_EQ(list.ListView().geometry(), QRect(20, 30, 400, 120));
 
     SkinnedWindow::Placement tagPlace = PlacementIn(skin, "MyID3")();
     Tfm_id3 tags([&tagPlace] { return tagPlace; });
@@ -109,6 +126,9 @@ TEST(Windows, PlaceTheirControlsInTheSkinsClientArea)
     EXPECT_EQ(fields->geometry(), QRect(10, 32, 239, 196));
     tagPlace.clientArea = QRect(12, 40, 235, 190);
     tags.show();
+    EXPECT_EQ(fields->geometry(), QRect(12, 40, 235, 190));
+    tagPlace.clientArea = QRect(0, 0, 100, 100);
+    ASSERT_TRUE(MinimiseAndRestore(tags));
     EXPECT_EQ(fields->geometry(), QRect(12, 40, 235, 190));
 }
 
@@ -125,13 +145,19 @@ TEST(Windows, ReportBeingShownClosedAndHidden)
         ASSERT_EQ(shown.count(), 1) << name;
         EXPECT_FALSE(shown[0][0].toBool()) << name << ": shown by the program";
         EXPECT_EQ(hidden.count(), 0) << name;
-        window->hide();
+        // Minimised, then restored from the task bar: hidden and shown by
+        // the window system.
+        EXPECT_TRUE(MinimiseAndRestore(*window)) << name;
         EXPECT_EQ(hidden.count(), 1) << name;
+        EXPECT_EQ(shown.count(), 2) << name;
+        window->hide();
+        EXPECT_EQ(hidden.count(), 2) << name;
         window->show();
-        EXPECT_EQ(shown.count(), 2) << name;
+        ASSERT_EQ(shown.count(), 3) << name;
+        EXPECT_FALSE(shown[2][0].toBool()) << name;
         window->close();
-        EXPECT_GE(hidden.count(), 2) << name;
-        EXPECT_EQ(shown.count(), 2) << name;
+        EXPECT_GE(hidden.count(), 3) << name;
+        EXPECT_EQ(shown.count(), 3) << name;
     }
 }
 
