@@ -6,6 +6,7 @@
 #include "engine/Dialogs.h"
 #include "engine/INCTAmpBar2.h"
 #include "engine/OperationError.h"
+#include "engine/SkinWindowNames.h"
 #include "playback/IListWindow.h"
 #include "playback/ITagWindow.h"
 #include "playback/PlaybackSession.h"
@@ -18,7 +19,6 @@
 #include "settings/SettingsDialog.h"
 #include "settings/SettingsIni.h"
 
-#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
@@ -82,11 +82,6 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
     connect(capture, &TAudioRecord2::OnTimer, this,
             [this](qint64 samples, int left, int right) { m_pump->AudioRecord1Timer(samples, left, right); });
 
-    // The settings dialog keeps its own flag.
-    for (QWidget* window : {m_windows.fm_list->Handle(), m_windows.fm_id3->Handle()})
-        if (window)
-            window->installEventFilter(this);
-
     // A child, so that a test can stand where the timer has just fired.
     m_scheduleTimer.setParent(this);
     m_scheduleTimer.setObjectName(QStringLiteral("scheduleTimer"));
@@ -97,16 +92,6 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
 }
 
 Tfm_main::~Tfm_main() = default;
-
-template <class Handler>
-void Tfm_main::Guarded(Handler handler)
-{
-    try {
-        handler();
-    } catch (const OperationError& error) {
-        ApplicationEvents1Exception(sender(), error.message());
-    }
-}
 
 template <class Steps>
 void Tfm_main::StartupGroup(Steps steps)
@@ -297,23 +282,26 @@ void Tfm_main::ScheduleTick()
     m_dispatch->ApplicationEvents1Message(std::nullopt, Now());
 }
 
-bool Tfm_main::eventFilter(QObject* watched, QEvent* event)
+void Tfm_main::ListWindowShown(bool spontaneous)
 {
-    const bool shown = event->type() == QEvent::Show;
-    const bool closed = event->type() == QEvent::Close || event->type() == QEvent::Hide;
-    if (!shown && !closed)
-        return false;
-    // A window restored from the task bar (a show the window system sends)
-    // keeps its place and what the user typed in it.
-    const bool showing = shown && !event->spontaneous();
-    if (watched == m_windows.fm_list->Handle()) {
-        m_state.ListWindowOpen = shown;
-        if (showing)
-            ListFormShow();
-    } else if (watched == m_windows.fm_id3->Handle()) {
-        m_state.TagWindowOpen = shown;
-        if (showing)
-            TagFormShow();
-    }
-    return false;
+    m_state.ListWindowOpen = true;
+    if (!spontaneous)
+        ListFormShow();
+}
+
+void Tfm_main::ListWindowHidden()
+{
+    m_state.ListWindowOpen = false;
+}
+
+void Tfm_main::TagWindowShown(bool spontaneous)
+{
+    m_state.TagWindowOpen = true;
+    if (!spontaneous)
+        TagFormShow();
+}
+
+void Tfm_main::TagWindowHidden()
+{
+    m_state.TagWindowOpen = false;
 }

@@ -3,6 +3,7 @@
 
 #include "app/Components.h"
 #include "app/Windows.h"
+#include "engine/OperationError.h"
 #include "mainwindow/MainDisplay.h"
 #include "mainwindow/MainWindowState.h"
 
@@ -43,6 +44,21 @@ public:
     // message, then stop an open recording and an open playback.
     void ApplicationEvents1Exception(QObject* sender, const QString& message);
 
+    // Runs a handler of a component's, the skin's or a window's signal, and
+    // hands its error to the hook from here: unwinding through Qt's own
+    // frames (signal delivery, the widgets' event handlers) would skip their
+    // clean-up; the list view's mouse handling, for one, then leaks Qt's
+    // event objects.
+    template <class Handler>
+    void Guarded(Handler handler)
+    {
+        try {
+            handler();
+        } catch (const OperationError& error) {
+            ApplicationEvents1Exception(sender(), error.message());
+        }
+    }
+
     // The main window is closing: finish an open recording and playback
     // first, so no file is left incomplete.
     void FormClose();
@@ -50,6 +66,17 @@ public:
     // The skin reports mouse movement: keep the list window docked under the
     // main window while it is dragged with the left button.
     void Skin1MouseMove(QObject* sender, const SkinObjectRef& source, int x, int y);
+
+    // The list and tag windows report their shows, closes and hides here.
+    // ListWindowOpen and TagWindowOpen follow every report. A show by the
+    // program skins the window again; the list docks under the main window,
+    // the tag window sits at its centre and reads the stored tags. A show by
+    // the window system (restored from the task bar) keeps the window's
+    // place and what the user typed in it.
+    void ListWindowShown(bool spontaneous);
+    void ListWindowHidden();
+    void TagWindowShown(bool spontaneous);
+    void TagWindowHidden();
 
     // While a schedule is active (ScheduleMode 1 or 2) the schedule is
     // tested once a second, this long after the second turns; otherwise the
@@ -75,24 +102,11 @@ public:
     CapturePump& Pump() { return *m_pump; }
     CommandDispatch& Dispatch() { return *m_dispatch; }
 
-protected:
-    // Keeps ListWindowOpen and TagWindowOpen in step
-    // with the windows being shown and closed.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // Runs one group of start-up steps; a failure is remembered for the
     // report at the end of start-up and the group is skipped.
     template <class Steps>
     void StartupGroup(Steps steps);
-    // Runs a handler of a component's or the skin's signal. Its error goes
-    // to the hook from here: unwinding through Qt's own frames (signal
-    // delivery, the widgets' event handlers) would skip their clean-up.
-    template <class Handler>
-    void Guarded(Handler handler);
-    // The list and tag windows being shown: each is skinned again; the list
-    // docks under the main window, the tag window sits at its centre and
-    // reads the stored tags.
     void ListFormShow();
     void TagFormShow();
     void DockListWindow();

@@ -6,8 +6,9 @@ class QWidget;
 struct MainWindowState;
 
 // Shows and closes the list window, the settings dialog and the tag window
-// on command. Their *WindowOpen flags follow the windows' own show and close
-// events (Tfm_main watches them), not these calls.
+// on command. Their *WindowOpen flags follow the windows being shown and
+// closed (the list and tag windows report it to Tfm_main, the settings
+// dialog watches its own), not these calls.
 class WindowToggles {
 public:
     WindowToggles(MainWindowState& state, QWidget* listWindow, ISetWindow* settingsWindow, QWidget* tagWindow);

@@ -65,7 +65,7 @@ std::shared_ptr<View> QueryView(const SkinObjectRef& object)
 }
 
 // The skin engine: loads a skin file and draws windows from its window
-// definitions ("mp3recorder", "recorderlist", "options", "MyID3"). Mouse
+// definitions (engine/SkinWindowNames.h names those the program needs). Mouse
 // events report the object under the mouse as Source. GUI thread only.
 // LoadSkin, AttachWindow, ApplyWindowDefinition, DetachWindow and
 // WindowObject throw OperationError on failure. A LoadSkin that fails (file

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/ISkin.h"
+#include "mainwindow/MainObjects.h"
 #include "mainwindow/MainWindowState.h"
-#include "mainwindow/SkinNames.h"
 
 #include <QString>
 #include <array>

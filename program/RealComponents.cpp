@@ -8,9 +8,10 @@
 #include "engine/skin/TSkin.h"
 #include "engine/tags/TagLibInformation2.h"
 
-Components MakeRealComponents()
+RealComponents MakeRealComponents()
 {
-    Components components;
+    RealComponents real;
+    Components& components = real.components;
     components.AudioRecord1 = std::make_unique<PulseAudioRecord2>();
     components.AudioFileWrite = std::make_unique<CodecAudioFile2>();
     components.AudioFilepaly = std::make_unique<CodecAudioFile2>();
@@ -18,6 +19,8 @@ Components MakeRealComponents()
     components.AudioFile2LameEnc = std::make_unique<LameEncSettings>();
     components.AudioPlayer21 = std::make_unique<PulseAudioPlayer2>();
     components.AudioInformation21 = std::make_unique<TagLibInformation2>();
-    components.Skin1 = std::make_unique<TSkin>();
-    return components;
+    auto skin = std::make_unique<TSkin>();
+    real.skin = skin.get();
+    components.Skin1 = std::move(skin);
+    return real;
 }

@@ -3,7 +3,16 @@
 
 #include "app/Components.h"
 
+class TSkin;
+
 // The real implementations of every component: capture and playback on the
 // sound server, files through the codec libraries, tags through TagLib and
 // the skin engine. The program and the end-to-end tests build the same set.
-Components MakeRealComponents();
+struct RealComponents {
+    Components components;
+    // The skin engine of components.Skin1 by its own type, for the
+    // composition root to ask where the windows put their controls. It lives
+    // as long as whoever owns the components.
+    TSkin* skin = nullptr;
+};
+RealComponents MakeRealComponents();

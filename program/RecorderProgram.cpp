@@ -3,15 +3,34 @@
 
 #include "app/CommandDispatch.h"
 #include "app/VorelApplication.h"
-#include "engine/OperationError.h"
+#include "engine/SkinWindowNames.h"
 #include "engine/skin/TSkin.h"
-#include "mainwindow/SkinNames.h"
 #include "playback/RecordingsList.h"
-#include "program/RealComponents.h"
 #include "settings/SettingsDialog.h"
 
+namespace {
+
+// The level bars' places on the main window. The skin's main window
+// definition leaves them free and draws their grooves into its background.
+constexpr QRect kLeftLevelBar{47, 190, 370, 3};
+constexpr QRect kRightLevelBar{47, 206, 370, 3};
+
+// Where the active skin puts a window, as the skin engine answers it.
+SkinnedWindow::PlacementSource PlacementIn(const TSkin& skin, QLatin1StringView definition)
+{
+    return [&skin, definition] {
+        return SkinnedWindow::Placement{skin.WindowSize(QString(definition)), skin.ClientArea(QString(definition))};
+    };
+}
+
+} // namespace
+
 RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& skinFile, IDialogs* dialogs)
-    : fm_dir(&fm_set),
+    : m_real(MakeRealComponents()),
+      fm_main(m_real.skin->WindowSize(QString(kMainWindowSkin))),
+      fm_list(PlacementIn(*m_real.skin, kListWindowSkin)),
+      fm_id3(PlacementIn(*m_real.skin, kTagWindowSkin)),
+      fm_dir(&fm_set),
       NCTAmpBar1(&fm_main),
       NCTAmpBar22(&fm_main),
       m_qtDialogs(&fm_main),
@@ -19,8 +38,8 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
           m_main->Dispatch().ApplicationEvents1Message(keyIndex, QDateTime::currentDateTime());
       })
 {
-    NCTAmpBar1.setGeometry(47, 190, 370, 3);
-    NCTAmpBar22.setGeometry(47, 206, 370, 3);
+    NCTAmpBar1.setGeometry(kLeftLevelBar);
+    NCTAmpBar22.setGeometry(kRightLevelBar);
 
     Windows windows;
     windows.fm_main = &fm_main;
@@ -31,37 +50,23 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     windows.NCTAmpBar1 = &NCTAmpBar1;
     windows.NCTAmpBar22 = &NCTAmpBar22;
     windows.Dialogs = dialogs ? dialogs : &m_qtDialogs;
-    m_main = std::make_unique<Tfm_main>(MakeRealComponents(), windows, settingsFile, skinFile);
+    m_main = std::make_unique<Tfm_main>(std::move(m_real.components), windows, settingsFile, skinFile);
 
     Tfm_main* main = m_main.get();
+    TSkin* skin = m_real.skin;
     QObject::connect(&fm_main, &MainWindow::FirstShown, main, &Tfm_main::FormShow);
     fm_set.SetCentreOn(&fm_main);
-    fm_set.SetClientArea([main] {
-        if (auto* skin = dynamic_cast<TSkin*>(main->OwnComponents().Skin1.get()))
-            return skin->ClientArea(QStringLiteral("options"));
-        return QRect();
-    });
+    fm_set.SetClientArea([skin] { return skin->ClientArea(QString(kSettingsWindowSkin)); });
     fm_set.Connect(main->SetDialog());
     fm_dir.Connect(main->SetDialog().DirChooser());
-    const auto clientArea = [main](QLatin1StringView definition, QRect fallback) {
-        return [main, definition, fallback] {
-            if (auto* skin = dynamic_cast<TSkin*>(main->OwnComponents().Skin1.get()))
-                return skin->ClientArea(QString(definition));
-            return fallback;
-        };
-    };
-    fm_list.SetClientArea(clientArea(kListWindowSkin, Tfm_list::kListViewRect));
-    fm_id3.SetClientArea(clientArea(kTagWindowSkin, Tfm_id3::kFieldsRect));
-    QObject::connect(&fm_list, &Tfm_list::lvDblClick, main, [main] {
-        // An error thrown here would unwind through the list view's own mouse
-        // handling, which then leaks Qt's event objects; it goes to the
-        // program's error hook directly instead, with the same effect.
-        try {
-            main->List().lvDblClick();
-        } catch (const OperationError& error) {
-            main->ApplicationEvents1Exception(nullptr, error.message());
-        }
-    });
+    QObject::connect(&fm_list, &Tfm_list::Shown, main, &Tfm_main::ListWindowShown);
+    QObject::connect(&fm_list, &Tfm_list::Hidden, main, &Tfm_main::ListWindowHidden);
+    QObject::connect(&fm_id3, &Tfm_id3::Shown, main, &Tfm_main::TagWindowShown);
+    QObject::connect(&fm_id3, &Tfm_id3::Hidden, main, &Tfm_main::TagWindowHidden);
+    // Guarded: an error must not unwind through the list view's own mouse
+    // handling.
+    QObject::connect(&fm_list, &Tfm_list::lvDblClick, main,
+                     [main] { main->Guarded([main] { main->List().lvDblClick(); }); });
 }
 
 RecorderProgram::~RecorderProgram() = default;

@@ -4,6 +4,7 @@
 #include "app/HotKeyFilter.h"
 #include "app/Tfm_main.h"
 #include "engine/skin/TNCTAmpBar2.h"
+#include "program/RealComponents.h"
 #include "ui/DirWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
@@ -15,9 +16,9 @@
 
 class VorelApplication;
 
-// The whole program: the five windows created in order, the level bars on
-// the main window, the real components and the main window's logic, wired
-// together. main() runs one; end-to-end tests run one too.
+// The whole program: the real components, the five windows created in
+// order, the level bars on the main window and the main window's logic,
+// wired together. main() runs one; end-to-end tests run one too.
 class RecorderProgram {
 public:
     // dialogs: the modal boxes to use; the program's own Qt dialogs when null.
@@ -38,6 +39,10 @@ public:
     Tfm_id3& TagWindowWidget() { return fm_id3; }
 
 private:
+    // Made first: the windows take their size and client area from its skin
+    // engine as they are built. Its components then move into the main
+    // window's logic, which owns them; the skin engine stays reachable here.
+    RealComponents m_real;
     MainWindow fm_main;
     Tfm_list fm_list;
     SettingsWindow fm_set;

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, checks the formatting, builds everything with AddressSanitizer and UBSan,
-# starts a private PulseAudio server and a private PipeWire server (with its
-# PulseAudio service), runs every test, and stops both servers by their
-# process ids whatever the outcome. The sound tests run against PulseAudio;
+# Installs what is missing, checks the formatting and the include layering,
+# builds everything with AddressSanitizer and UBSan, starts a private
+# PulseAudio server and a private PipeWire server (with its PulseAudio
+# service), runs every test, and stops both servers by their process ids
+# whatever the outcome. The sound tests run against PulseAudio;
 # those labelled "pipewire" run against PipeWire.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VOREL_BUILD_DIR:-$root/build-test}"
 
 "$root/scripts/deps.sh" --tests
-# Unformatted code fails before anything is built.
+# Unformatted code, and an include that goes up the layer order, fail before
+# anything is built.
 "$root/scripts/check-format.sh"
+"$root/scripts/check-layers.sh"
 
 # The install test moves the build tree away while it runs; a run that was
 # killed then may have left it there.

@@ -4,6 +4,7 @@
 #include "engine/Dialogs.h"
 #include "engine/ISkin.h"
 #include "engine/OperationError.h"
+#include "engine/SkinWindowNames.h"
 #include "engine/TAudioFile2.h"
 #include "engine/TAudioRecord2.h"
 #include "settings/DeviceLists.h"
@@ -26,8 +27,6 @@ const QString kOggNotSupported = QStringLiteral(
 const QString kMp3NotSupported = QStringLiteral(
     "This MP3 format is not supported. \rYou have set too high frequency and too low bitrate or otherwise. \r"
     "Please adjust the frequency or bitrate.");
-
-const QString kOptionsSkin = QStringLiteral("options");
 
 // The four hot-key fields (record, play, pause, stop) and their keys.
 constexpr const IntSetting* kHotKeyFields[] = {&keys::HotRec, &keys::HotPlay, &keys::HotPause, &keys::HotStop};
@@ -138,7 +137,7 @@ void SettingsDialog::FormShow()
     ISetWindow& w = m_with.window;
     m_with.skin.AttachWindow(w.Handle());
     m_attached = true;
-    m_with.skin.ApplyWindowDefinition(w.Handle(), kOptionsSkin);
+    m_with.skin.ApplyWindowDefinition(w.Handle(), QString(kSettingsWindowSkin));
     w.ExpandOutputFormat();
     LoadSettings();
     ShowPage(0);

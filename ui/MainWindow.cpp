@@ -4,11 +4,11 @@
 #include <QCloseEvent>
 #include <QMetaObject>
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
+MainWindow::MainWindow(QSize size, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fm_main"));
     setWindowTitle(QStringLiteral("Vorel MP3 Recorder"));
-    setFixedSize(kClientSize);
+    setFixedSize(size);
     move(418, 258);
 }
 

@@ -8,9 +8,9 @@
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
-
-    static constexpr QSize kClientSize{453, 260};
+    // size: the skin's main window definition's, which the window has until
+    // the skin is applied to it at start-up.
+    explicit MainWindow(QSize size, QWidget* parent = nullptr);
 
 signals:
     // Once, after the window is first on screen (start-up runs then, from the

@@ -9,11 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QShowEvent>
 #include <QTextDocument>
 
-Tfm_id3::Tfm_id3(QWidget* parent)
-    : QWidget(parent, Qt::Window),
+Tfm_id3::Tfm_id3(PlacementSource placement, QWidget* parent)
+    : SkinnedWindow(std::move(placement), Qt::Window, parent),
       m_fields(new QWidget(this)),
       m_edt_title(new QLineEdit),
       m_edt_arist(new QLineEdit),
@@ -28,7 +27,6 @@ Tfm_id3::Tfm_id3(QWidget* parent)
 {
     setObjectName(QStringLiteral("fm_id3"));
     setWindowTitle(QStringLiteral("ID3 EDIT"));
-    setFixedSize(kClientSize);
 
     m_edt_title->setObjectName(QStringLiteral("edt_title"));
     m_edt_arist->setObjectName(QStringLiteral("edt_arist"));
@@ -44,7 +42,7 @@ Tfm_id3::Tfm_id3(QWidget* parent)
     m_cb_g->setEditable(false);
     m_cb_g->setMaxVisibleItems(12);
 
-    m_fields->setGeometry(kFieldsRect);
+    SetClientWidget(m_fields);
     auto* form = new QFormLayout(m_fields);
     form->setContentsMargins(10, 10, 10, 8);
     form->setHorizontalSpacing(10);
@@ -71,12 +69,5 @@ void Tfm_id3::changeEvent(QEvent* event)
     // The skin gives the window its palette each time it is applied.
     if (event->type() == QEvent::PaletteChange)
         UseSkinnedScrollBars(*m_edt_com, palette());
-    QWidget::changeEvent(event);
-}
-
-void Tfm_id3::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous() && m_clientArea)
-        m_fields->setGeometry(m_clientArea());
+    SkinnedWindow::changeEvent(event);
 }

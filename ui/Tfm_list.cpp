@@ -5,7 +5,6 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QShowEvent>
 #include <QTableWidget>
 
 namespace {
@@ -18,15 +17,16 @@ constexpr Column kColumns[] = {{"Name:", 100}, {"Time", 78}, {"Date", 78}, {"pat
 
 } // namespace
 
-Tfm_list::Tfm_list(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_lv(new QTableWidget(this)), m_lvControl(*m_lv)
+Tfm_list::Tfm_list(PlacementSource placement, QWidget* parent)
+    : SkinnedWindow(std::move(placement), Qt::Window | Qt::WindowStaysOnTopHint, parent),
+      m_lv(new QTableWidget(this)),
+      m_lvControl(*m_lv)
 {
     setObjectName(QStringLiteral("fm_list"));
     setWindowTitle(QStringLiteral("Recordings"));
-    setFixedSize(kClientSize);
 
     m_lv->setObjectName(QStringLiteral("lv"));
-    m_lv->setGeometry(kListViewRect);
+    SetClientWidget(m_lv);
     m_lv->setColumnCount(static_cast<int>(std::size(kColumns)));
     QStringList headers;
     for (const Column& column : kColumns)
@@ -63,12 +63,5 @@ void Tfm_list::changeEvent(QEvent* event)
     // The skin gives the window its palette each time it is applied.
     if (event->type() == QEvent::PaletteChange)
         UseSkinnedScrollBars(*m_lv, palette());
-    QWidget::changeEvent(event);
-}
-
-void Tfm_list::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous() && m_clientArea)
-        m_lv->setGeometry(m_clientArea());
+    SkinnedWindow::changeEvent(event);
 }

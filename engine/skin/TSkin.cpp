@@ -2,12 +2,14 @@
 #include "engine/skin/TSkin.h"
 
 #include "engine/OperationError.h"
+#include "engine/SkinWindowNames.h"
 #include "engine/skin/SkinFileParser.h"
 #include "engine/skin/SkinSurface.h"
 
 #include <QWidget>
 
-const QStringList TSkin::kRequiredWindows{"mp3recorder", "recorderlist", "options", "MyID3"};
+const QStringList TSkin::kRequiredWindows{QString(kMainWindowSkin), QString(kListWindowSkin),
+                                          QString(kSettingsWindowSkin), QString(kTagWindowSkin)};
 const QString TSkin::kBuiltInSkin = QStringLiteral(":/vorel/skins/ro3zav.skn");
 
 TSkin::TSkin(QObject* parent) : ISkin(parent)

@@ -53,7 +53,8 @@ protected:
 
     TempDir dir;
     CallLog log;
-    MainWindow fm_main;
+    // As the composition root builds it: the skin engine gives its size.
+    MainWindow fm_main{TSkin().WindowSize("mp3recorder")};
     FakeListWindow fm_list;
     FakeTagWindow fm_id3;
     FakeSetWindow set;

@@ -4,25 +4,23 @@
 // next at both ends and around a recording, the end of the file, and files
 // longer than 2^31 samples.
 #include "playback/PlaybackSession.h"
-#include "engine/OperationError.h"
 #include "mainwindow/DisplayTexts.h"
 #include "playback/ListEntries.h"
-#include "tests/support/MainWindowFixture.h"
+#include "tests/support/PlaybackRig.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 constexpr qint64 kLength = 44100 * 100; // 100 s
 
-class PlaybackTest : public MainWindowFixture {
+class PlaybackTest : public ::testing::Test, public PlaybackRig {
 protected:
     void SetUp() override
     {
-        Main().FormShow();
-        filePlay->length = kLength;
+        filePlay.length = kLength;
         log.Clear();
     }
-    PlaybackSession& Playback() { return Main().Playback(); }
-    MainWindowState& State() { return Main().State(); }
     void Seed(int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -110,8 +108,8 @@ TEST_F(PlaybackTest, StartPlayingFromEveryState)
         State().PlayPaused = c.paused;
         State().PlayItemIndex = 0;
         State().SampleBase = c.paused ? 5000 : 0;
-        filePlay->open = false;
-        filePlay->readBlocks = {AudioBlock(4, 0.5f), AudioBlock(2, 0.5f)};
+        filePlay.open = false;
+        filePlay.readBlocks = {AudioBlock(4, 0.5f), AudioBlock(2, 0.5f)};
         log.Clear();
         Playback().StartPlaying();
         EXPECT_EQ(FeedCalls(), c.calls) << c.what;
@@ -144,9 +142,9 @@ TEST_F(PlaybackTest, StartShowsTheFileAndItsFormat)
         entries.Clear();
         const QString path = files.Write("take.mp3", QByteArray(c.bytes, 'x'));
         entries.AddItem({"take.mp3", "", "", path});
-        filePlay->channels = c.channels;
-        filePlay->bitrate = c.bitrate;
-        filePlay->sampleRate = c.rate;
+        filePlay.channels = c.channels;
+        filePlay.bitrate = c.bitrate;
+        filePlay.sampleRate = c.rate;
         Playback().StartPlaying();
         EXPECT_EQ(Object("s_sizeson")->text, c.size) << c.what;
         EXPECT_EQ(Object("s_mono")->text, c.format) << c.what;
@@ -159,43 +157,13 @@ TEST_F(PlaybackTest, StartShowsTheFileAndItsFormat)
     }
 }
 
-TEST_F(PlaybackTest, AFileThatCannotBeOpenedEndsInTheHookAndLeavesTheProgramIdle)
-{
-    Seed(1);
-    log.failing = {"AudioFilepaly.OpenForReading"};
-    EXPECT_THROW(Playback().StartPlaying(), OperationError);
-    log.failing.clear();
-    // What the application's hook does with the error.
-    Main().ApplicationEvents1Exception(nullptr, "Cannot open /music/e0.wav: the file does not exist");
-    EXPECT_FALSE(State().IsPlaying);
-    EXPECT_FALSE(Object("play_bar")->visible);
-    EXPECT_FALSE(Object("s_time")->visible);
-    EXPECT_EQ(dialogs.messages, QStringList{"Cannot open /music/e0.wav: the file does not exist"});
-    // And it is usable: the next start plays.
-    Playback().StartPlaying();
-    EXPECT_TRUE(State().IsPlaying);
-}
-
-TEST_F(PlaybackTest, AnErrorInThePlayersEventReachesTheHookAndEndsThePlayback)
-{
-    Seed(1);
-    Playback().StartPlaying();
-    log.failing = {"AudioFilepaly.ReadBlock"};
-    // Raised as the player raises it; nothing escapes into the event loop.
-    EXPECT_NO_THROW(emit audioPlayer->OnRequestOnLoadArray());
-    log.failing.clear();
-    EXPECT_EQ(dialogs.messages, QStringList{"Scripted failure: AudioFilepaly.ReadBlock(4100)"});
-    EXPECT_FALSE(State().IsPlaying);
-    EXPECT_FALSE(Object("play_bar")->visible);
-}
-
 TEST_F(PlaybackTest, EachRequestAndEachPlayedBlockQueuesOneBlock)
 {
     Seed(1);
     Playback().StartPlaying();
     log.Clear();
-    emit audioPlayer->OnRequestOnLoadArray();
-    emit audioPlayer->OnEndArrayPlay();
+    Playback().AudioPlayer21RequestOnLoadArray();
+    Playback().AudioPlayer21EndArrayPlay();
     EXPECT_EQ(FeedCalls(),
               QStringList({"AudioFilepaly.ReadBlock(4100)", "AudioPlayer21.QueueBlock(0)",
                            "AudioFilepaly.ReadBlock(4100)", "AudioPlayer21.QueueBlock(0)"}));
@@ -205,12 +173,12 @@ TEST_F(PlaybackTest, PauseSavesTheExactPlayedSampleAndResumeReadsFromThere)
 {
     Seed(1);
     Playback().StartPlaying();
-    emit audioPlayer->OnTimer(10000, 0, 0);
+    Playback().AudioPlayer21Timer(10000, 0, 0);
     EXPECT_EQ(State().SampleCount, 10000);
 
     // The server had played 12345 samples when the output stopped; the
     // timer's 10000 lagged behind.
-    audioPlayer->played = 12345;
+    audioPlayer.played = 12345;
     log.Clear();
     Playback().TogglePlayPause();
     EXPECT_TRUE(State().PlayPaused);
@@ -221,18 +189,18 @@ TEST_F(PlaybackTest, PauseSavesTheExactPlayedSampleAndResumeReadsFromThere)
 
     // Nothing moves or is fed while paused.
     log.Clear();
-    emit audioPlayer->OnTimer(20000, 0, 0);
-    emit audioPlayer->OnRequestOnLoadArray();
+    Playback().AudioPlayer21Timer(20000, 0, 0);
+    Playback().AudioPlayer21RequestOnLoadArray();
     EXPECT_EQ(State().SampleCount, 12345);
     EXPECT_TRUE(FeedCalls().isEmpty());
 
     Playback().TogglePlayPause();
     EXPECT_FALSE(State().PlayPaused);
     EXPECT_EQ(FeedCalls(), QStringList({"AudioFilepaly.Seek(12345, 3)", "AudioPlayer21.StartPlayback()"}));
-    emit audioPlayer->OnTimer(1000, 0, 0);
+    Playback().AudioPlayer21Timer(1000, 0, 0);
     EXPECT_EQ(State().SampleCount, 13345);
 
-    audioPlayer->played = 2000;
+    audioPlayer.played = 2000;
     Playback().TogglePlayPause();
     EXPECT_EQ(State().SampleBase, 14345);
     // "play" resumes a pause too.
@@ -245,19 +213,19 @@ TEST_F(PlaybackTest, TheTimerMovesTimeAndSeekBarUnlessTheBarIsHeld)
 {
     Seed(1);
     Playback().StartPlaying();
-    emit audioPlayer->OnTimer(44100 * 61, 0, 0);
+    Playback().AudioPlayer21Timer(44100 * 61, 0, 0);
     EXPECT_EQ(Object("s_time")->text, "00:01:01");
     EXPECT_EQ(Object("play_bar")->position, 5990);                            // 61 / 100 of 9820, rounded
     EXPECT_EQ(Object("pb2")->bounds.right - Object("pb2")->bounds.left, 261); // 5990 * 436 / 10000
 
     // Past the file's length (the decoder's count ran over) the bar stays at 9820.
-    emit audioPlayer->OnTimer(kLength + 44100, 0, 0);
+    Playback().AudioPlayer21Timer(kLength + 44100, 0, 0);
     EXPECT_EQ(Object("play_bar")->position, 9820);
 
-    skin->MouseDown("play_bar");
+    Playback().Skin1MouseDown("play_bar");
     EXPECT_FALSE(State().PlayBarTracking);
     Object("play_bar")->position = 1234;
-    emit audioPlayer->OnTimer(44100 * 2, 0, 0);
+    Playback().AudioPlayer21Timer(44100 * 2, 0, 0);
     EXPECT_EQ(Object("s_time")->text, "00:00:02");
     EXPECT_EQ(Object("play_bar")->position, 1234);
 }
@@ -296,10 +264,10 @@ TEST_F(PlaybackTest, ReleasingTheSeekBar)
         Playback().StartPlaying();
         if (c.paused)
             Playback().TogglePlayPause();
-        skin->MouseDown("play_bar");
+        Playback().Skin1MouseDown("play_bar");
         SlideTo("play_bar", c.position);
         log.Clear();
-        skin->MouseUp("play_bar");
+        Playback().Skin1MouseUp("play_bar");
         EXPECT_EQ(FeedCalls(), c.calls) << c.what;
         EXPECT_TRUE(State().PlayBarTracking) << c.what;
         EXPECT_EQ(State().IsPlaying, c.stillPlaying) << c.what;
@@ -317,16 +285,16 @@ TEST_F(PlaybackTest, ReleasingTheSeekBar)
     Playback().StartPlaying();
     Playback().TogglePlayPause();
     SlideTo("play_bar", 4910);
-    skin->MouseUp("play_bar");
+    Playback().Skin1MouseUp("play_bar");
     log.Clear();
     Playback().StartPlaying();
     EXPECT_EQ(FeedCalls(), QStringList({"AudioFilepaly.Seek(2205000, 3)", "AudioPlayer21.StartPlayback()"}));
 
     // With nothing open a release changes nothing.
     Playback().StopPlaying();
-    skin->MouseDown("play_bar");
+    Playback().Skin1MouseDown("play_bar");
     log.Clear();
-    skin->MouseUp("play_bar");
+    Playback().Skin1MouseUp("play_bar");
     EXPECT_TRUE(log.Entries().isEmpty());
     EXPECT_FALSE(State().PlayBarTracking);
 }
@@ -335,8 +303,8 @@ TEST_F(PlaybackTest, TheVolumeSliderSetsThePlayerVolumeUpTo65534)
 {
     for (const auto& [slider, sent] : {std::pair{30000, 30000}, {65534, 65534}, {65535, 65534}, {70000, 65534}}) {
         SlideTo("spb", slider);
-        skin->MouseUp("spb");
-        EXPECT_EQ(audioPlayer->volume, sent) << slider;
+        Playback().Skin1MouseUp("spb");
+        EXPECT_EQ(audioPlayer.volume, sent) << slider;
     }
 }
 
@@ -440,9 +408,9 @@ TEST_F(PlaybackTest, TheEndOfTheFileStopsWithoutStartingTheNextEntry)
     Seed(2);
     entries.SetSelected(0, true);
     Playback().StartPlaying();
-    emit audioPlayer->OnTimer(44100 * 3, 0, 0);
+    Playback().AudioPlayer21Timer(44100 * 3, 0, 0);
     log.Clear();
-    emit audioPlayer->OnEndPlay();
+    Playback().AudioPlayer21EndPlay();
     EXPECT_FALSE(State().IsPlaying);
     EXPECT_EQ(State().SampleBase, 0);
     EXPECT_EQ(FeedCalls(), QStringList({"AudioPlayer21.StopPlayback()", "AudioFilepaly.CloseFile()"}));
@@ -452,9 +420,9 @@ TEST_F(PlaybackTest, TheEndOfTheFileStopsWithoutStartingTheNextEntry)
 
     // Events the player had posted before it stopped change nothing.
     log.Clear();
-    emit audioPlayer->OnTimer(44100 * 4, 0, 0);
-    emit audioPlayer->OnRequestOnLoadArray();
-    emit audioPlayer->OnEndPlay();
+    Playback().AudioPlayer21Timer(44100 * 4, 0, 0);
+    Playback().AudioPlayer21RequestOnLoadArray();
+    Playback().AudioPlayer21EndPlay();
     EXPECT_TRUE(FeedCalls().isEmpty());
     EXPECT_EQ(Object("s_time")->text, "00:00:00");
 }
@@ -462,24 +430,24 @@ TEST_F(PlaybackTest, TheEndOfTheFileStopsWithoutStartingTheNextEntry)
 TEST_F(PlaybackTest, FilesLongerThan2To31SamplesPlayShowAndSeek)
 {
     const qint64 length = 3'000'000'000; // 18.9 hours at 44.1 kHz
-    filePlay->length = length;
+    filePlay.length = length;
     Seed(1);
     Playback().StartPlaying();
-    emit audioPlayer->OnTimer(2'500'000'000, 0, 0);
+    Playback().AudioPlayer21Timer(2'500'000'000, 0, 0);
     EXPECT_EQ(State().SampleCount, 2'500'000'000);
     EXPECT_EQ(Object("s_time")->text, "15:44:49");
     EXPECT_EQ(Object("play_bar")->position, 8183);
 
     SlideTo("play_bar", 9000);
-    skin->MouseUp("play_bar");
+    Playback().Skin1MouseUp("play_bar");
     EXPECT_EQ(log.With("AudioFilepaly.Seek").last(), "AudioFilepaly.Seek(2749490835, 3)");
     EXPECT_EQ(State().SampleBase, 2'749'490'835);
-    emit audioPlayer->OnTimer(441000, 0, 0);
+    Playback().AudioPlayer21Timer(441000, 0, 0);
     EXPECT_EQ(State().SampleCount, 2'749'931'835);
     EXPECT_EQ(Object("s_time")->text, "17:19:16");
 
     // A hundred hours and more show a three-digit hour field.
-    emit audioPlayer->OnTimer(44100LL * 3600 * 100 - State().SampleBase, 0, 0);
+    Playback().AudioPlayer21Timer(44100LL * 3600 * 100 - State().SampleBase, 0, 0);
     EXPECT_EQ(Object("s_time")->text, "100:00:00");
 }
 

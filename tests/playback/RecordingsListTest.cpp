@@ -4,22 +4,17 @@
 #include "playback/RecordingsList.h"
 #include "playback/ListEntries.h"
 #include "playback/PlaybackSession.h"
-#include "tests/support/MainWindowFixture.h"
+#include "tests/support/PlaybackRig.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <gtest/gtest.h>
 
 namespace {
 
-class RecordingsListTest : public MainWindowFixture {
+class RecordingsListTest : public ::testing::Test, public PlaybackRig {
 protected:
-    void SetUp() override
-    {
-        Main().FormShow();
-        log.Clear();
-    }
-    RecordingsList& List() { return Main().List(); }
     void Seed(int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -34,7 +29,7 @@ TEST_F(RecordingsListTest, AFinishedRecordingIsListedWithItsShownTimeAndSelected
     Seed(2);
     entries.SetSelected(0, true);
     List().Now = [] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); };
-    MainWindowState& state = Main().State();
+    MainWindowState& state = State();
     state.IsRecording = true; // still true while the recording is handed over
     state.AddingRecording = true;
     state.RecordFileName = "/rec/12-12--16;20;05.mp3";
@@ -95,7 +90,7 @@ TEST_F(RecordingsListTest, ChosenFilesAreProbedByTheListsOwnReader)
         entries.SetSelected(0, true);
         dialogs.messages.clear();
         dialogs.openFileNames = c.chosen;
-        fileProbe->duration = c.duration;
+        fileProbe.duration = c.duration;
         log.failing = c.failing;
         log.Clear();
         List().AddListEntries();
@@ -112,14 +107,14 @@ TEST_F(RecordingsListTest, ChosenFilesAreProbedByTheListsOwnReader)
         // reader is never touched.
         EXPECT_EQ(log.With("AudioFileProbe.CloseFile").size(), log.With("AudioFileProbe.OpenForReading").size())
             << c.what;
-        EXPECT_FALSE(fileProbe->open) << c.what;
+        EXPECT_FALSE(fileProbe.open) << c.what;
         EXPECT_TRUE(log.With("AudioFilepaly.").isEmpty()) << c.what;
     }
 
     // The columns of an added file: its time, its creation day, its path.
     entries.Clear();
     dialogs.openFileNames = {good1};
-    fileProbe->duration = 3723999;
+    fileProbe.duration = 3723999;
     List().AddListEntries();
     ASSERT_EQ(entries.Count(), 1);
     EXPECT_EQ(entries.rows[0].texts, QStringList({"one.mp3", "01:02:03", madeToday, good1}));
@@ -129,7 +124,7 @@ TEST_F(RecordingsListTest, AFileWhoseTimesCannotBeReadGetsAnEmptyDateAndStaysPla
 {
     // The probe opens it; the file system then has no such file to ask.
     dialogs.openFileNames = {"/nowhere/gone.mp3"};
-    fileProbe->duration = 999;
+    fileProbe.duration = 999;
     List().AddListEntries();
     ASSERT_EQ(entries.Count(), 1);
     EXPECT_EQ(entries.rows[0].texts, QStringList({"gone.mp3", "00:00:00", "", "/nowhere/gone.mp3"}));
@@ -143,13 +138,13 @@ TEST_F(RecordingsListTest, AddAndDeleteRefuseSilentlyWhileSomethingIsOpen)
         entries.Clear();
         Seed(3);
         entries.SetSelected(1, true);
-        Main().State().*flag = true;
+        State().*flag = true;
         log.Clear();
         List().AddListEntries();
         List().DeleteSelectedEntries();
         EXPECT_EQ(entries.Count(), 3);
         EXPECT_TRUE(log.Entries().isEmpty());
-        Main().State().*flag = false;
+        State().*flag = false;
     }
 }
 
@@ -187,8 +182,8 @@ TEST_F(RecordingsListTest, ADoubleClickStopsWhatPlaysAndPlaysTheClickedEntry)
 {
     Seed(3);
     entries.SetSelected(0, true);
-    Main().Playback().StartPlaying();
-    ASSERT_TRUE(Main().State().IsPlaying);
+    Playback().StartPlaying();
+    ASSERT_TRUE(State().IsPlaying);
     // The double click selected the row under the pointer.
     SelectOnly(entries, 2);
     log.Clear();
@@ -197,15 +192,15 @@ TEST_F(RecordingsListTest, ADoubleClickStopsWhatPlaysAndPlaysTheClickedEntry)
               QStringList({"AudioPlayer21.StopPlayback()", "AudioPlayer21.StartPlayback()"}));
     EXPECT_EQ(log.With("AudioFilepaly.OpenForReading"),
               QStringList{"AudioFilepaly.OpenForReading(\"/music/e2.wav\", 0, 1)"});
-    EXPECT_EQ(Main().State().PlayItemIndex, 2);
+    EXPECT_EQ(State().PlayItemIndex, 2);
 
     // A paused playback is stopped too, and the clicked entry plays.
-    Main().Playback().TogglePlayPause();
-    ASSERT_TRUE(Main().State().PlayPaused);
+    Playback().TogglePlayPause();
+    ASSERT_TRUE(State().PlayPaused);
     SelectOnly(entries, 1);
     List().lvDblClick();
-    EXPECT_FALSE(Main().State().PlayPaused);
-    EXPECT_EQ(Main().State().PlayItemIndex, 1);
+    EXPECT_FALSE(State().PlayPaused);
+    EXPECT_EQ(State().PlayItemIndex, 1);
 }
 
 } // namespace

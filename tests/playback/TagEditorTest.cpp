@@ -3,14 +3,15 @@
 // above all), what OK writes and in which order, and that Cancel writes
 // nothing.
 #include "playback/TagEditor.h"
-#include "tests/support/MainWindowFixture.h"
+#include "tests/support/PlaybackRig.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
-class TagEditorTest : public MainWindowFixture {
+class TagEditorTest : public ::testing::Test, public PlaybackRig {
 protected:
-    void SetUp() override { Main().FormShow(); }
-    TagEditor& Editor() { return Main().Tags(); }
+    TagEditor& Editor() { return Tags(); }
 };
 
 TEST_F(TagEditorTest, WithoutStoredTagsTheWindowShowsTheDefaults)
@@ -44,7 +45,7 @@ TEST_F(TagEditorTest, TheStoredGenreSelectsItsRowOrNone)
         Editor().FormShow();
         EXPECT_EQ(tagWindow.genre.index, c.selected) << c.stored;
         Editor().Button1Click();
-        EXPECT_EQ(Main().Settings().LoadText(keys::InfoGenre, "none"), c.savedByOk) << c.stored;
+        EXPECT_EQ(Settings().LoadText(keys::InfoGenre, "none"), c.savedByOk) << c.stored;
     }
 }
 
@@ -85,25 +86,6 @@ TEST_F(TagEditorTest, CancelWritesNothingAndTheNextShowHasTheStoredValues)
     Editor().FormShow();
     EXPECT_EQ(tagWindow.title.text, "Kept");
     EXPECT_EQ(tagWindow.genre.index, 3);
-}
-
-TEST_F(TagEditorTest, ShowingTheWindowsSkinsThemAndPlacesThem)
-{
-    mainWidget.setGeometry(200, 100, 453, 260);
-    Main().Settings().SaveText(keys::InfoTitle, "From the store");
-    log.Clear();
-    skin->Click("tag");
-    EXPECT_TRUE(Main().State().TagWindowOpen);
-    EXPECT_EQ(log.With("Skin1.ApplyWindowDefinition"), QStringList{"Skin1.ApplyWindowDefinition(\"MyID3\")"});
-    EXPECT_EQ(tagWindow.title.text, "From the store");
-    EXPECT_LE((tagWindow.widget.geometry().center() - mainWidget.frameGeometry().center()).manhattanLength(), 2);
-
-    log.Clear();
-    skin->Click("list");
-    EXPECT_TRUE(Main().State().ListWindowOpen);
-    EXPECT_EQ(log.With("Skin1.ApplyWindowDefinition"), QStringList{"Skin1.ApplyWindowDefinition(\"recorderlist\")"});
-    const QRect main = mainWidget.frameGeometry();
-    EXPECT_EQ(listWidget.pos(), QPoint(main.left(), main.top() + main.height() - 3));
 }
 
 } // namespace

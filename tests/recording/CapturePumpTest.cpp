@@ -1,31 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recording/CapturePump.h"
-#include "tests/support/MainWindowFixture.h"
+#include "engine/OperationError.h"
+#include "tests/support/RecordingRig.h"
 
 #include "tests/support/HeapUsage.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
-class CapturePumpTest : public MainWindowFixture {
+class CapturePumpTest : public ::testing::Test, public RecordingRig {
 protected:
     void SetUp() override
     {
-        Main().FormShow();
-        Main().State().RecordFileName = dir.Write("take.wav", QByteArray(1023, 'x'));
+        StartUp();
+        State().RecordFileName = dir.Write("take.wav", QByteArray(1023, 'x'));
         log.Clear();
     }
 };
 
 TEST_F(CapturePumpTest, BlocksAreWrittenAndTheSizeShown)
 {
-    capture->blocks = {AudioBlock(2 * 13230, 0.5f)};
-    emit capture->OnEndArrayRecord(1);
+    capture.blocks = {AudioBlock(2 * 13230, 0.5f)};
+    Pump().AudioRecord1EndArrayRecord(1);
     EXPECT_EQ(log.Entries().mid(0, 2), QStringList({"AudioRecord1.TakeBlock()", "AudioFileWrite.WriteBlock(26460)"}));
     EXPECT_EQ(Object("s_sizeson")->text, "0 KB");
 
     dir.Write("take.wav", QByteArray(1024, 'x'));
-    capture->blocks = {AudioBlock(4, 0.1f)};
-    emit capture->OnEndArrayRecord(2);
+    capture.blocks = {AudioBlock(4, 0.1f)};
+    Pump().AudioRecord1EndArrayRecord(2);
     EXPECT_EQ(Object("s_sizeson")->text, "1 KB");
 }
 
@@ -34,8 +37,8 @@ TEST_F(CapturePumpTest, BlocksWithUpperBoundBelowOneAreDropped)
     for (const AudioBlock& block : {AudioBlock{}, AudioBlock{0.25f}}) {
         log.Clear();
         Object("s_sizeson")->text = "12 KB";
-        capture->blocks = {block};
-        emit capture->OnEndArrayRecord(1);
+        capture.blocks = {block};
+        Pump().AudioRecord1EndArrayRecord(1);
         EXPECT_EQ(log.Entries(), QStringList{"AudioRecord1.TakeBlock()"});
         EXPECT_EQ(Object("s_sizeson")->text, "12 KB");
     }
@@ -43,9 +46,9 @@ TEST_F(CapturePumpTest, BlocksWithUpperBoundBelowOneAreDropped)
 
 TEST_F(CapturePumpTest, AFileThatCannotBeReadForItsSizeIsAnError)
 {
-    Main().State().RecordFileName = dir.Path("gone.wav");
-    capture->blocks = {AudioBlock(8, 0.f)};
-    EXPECT_THROW(emit capture->OnEndArrayRecord(1), OperationError);
+    State().RecordFileName = dir.Path("gone.wav");
+    capture.blocks = {AudioBlock(8, 0.f)};
+    EXPECT_THROW(Pump().AudioRecord1EndArrayRecord(1), OperationError);
     EXPECT_EQ(log.With("AudioFileWrite.WriteBlock").size(), 1);
 }
 
@@ -61,7 +64,7 @@ TEST_F(CapturePumpTest, TimerShowsElapsedTimeAndLevels)
         {qint64(44100) * 100 * 3600, "100:00:00"},
     };
     for (const auto& [samples, text] : cases) {
-        emit capture->OnTimer(samples, 1200, 32767);
+        Pump().AudioRecord1Timer(samples, 1200, 32767);
         EXPECT_EQ(Object("s_time")->text, text) << samples;
     }
     EXPECT_EQ(barLeft.value, 1200);
@@ -84,29 +87,25 @@ TEST_F(CapturePumpTest, FifteenHoursThroughThePumpKeepMemoryFlat)
         using fake::AudioRecord::AudioRecord;
         AudioBlock TakeBlock() override { return AudioBlock(2 * kBlock, 0.01f); }
     };
-    MainWindowRig rig;
-    auto writer = std::make_unique<CountingWriter>(rig.log, "AudioFileWrite");
-    CountingWriter* counting = writer.get();
-    rig.components.AudioFileWrite = std::move(writer);
-    auto streaming = std::make_unique<StreamingCapture>(rig.log);
-    StreamingCapture* source = streaming.get();
-    rig.components.AudioRecord1 = std::move(streaming);
-    rig.Main().FormShow();
-    rig.Main().State().RecordFileName = rig.dir.Write("long.wav", "x");
-    rig.log.Clear();
+    // The fixture's state and display, with a pump of this capture and writer.
+    CountingWriter counting(log, "AudioFileWrite");
+    StreamingCapture source(log);
+    CapturePump pump(State(), Display(), source, counting);
+    State().RecordFileName = dir.Write("long.wav", "x");
+    log.Clear();
 
     std::size_t before = 0;
     for (qint64 i = 1; i <= blocks; ++i) {
-        emit source->OnEndArrayRecord(static_cast<int>(i));
-        emit source->OnTimer(i * kBlock, 100, 100);
+        pump.AudioRecord1EndArrayRecord(static_cast<int>(i));
+        pump.AudioRecord1Timer(i * kBlock, 100, 100);
         if (i % 1000 == 0)
-            rig.log.Clear(); // the fakes' own call log is not the program's memory
+            log.Clear(); // the fakes' own call log is not the program's memory
         if (i == blocks / 10)
             before = LiveHeapBytes();
     }
     const std::size_t after = LiveHeapBytes();
-    EXPECT_EQ(counting->frames, blocks * kBlock);
-    EXPECT_EQ(rig.Object("s_time")->text, "15:00:00");
+    EXPECT_EQ(counting.frames, blocks * kBlock);
+    EXPECT_EQ(Object("s_time")->text, "15:00:00");
     // Less than one block (105 KB) of difference between 1.5 h and 15 h.
     EXPECT_LT(static_cast<long long>(after) - static_cast<long long>(before), 100 * 1024)
         << "grew from " << before << " to " << after << " bytes";

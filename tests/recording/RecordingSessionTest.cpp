@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recording/RecordingSession.h"
+#include "engine/OperationError.h"
 #include "recording/CapturePump.h"
 #include "recording/OutputNames.h"
-#include "settings/SettingsDialog.h"
-#include "tests/support/MainWindowFixture.h"
+#include "settings/OutputDirectory.h"
+#include "tests/support/RecordingRig.h"
 
 #include <QDir>
 #include <QFile>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,19 +29,16 @@ QStringList SetupCalls(const QStringList& entries)
     return out;
 }
 
-class RecordingSessionTest : public MainWindowFixture {
+class RecordingSessionTest : public ::testing::Test, public RecordingRig {
 protected:
     void SetUp() override
     {
-        capture->deviceNames = {"Card"};
-        capture->lineNames = {{"Line"}};
-        capture->activeLines = {1};
         dir.Write("troviRecord.ini", "[output]\ndir=" + OutputDir().toUtf8() + "\n");
-        Main().FormShow();
-        Main().Recording().Now = [] { return kStart; };
+        StartUp();
+        Recording().Now = [] { return kStart; };
         log.Clear();
     }
-    SettingsIni& Store() { return Main().Settings(); }
+    SettingsIni& Store() { return Settings(); }
     // The component calls of a stop, up to the completed file.
     QStringList AudioCallsUpToClose() const
     {
@@ -54,7 +53,7 @@ protected:
         dir.Write("troviRecord.ini", ini);
         DialogShowsStore();
     }
-    void DialogShowsStore() { Main().SetDialog().LoadSettings(); }
+    void DialogShowsStore() { SetDialog().LoadSettings(); }
     QString OutputDir() const { return dir.Path("rec/sub"); }
 };
 
@@ -156,17 +155,17 @@ TEST_F(RecordingSessionTest, EachFormatIsConfiguredFromTheStoreThenRecorded)
          ".mp3"},
     };
     for (const FormatCase& c : cases) {
-        MainWindowRig rig;
+        RecordingRig rig;
         rig.dir.Write("troviRecord.ini", c.settings + "[output]\ndir=" + rig.dir.Path("out").toUtf8() + "\n");
-        rig.Main().FormShow();
-        rig.Main().Recording().Now = [] { return kStart; };
+        rig.StartUp();
+        rig.Recording().Now = [] { return kStart; };
         rig.log.Clear();
-        rig.Main().Recording().StartRecording();
+        rig.Recording().StartRecording();
 
         EXPECT_EQ(SetupCalls(rig.log.Entries()), c.calls) << c.what;
         EXPECT_EQ(rig.Object("s_mono")->text, c.shown) << c.what;
         const QString path = rig.dir.Path("out") + "/31-01--23;05;09" + c.extension;
-        EXPECT_EQ(rig.Main().State().RecordFileName, path) << c.what;
+        EXPECT_EQ(rig.State().RecordFileName, path) << c.what;
         EXPECT_EQ(rig.Object("s_filename")->text, QString("31-01--23:05:09") + c.extension) << c.what;
 
         const QStringList tail = rig.log.Entries().mid(rig.log.Entries().lastIndexOf("AudioFileWrite.IsOpen()"));
@@ -186,7 +185,7 @@ TEST_F(RecordingSessionTest, EachFormatIsConfiguredFromTheStoreThenRecorded)
             if (e.startsWith("Audio"))
                 tailWithoutDisplay << e;
         EXPECT_EQ(tailWithoutDisplay, expectedTail) << c.what;
-        EXPECT_TRUE(rig.Main().State().IsRecording) << c.what;
+        EXPECT_TRUE(rig.State().IsRecording) << c.what;
         EXPECT_TRUE(QDir(rig.dir.Path("out")).exists()) << c.what;
     }
 }
@@ -207,11 +206,11 @@ TEST_F(RecordingSessionTest, RefusedFormatsCreateNoFileAndStayIdle)
         log.Clear();
         dialogs.messages.clear();
         Object("s_mono")->text = "before";
-        fileWrite->mp3Ok = c.mp3Ok;
-        fileWrite->oggOk = c.oggOk;
+        fileWrite.mp3Ok = c.mp3Ok;
+        fileWrite.oggOk = c.oggOk;
         UseStore(c.settings + "[output]\ndir=" + OutputDir().toUtf8() + "\n");
         const QByteArray stored = dir.Read("troviRecord.ini");
-        Main().Recording().StartRecording();
+        Recording().StartRecording();
         // The dialog refuses first and saves nothing; the recording then
         // refuses the stored choice itself.
         const QString format = c.format;
@@ -224,7 +223,7 @@ TEST_F(RecordingSessionTest, RefusedFormatsCreateNoFileAndStayIdle)
         EXPECT_EQ(dir.Read("troviRecord.ini"), stored) << c.what;
         EXPECT_TRUE(log.With("AudioFileWrite.CreateForWriting").isEmpty()) << c.what;
         EXPECT_TRUE(log.With("AudioRecord1.StartCapture").isEmpty()) << c.what;
-        EXPECT_FALSE(Main().State().IsRecording) << c.what;
+        EXPECT_FALSE(State().IsRecording) << c.what;
         EXPECT_EQ(Object("s_mono")->text, c.shown) << c.what;
     }
 }
@@ -233,15 +232,15 @@ TEST_F(RecordingSessionTest, ApplySettingsRunsBeforeANewRecordingOnly)
 {
     // The user picked 64 kbit/s in the dialog without pressing "ok".
     setWindow.cb_mp3_bitrate_.index = 7;
-    Main().Recording().StartRecording();
+    Recording().StartRecording();
     EXPECT_EQ(Store().LoadInt("mp3", "bitrate", -1), 7);
     EXPECT_EQ(log.With("AudioFile2LameEnc.SetBitrate"), QStringList{"AudioFile2LameEnc.SetBitrate(64)"});
 
     // A resumed recording saves nothing.
-    Main().Recording().ToggleRecordPause();
+    Recording().ToggleRecordPause();
     setWindow.cb_mp3_bitrate_.index = 3;
     log.Clear();
-    Main().Recording().StartRecording();
+    Recording().StartRecording();
     EXPECT_EQ(log.Entries(), QStringList{"AudioRecord1.StartCapture()"});
     EXPECT_EQ(Store().LoadInt("mp3", "bitrate", -1), 7);
 }
@@ -276,11 +275,11 @@ TEST_F(RecordingSessionTest, AFailingSettingsWriteIsShownAndTheRecordingStillSta
     // included; it reads as a store without keys.
     QFile::remove(settingsPath());
     ASSERT_TRUE(QDir().mkpath(settingsPath()));
-    Main().Recording().StartRecording();
+    Recording().StartRecording();
     EXPECT_EQ(dialogs.messages, QStringList{"Unable to write to troviRecord.ini"});
-    EXPECT_TRUE(Main().State().IsRecording);
-    EXPECT_EQ(Main().State().RecordFileName, DefaultOutputDirectory() + "/31-01--23;05;09.mp3");
-    EXPECT_TRUE(Main().State().RecordFileName.startsWith(dir.Path("home")));
+    EXPECT_TRUE(State().IsRecording);
+    EXPECT_EQ(State().RecordFileName, DefaultOutputDirectory() + "/31-01--23;05;09.mp3");
+    EXPECT_TRUE(State().RecordFileName.startsWith(dir.Path("home")));
     EXPECT_EQ(log.With("AudioFileWrite.CreateForWriting").size(), 1);
 }
 
@@ -301,43 +300,43 @@ TEST_F(RecordingSessionTest, CustomNamesComeFromTheSaveDialog)
         {"/music/take.mp3", 1, "WAV files (*.wav)|*.wav|", "/music/take.mp3.wav"},
     };
     for (const auto& c : cases) {
-        Main().Recording().StopRecording();
+        Recording().StopRecording();
         log.Clear();
         Store().SaveInt("output", "format", c.format);
         DialogShowsStore();
         dialogs.saveFileName = c.chosen;
-        Main().Recording().StartRecording();
+        Recording().StartRecording();
         EXPECT_EQ(log.With("Dialogs.GetSaveFileName"),
                   QStringList{QString("Dialogs.GetSaveFileName(\"") + c.filter + "\")"});
-        EXPECT_EQ(Main().State().RecordFileName, c.expected);
+        EXPECT_EQ(State().RecordFileName, c.expected);
         EXPECT_EQ(log.With("AudioFileWrite.CreateForWriting"),
                   QStringList{QString("AudioFileWrite.CreateForWriting(\"") + c.expected + "\", 0)"});
     }
 
     // Under a custom name OGG defaults to quality mode; RAW keeps its row.
-    Main().Recording().StopRecording();
+    Recording().StopRecording();
     log.Clear();
     Store().SaveInt("output", "format", 3);
     DialogShowsStore();
     dialogs.saveFileName = "/music/q";
-    Main().Recording().StartRecording();
+    Recording().StartRecording();
     EXPECT_EQ(log.With("AudioFileWrite.SetOggFormat"),
               QStringList{"AudioFileWrite.SetOggFormat(44100, 2, 128, 128, 128, 300)"});
-    Main().Recording().StopRecording();
+    Recording().StopRecording();
     log.Clear();
     Store().SaveInt("output", "format", 4);
     DialogShowsStore();
-    Main().Recording().StartRecording();
+    Recording().StartRecording();
     EXPECT_EQ(log.With("AudioFileWrite.SetRawFormat"), QStringList{"AudioFileWrite.SetRawFormat(0, 44100, 2, 16)"});
 
     // A cancelled dialog changes nothing.
-    Main().Recording().StopRecording();
+    Recording().StopRecording();
     log.Clear();
     dialogs.saveFileName.clear();
-    const QString before = Main().State().RecordFileName;
-    Main().Recording().StartRecording();
-    EXPECT_FALSE(Main().State().IsRecording);
-    EXPECT_EQ(Main().State().RecordFileName, before);
+    const QString before = State().RecordFileName;
+    Recording().StartRecording();
+    EXPECT_FALSE(State().IsRecording);
+    EXPECT_EQ(State().RecordFileName, before);
     EXPECT_TRUE(log.With("AudioFileWrite.Set").isEmpty());
 }
 
@@ -350,49 +349,49 @@ TEST_F(RecordingSessionTest, AnExistingFileAsksBeforeItIsOverwritten)
     existing.close();
 
     dialogs.answers = {false};
-    Main().State().SampleBase = 77;
-    Main().Recording().StartRecording();
+    State().SampleBase = 77;
+    Recording().StartRecording();
     EXPECT_EQ(log.With("Dialogs.AskYesNo"),
               QStringList{"Dialogs.AskYesNo(\"31-01--23;05;09.mp3File has existed. Overwrite?\")"});
-    EXPECT_FALSE(Main().State().IsRecording);
-    EXPECT_EQ(Main().State().SampleBase, 0);
+    EXPECT_FALSE(State().IsRecording);
+    EXPECT_EQ(State().SampleBase, 0);
     EXPECT_TRUE(log.With("AudioFileWrite.CreateForWriting").isEmpty());
     EXPECT_EQ(Object("s_mono")->text, "Stereo 128K 44100HZ");
 
     log.Clear();
     dialogs.answers = {true};
-    Main().Recording().StartRecording();
+    Recording().StartRecording();
     EXPECT_EQ(log.With("AudioFileWrite.CreateForWriting").size(), 1);
-    EXPECT_TRUE(Main().State().IsRecording);
+    EXPECT_TRUE(State().IsRecording);
 }
 
 TEST_F(RecordingSessionTest, StartWhileBusyAndThePausePath)
 {
     // Playback open: refused with a message.
-    Main().State().IsPlaying = true;
-    Main().Recording().StartRecording();
+    State().IsPlaying = true;
+    Recording().StartRecording();
     EXPECT_EQ(dialogs.messages, QStringList{"Please stop playing first."});
-    EXPECT_FALSE(Main().State().IsRecording);
-    Main().State().IsPlaying = false;
+    EXPECT_FALSE(State().IsRecording);
+    State().IsPlaying = false;
 
-    Main().Recording().StartRecording();
-    ASSERT_TRUE(Main().State().IsRecording);
+    Recording().StartRecording();
+    ASSERT_TRUE(State().IsRecording);
     log.Clear();
-    Main().Recording().StartRecording(); // recording: nothing at all
+    Recording().StartRecording(); // recording: nothing at all
     EXPECT_TRUE(log.Entries().isEmpty());
 
     // Pause at 441000 samples, resume, then 44100 more.
-    Main().Pump().AudioRecord1Timer(441000, 0, 0);
-    Main().Recording().ToggleRecordPause();
-    EXPECT_TRUE(Main().State().RecordPaused);
-    EXPECT_EQ(Main().State().SampleBase, 441000);
+    Pump().AudioRecord1Timer(441000, 0, 0);
+    Recording().ToggleRecordPause();
+    EXPECT_TRUE(State().RecordPaused);
+    EXPECT_EQ(State().SampleBase, 441000);
     EXPECT_EQ(log.Entries().last(), "AudioRecord1.StopCapture()");
     log.Clear();
-    Main().Recording().StartRecording(); // resumes without reading settings
+    Recording().StartRecording(); // resumes without reading settings
     EXPECT_EQ(log.Entries(), QStringList{"AudioRecord1.StartCapture()"});
-    EXPECT_FALSE(Main().State().RecordPaused);
-    Main().Pump().AudioRecord1Timer(44100, 0, 0);
-    EXPECT_EQ(Main().State().SampleCount, 485100);
+    EXPECT_FALSE(State().RecordPaused);
+    Pump().AudioRecord1Timer(44100, 0, 0);
+    EXPECT_EQ(State().SampleCount, 485100);
     EXPECT_EQ(Object("s_time")->text, "00:00:11");
 }
 
@@ -411,12 +410,12 @@ TEST_F(RecordingSessionTest, StopFromEveryState)
         entries.Clear();
         entries.AddItem({"old.wav", "00:00:01", "01-01-2026", "/x/old.wav"});
         entries.SetSelected(0, true);
-        Main().State().IsRecording = c.recording;
-        Main().State().RecordPaused = c.paused;
-        Main().State().RecordFileName = "/x/take.mp3";
-        Main().State().SampleBase = 5;
+        State().IsRecording = c.recording;
+        State().RecordPaused = c.paused;
+        State().RecordFileName = "/x/take.mp3";
+        State().SampleBase = 5;
         Object("s_time")->text = "00:00:07";
-        Main().Recording().StopRecording();
+        Recording().StopRecording();
         // Only an open recording has captured sound left to write.
         QStringList expected{"AudioRecord1.StopCapture()"};
         if (c.handsOver)
@@ -436,9 +435,8 @@ TEST_F(RecordingSessionTest, StopFromEveryState)
         EXPECT_EQ(log.With("AudioInformation21.WriteTags"),
                   c.handsOver ? QStringList{"AudioInformation21.WriteTags(\"/x/take.mp3\")"} : QStringList{})
             << c.what;
-        EXPECT_FALSE(Main().State().IsRecording || Main().State().RecordPaused || Main().State().AddingRecording)
-            << c.what;
-        EXPECT_EQ(Main().State().SampleBase, 0) << c.what;
+        EXPECT_FALSE(State().IsRecording || State().RecordPaused || State().AddingRecording) << c.what;
+        EXPECT_EQ(State().SampleBase, 0) << c.what;
         EXPECT_EQ(Object("s_time")->text, "00:00:00") << c.what;
         EXPECT_FALSE(Object("s_time")->visible) << c.what;
     }
@@ -458,20 +456,20 @@ TEST_F(RecordingSessionTest, StopWritesWhatCaptureStillHoldsBeforeTheFileIsCompl
         {"nothing left to write", false, {}},
     };
     for (const Case& c : cases) {
-        Main().Recording().StartRecording();
-        ASSERT_TRUE(Main().State().IsRecording) << c.what;
-        capture->remaining.clear();
+        Recording().StartRecording();
+        ASSERT_TRUE(State().IsRecording) << c.what;
+        capture.remaining.clear();
         for (const int size : c.remaining)
-            capture->remaining.push_back(AudioBlock(static_cast<std::size_t>(size), 0.25f));
+            capture.remaining.push_back(AudioBlock(static_cast<std::size_t>(size), 0.25f));
         if (c.paused) {
             log.Clear();
-            Main().Recording().ToggleRecordPause();
+            Recording().ToggleRecordPause();
             EXPECT_TRUE(log.With("AudioRecord1.TakeRemainingBlock").isEmpty()) << c.what;
             EXPECT_TRUE(log.With("AudioFileWrite.").isEmpty()) << c.what;
         }
         log.Clear();
-        fileWrite->written.clear();
-        Main().Recording().StopRecording();
+        fileWrite.written.clear();
+        Recording().StopRecording();
 
         QStringList expected{"AudioRecord1.StopCapture()"};
         for (const int size : c.remaining)
@@ -479,27 +477,27 @@ TEST_F(RecordingSessionTest, StopWritesWhatCaptureStillHoldsBeforeTheFileIsCompl
         expected << "AudioRecord1.TakeRemainingBlock()"
                  << "AudioFileWrite.CloseFile()";
         EXPECT_EQ(AudioCallsUpToClose(), expected) << c.what;
-        ASSERT_EQ(fileWrite->written.size(), c.remaining.size()) << c.what;
+        ASSERT_EQ(fileWrite.written.size(), c.remaining.size()) << c.what;
         for (std::size_t i = 0; i < c.remaining.size(); ++i)
-            EXPECT_EQ(fileWrite->written[i], AudioBlock(static_cast<std::size_t>(c.remaining[i]), 0.25f)) << c.what;
+            EXPECT_EQ(fileWrite.written[i], AudioBlock(static_cast<std::size_t>(c.remaining[i]), 0.25f)) << c.what;
         EXPECT_EQ(log.With("AudioInformation21.WriteTags").size(), 1) << c.what;
-        EXPECT_FALSE(Main().State().IsRecording) << c.what;
+        EXPECT_FALSE(State().IsRecording) << c.what;
     }
 }
 
 TEST_F(RecordingSessionTest, ATailThatCannotBeWrittenStillLeavesACompletedTaggedFile)
 {
-    Main().Recording().StartRecording();
-    ASSERT_TRUE(Main().State().IsRecording);
-    capture->remaining = {AudioBlock(26460, 0.1f), AudioBlock(100, 0.1f)};
+    Recording().StartRecording();
+    ASSERT_TRUE(State().IsRecording);
+    capture.remaining = {AudioBlock(26460, 0.1f), AudioBlock(100, 0.1f)};
     log.Clear();
     log.failing = {"AudioFileWrite.WriteBlock"};
-    EXPECT_THROW(Main().Recording().StopRecording(), OperationError);
+    EXPECT_THROW(Recording().StopRecording(), OperationError);
     log.failing.clear();
     EXPECT_EQ(log.With("AudioFileWrite.WriteBlock").size(), 1) << "nothing more is tried after a failed write";
     EXPECT_EQ(log.With("AudioFileWrite.CloseFile").size(), 1);
     EXPECT_EQ(log.With("AudioInformation21.WriteTags").size(), 1);
-    EXPECT_FALSE(Main().State().IsRecording || Main().State().AddingRecording);
+    EXPECT_FALSE(State().IsRecording || State().AddingRecording);
     EXPECT_EQ(Object("s_time")->text, "00:00:00");
 }
 
@@ -526,27 +524,27 @@ TEST_F(RecordingSessionTest, EveryFinishedRecordingGetsTheStoredTags)
     };
     for (const Case& c : cases) {
         dir.Write("troviRecord.ini", c.info + "[output]\ndir=" + OutputDir().toUtf8() + "\n");
-        Main().Recording().StartRecording();
+        Recording().StartRecording();
         log.Clear();
-        Main().Recording().StopRecording();
+        Recording().StopRecording();
         QStringList expected = c.staged;
-        expected << "AudioInformation21.WriteTags(\"" + Main().State().RecordFileName + "\")";
+        expected << "AudioInformation21.WriteTags(\"" + State().RecordFileName + "\")";
         EXPECT_EQ(log.With("AudioInformation21."), expected) << c.what;
     }
 
     // A failing tag write is reported, and the recording still ends.
-    Main().Recording().StartRecording();
+    Recording().StartRecording();
     log.failing = {"AudioInformation21.WriteTags"};
-    EXPECT_THROW(Main().Recording().StopRecording(), OperationError);
-    EXPECT_FALSE(Main().State().IsRecording);
+    EXPECT_THROW(Recording().StopRecording(), OperationError);
+    EXPECT_FALSE(State().IsRecording);
     EXPECT_EQ(Object("s_time")->text, "00:00:00");
 }
 
 TEST_F(RecordingSessionTest, AFailedCaptureStartClosesTheRecordingAtOnce)
 {
-    capture->errorCode = 3;
-    Main().Recording().StartRecording();
-    EXPECT_FALSE(Main().State().IsRecording);
+    capture.errorCode = 3;
+    Recording().StartRecording();
+    EXPECT_FALSE(State().IsRecording);
     // Closed like any finished recording: completed, then tagged.
     const QStringList calls = log.With("Audio");
     const int check = static_cast<int>(calls.indexOf("AudioRecord1.GetErrorCode()"));

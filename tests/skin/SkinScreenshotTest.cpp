@@ -7,6 +7,7 @@
 #include "engine/skin/TNCTAmpBar2.h"
 #include "engine/skin/TSkinWindowObject.h"
 #include "tests/skin/SkinTestSupport.h"
+#include "tests/support/SkinPlacement.h"
 #include "tests/support/WidgetImage.h"
 #include "ui/Tfm_id3.h"
 #include "ui/Tfm_list.h"
@@ -138,7 +139,7 @@ TEST(Screenshots, MainWindowUnderTheMouse)
 TEST(Screenshots, RecordingsList)
 {
     TSkin skin;
-    Tfm_list window;
+    Tfm_list window(PlacementIn(skin, "recorderlist"));
     skin.AttachWindow(&window);
     skin.ApplyWindowDefinition(&window, "recorderlist");
     Shoot(window, "recorderlist-empty");
@@ -163,7 +164,7 @@ TEST(Screenshots, RecordingsList)
 TEST(Screenshots, TagWindow)
 {
     TSkin skin;
-    Tfm_id3 window;
+    Tfm_id3 window(PlacementIn(skin, "MyID3"));
     skin.AttachWindow(&window);
     skin.ApplyWindowDefinition(&window, "MyID3");
     for (const QString& name : GenreNames::All())

@@ -2,7 +2,8 @@
 #pragma once
 
 // In-memory list and tag windows: a real (hidden) widget for show and close,
-// with fake controls the tests read and script.
+// reporting them as the program's windows do, with fake controls the tests
+// read and script.
 
 #include "playback/IListWindow.h"
 #include "playback/ITagWindow.h"
@@ -10,11 +11,26 @@
 
 #include <QWidget>
 
+namespace fake {
+
+// Reports being shown and being closed or hidden, as ui/SkinnedWindow does.
+class ReportingWidget : public QWidget {
+    Q_OBJECT
+signals:
+    void Shown(bool spontaneous);
+    void Hidden();
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+} // namespace fake
+
 class FakeListWindow : public IListWindow {
 public:
     QWidget* Handle() override { return &widget; }
     ListViewControl& lv() override { return list; }
-    QWidget widget;
+    fake::ReportingWidget widget;
     fake::ListView list;
 };
 
@@ -27,7 +43,7 @@ public:
     TextControl& edt_com() override { return comment; }
     ComboControl& cb_g() override { return genre; }
     void Close() override { widget.close(); }
-    QWidget widget;
+    fake::ReportingWidget widget;
     fake::TextField title, artist, album, comment;
     fake::Combo genre;
 };

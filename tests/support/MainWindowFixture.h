@@ -52,13 +52,20 @@ public:
         windows.Dialogs = &dialogs;
     }
 
-    // Builds the main window logic; tests script the fakes before this.
+    // Builds the main window logic, and passes it the list and tag windows'
+    // reports as the composition root does; tests script the fakes before
+    // this.
     Tfm_main& Main()
     {
         if (!main) {
             main = std::make_unique<Tfm_main>(std::move(components), windows, settingsPath(),
                                               QStringLiteral("/opt/vorel/ro3zav.skn"));
             setWindow.Connect(main->SetDialog());
+            QObject::connect(&listWindow.widget, &fake::ReportingWidget::Shown, main.get(), &Tfm_main::ListWindowShown);
+            QObject::connect(&listWindow.widget, &fake::ReportingWidget::Hidden, main.get(),
+                             &Tfm_main::ListWindowHidden);
+            QObject::connect(&tagWindow.widget, &fake::ReportingWidget::Shown, main.get(), &Tfm_main::TagWindowShown);
+            QObject::connect(&tagWindow.widget, &fake::ReportingWidget::Hidden, main.get(), &Tfm_main::TagWindowHidden);
         }
         return *main;
     }

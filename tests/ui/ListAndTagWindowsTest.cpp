@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The list and tag windows as real Qt windows on the offscreen platform: the
 // list view's columns and selection as the logic reaches them, the double
-// click, and both windows placing their controls where the skin says.
+// click, and both windows placing their controls where the skin says and
+// reporting their shows and hides.
+#include "tests/support/SkinPlacement.h"
 #include "ui/Tfm_id3.h"
 #include "ui/Tfm_list.h"
 
@@ -16,9 +18,23 @@
 
 namespace {
 
+// Minimises a shown window and restores it, as from the task bar; true when
+// the window reported the restore as a show by the window system.
+bool MinimiseAndRestore(SkinnedWindow& window)
+{
+    QSignalSpy shown(&window, &SkinnedWindow::Shown);
+    QSignalSpy hidden(&window, &SkinnedWindow::Hidden);
+    window.showMinimized();
+    if (!QTest::qWaitFor([&] { return hidden.count() > 0; }))
+        return false;
+    window.showNormal();
+    return QTest::qWaitFor([&] { return shown.count() > 0; }) && shown.last()[0].toBool();
+}
+
 TEST(ListWindow, HasItsFourColumnsAndSelectsWholeRowsSeveralAtOnce)
 {
-    Tfm_list window;
+    TSkin skin;
+    Tfm_list window(PlacementIn(skin, "recorderlist"));
     const QTableWidget& lv = window.ListView();
     ASSERT_EQ(lv.columnCount(), 4);
     const std::pair<const char*, int> columns[] = {{"Name:", 100}, {"Time", 78}, {"Date", 78}, {"path", 120}};
@@ -39,7 +55,8 @@ TEST(ListWindow, HasItsFourColumnsAndSelectsWholeRowsSeveralAtOnce)
 
 TEST(ListWindow, EntriesAndSelectionAsTheLogicSeesThem)
 {
-    Tfm_list window;
+    TSkin skin;
+    Tfm_list window(PlacementIn(skin, "recorderlist"));
     ListViewControl& lv = window.lv();
     for (const char* name : {"a", "b", "c", "d"})
         lv.AddItem({name, "00:00:01", "", QStringLiteral("/m/%1.wav").arg(name)});
@@ -65,7 +82,8 @@ TEST(ListWindow, EntriesAndSelectionAsTheLogicSeesThem)
 
 TEST(ListWindow, ADoubleClickOnAnEntryIsReportedButNotOneOnTheEmptySpace)
 {
-    Tfm_list window;
+    TSkin skin;
+    Tfm_list window(PlacementIn(skin, "recorderlist"));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.lv().AddItem({"a", "00:00:01", "", "/m/a.wav"});
@@ -84,27 +102,69 @@ TEST(ListWindow, ADoubleClickOnAnEntryIsReportedButNotOneOnTheEmptySpace)
     EXPECT_EQ(clicks.count(), 1);
 }
 
+// Built where the default skin puts them, and placed again where the skin
+// says at each show, when the skin has been applied.
 TEST(Windows, PlaceTheirControlsInTheSkinsClientArea)
 {
-    Tfm_list list;
-    EXPECT_EQ(list.ListView().geometry(), Tfm_list::kListViewRect);
-    list.SetClientArea([] { return QRect(20, 30, 400, 120); });
+    TSkin skin;
+    SkinnedWindow::Placement listPlace = PlacementIn(skin, "recorderlist")();
+    Tfm_list list([&listPlace] { return listPlace; });
+    EXPECT_EQ(list.ListView().geometry(), QRect(16, 24, 458, 156));
+    listPlace.clientArea = QRect(20, 30, 400, 120);
     list.show();
     EXPECT_EQ(list.ListView().geometry(), QRect(20, 30, 400, 120));
+    // Restored from the task bar, the window keeps its controls' place.
+    listPlace.clientArea = QRect(0, 0, 100, 100);
+    ASSERT_TRUE(MinimiseAndRestore(list));
+    EXPECT_EQ(list.ListView().geometry(), QRect(20, 30, 400, 120));
 
-    Tfm_id3 tags;
+    SkinnedWindow::Placement tagPlace = PlacementIn(skin, "MyID3")();
+    Tfm_id3 tags([&tagPlace] { return tagPlace; });
     auto* comment = tags.findChild<QPlainTextEdit*>("edt_com");
     ASSERT_TRUE(comment);
     const QWidget* fields = comment->parentWidget();
-    EXPECT_EQ(fields->geometry(), Tfm_id3::kFieldsRect);
-    tags.SetClientArea([] { return QRect(12, 40, 235, 190); });
+    EXPECT_EQ(fields->geometry(), QRect(10, 32, 239, 196));
+    tagPlace.clientArea = QRect(12, 40, 235, 190);
     tags.show();
     EXPECT_EQ(fields->geometry(), QRect(12, 40, 235, 190));
+    tagPlace.clientArea = QRect(0, 0, 100, 100);
+    ASSERT_TRUE(MinimiseAndRestore(tags));
+    EXPECT_EQ(fields->geometry(), QRect(12, 40, 235, 190));
+}
+
+TEST(Windows, ReportBeingShownClosedAndHidden)
+{
+    TSkin skin;
+    Tfm_list list(PlacementIn(skin, "recorderlist"));
+    Tfm_id3 tags(PlacementIn(skin, "MyID3"));
+    for (SkinnedWindow* window : std::initializer_list<SkinnedWindow*>{&list, &tags}) {
+        const std::string name = window->objectName().toStdString();
+        QSignalSpy shown(window, &SkinnedWindow::Shown);
+        QSignalSpy hidden(window, &SkinnedWindow::Hidden);
+        window->show();
+        ASSERT_EQ(shown.count(), 1) << name;
+        EXPECT_FALSE(shown[0][0].toBool()) << name << ": shown by the program";
+        EXPECT_EQ(hidden.count(), 0) << name;
+        // Minimised, then restored from the task bar: hidden and shown by
+        // the window system.
+        EXPECT_TRUE(MinimiseAndRestore(*window)) << name;
+        EXPECT_EQ(hidden.count(), 1) << name;
+        EXPECT_EQ(shown.count(), 2) << name;
+        window->hide();
+        EXPECT_EQ(hidden.count(), 2) << name;
+        window->show();
+        ASSERT_EQ(shown.count(), 3) << name;
+        EXPECT_FALSE(shown[2][0].toBool()) << name;
+        window->close();
+        EXPECT_GE(hidden.count(), 3) << name;
+        EXPECT_EQ(shown.count(), 3) << name;
+    }
 }
 
 TEST(TagWindow, FieldsAsTheLogicSeesThem)
 {
-    Tfm_id3 window;
+    TSkin skin;
+    Tfm_id3 window(PlacementIn(skin, "MyID3"));
     EXPECT_EQ(window.windowTitle(), "ID3 EDIT");
     EXPECT_EQ(window.size(), QSize(259, 275));
     auto* comment = window.findChild<QPlainTextEdit*>("edt_com");

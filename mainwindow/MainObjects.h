@@ -4,12 +4,6 @@
 #include <QLatin1StringView>
 #include <array>
 
-// The skin's window definitions, by the window that takes each.
-inline constexpr QLatin1StringView kMainWindowSkin{"mp3recorder"};
-inline constexpr QLatin1StringView kListWindowSkin{"recorderlist"};
-inline constexpr QLatin1StringView kSettingsWindowSkin{"options"};
-inline constexpr QLatin1StringView kTagWindowSkin{"MyID3"};
-
 // The main window's skin objects that the display drives, in the order they
 // are looked up. The enumerators are the objects' names in the skin, so a
 // misspelt name does not compile; an object the skin lacks is skipped at run

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The list and tag windows' reports of being shown and hidden, as the main
+// window's logic takes them: the open flags follow every report; a show by
+// the program skins and places the window, one by the window system keeps
+// its place and what the user typed.
+#include "settings/SettingsIni.h"
+#include "tests/support/MainWindowFixture.h"
+
+namespace {
+
+class WindowReportsTest : public MainWindowFixture {
+protected:
+    void SetUp() override { Main().FormShow(); }
+};
+
+TEST_F(WindowReportsTest, ShowingTheWindowsSkinsThemAndPlacesThem)
+{
+    mainWidget.setGeometry(200, 100, 453, 260);
+    Main().Settings().SaveText(keys::InfoTitle, "From the store");
+    log.Clear();
+    skin->Click("tag");
+    EXPECT_TRUE(Main().State().TagWindowOpen);
+    EXPECT_EQ(log.With("Skin1.ApplyWindowDefinition"), QStringList{"Skin1.ApplyWindowDefinition(\"MyID3\")"});
+    EXPECT_EQ(tagWindow.title.text, "From the store");
+    EXPECT_LE((tagWindow.widget.geometry().center() - mainWidget.frameGeometry().center()).manhattanLength(), 2);
+
+    log.Clear();
+    skin->Click("list");
+    EXPECT_TRUE(Main().State().ListWindowOpen);
+    EXPECT_EQ(log.With("Skin1.ApplyWindowDefinition"), QStringList{"Skin1.ApplyWindowDefinition(\"recorderlist\")"});
+    const QRect main = mainWidget.frameGeometry();
+    EXPECT_EQ(listWidget.pos(), QPoint(main.left(), main.top() + main.height() - 3));
+}
+
+TEST_F(WindowReportsTest, ARestoreFromTheTaskBarKeepsThePlaceAndWhatWasTyped)
+{
+    mainWidget.setGeometry(200, 100, 453, 260);
+    skin->Click("tag");
+    skin->Click("list");
+    tagWindow.title.text = "Typed, not saved";
+    tagWindow.widget.move(7, 9);
+    listWidget.move(11, 13);
+
+    // Minimised: the window system hides both windows.
+    emit tagWindow.widget.Hidden();
+    emit listWindow.widget.Hidden();
+    EXPECT_FALSE(Main().State().TagWindowOpen);
+    EXPECT_FALSE(Main().State().ListWindowOpen);
+
+    // Restored: shown by the window system, not by the program.
+    log.Clear();
+    emit tagWindow.widget.Shown(true);
+    emit listWindow.widget.Shown(true);
+    EXPECT_TRUE(Main().State().TagWindowOpen);
+    EXPECT_TRUE(Main().State().ListWindowOpen);
+    EXPECT_TRUE(log.Entries().isEmpty()) << log.Entries().join("; ").toStdString();
+    EXPECT_EQ(tagWindow.title.text, "Typed, not saved");
+    EXPECT_EQ(tagWindow.widget.pos(), QPoint(7, 9));
+    EXPECT_EQ(listWidget.pos(), QPoint(11, 13));
+
+    // Closed by the user: the flags follow, and the next show is the
+    // program's again.
+    tagWindow.widget.close();
+    listWidget.close();
+    EXPECT_FALSE(Main().State().TagWindowOpen);
+    EXPECT_FALSE(Main().State().ListWindowOpen);
+    skin->Click("tag");
+    EXPECT_EQ(tagWindow.title.text, "unknown title");
+}
+
+} // namespace
