@@ -165,6 +165,49 @@ TEST_F(DispatchTest, ClicksRunTheirRowsWithTheirGuards)
     }
 }
 
+// A settings file that cannot be written is reported where it is written
+// (the tag window's OK, the dialog's "ok", a hot key picked) and stops
+// nothing: the recording or playback that runs goes on, and the window
+// stays open with what the user typed.
+TEST_F(DispatchTest, AFailedSettingsWriteStopsNothing)
+{
+    const QString unwritable = "Unable to write to troviRecord.ini";
+    for (const bool recording : {true, false}) {
+        SetState(false, false, false, false);
+        if (recording)
+            Main().Recording().StartRecording();
+        else
+            Main().Playback().StartPlaying();
+        ASSERT_TRUE(recording ? Main().State().IsRecording : Main().State().IsPlaying);
+        // A settings path that is a directory can be written by nobody.
+        QFile::remove(settingsPath());
+        ASSERT_TRUE(QDir().mkpath(settingsPath()));
+        dialogs.messages.clear();
+
+        skin->Click("tag");
+        tagWindow.title.text = "Evening take";
+        EXPECT_NO_THROW(skin->Click("id3ok"));
+        EXPECT_TRUE(tagWindow.widget.isVisible());
+        EXPECT_EQ(tagWindow.title.text, "Evening take");
+        tagWindow.widget.close();
+
+        setWindow.widget.show();
+        EXPECT_NO_THROW(skin->Click("ok"));
+        EXPECT_TRUE(setWindow.widget.isVisible());
+        setWindow.ComboBox2_.index = 3;
+        EXPECT_NO_THROW(Main().SetDialog().ComboBox2Change());
+        setWindow.widget.close();
+
+        EXPECT_EQ(dialogs.messages, QStringList({unwritable, unwritable, unwritable})) << recording;
+        EXPECT_EQ(Main().State().IsRecording, recording);
+        EXPECT_EQ(Main().State().IsPlaying, !recording);
+        Main().Recording().StopRecording();
+        Main().Playback().StopPlaying();
+        ASSERT_TRUE(QDir().rmdir(settingsPath()));
+        Store(m_stored);
+    }
+}
+
 TEST_F(DispatchTest, TagWindowOkSavesAndCancelDiscards)
 {
     skin->Click("tag");

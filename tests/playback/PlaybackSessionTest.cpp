@@ -4,6 +4,7 @@
 // next at both ends and around a recording, the end of the file, and files
 // longer than 2^31 samples.
 #include "playback/PlaybackSession.h"
+#include "engine/OperationError.h"
 #include "mainwindow/DisplayTexts.h"
 #include "playback/ListEntries.h"
 #include "tests/support/PlaybackRig.h"
@@ -401,6 +402,34 @@ TEST_F(PlaybackTest, BackAndNext)
         State() = MainWindowState{};
         State().DisplayEnabled = State().PlayBarTracking = true;
     }
+}
+
+// An entry whose file no longer opens is still the one last played: "next"
+// and "back" go on past it instead of showing its error again.
+TEST_F(PlaybackTest, NextAndBackGoOnPastAnEntryThatDoesNotOpen)
+{
+    Seed(3);
+    entries.SetSelected(0, true);
+    Playback().StartPlaying();
+    ASSERT_EQ(State().PlayItemIndex, 0);
+    log.failing = {"AudioFilepaly.OpenForReading(\"/music/e1.wav\""};
+    EXPECT_THROW(Playback().PlayNext(), OperationError);
+    EXPECT_EQ(State().PlayItemIndex, 1);
+    Playback().StopPlaying(); // what the error hook does
+    log.Clear();
+    Playback().PlayNext();
+    EXPECT_EQ(log.With("AudioFilepaly.OpenForReading"),
+              QStringList{"AudioFilepaly.OpenForReading(\"/music/e2.wav\", 0, 1)"});
+    EXPECT_TRUE(State().IsPlaying);
+    EXPECT_EQ(State().PlayItemIndex, 2);
+
+    EXPECT_THROW(Playback().PlayPrevious(), OperationError);
+    Playback().StopPlaying();
+    log.Clear();
+    Playback().PlayPrevious();
+    EXPECT_EQ(log.With("AudioFilepaly.OpenForReading"),
+              QStringList{"AudioFilepaly.OpenForReading(\"/music/e0.wav\", 0, 1)"});
+    EXPECT_EQ(State().PlayItemIndex, 0);
 }
 
 TEST_F(PlaybackTest, TheEndOfTheFileStopsWithoutStartingTheNextEntry)

@@ -10,6 +10,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <functional>
+
 namespace {
 
 const QDateTime kStart(QDate(2026, 1, 31), QTime(23, 5, 9));
@@ -281,6 +285,133 @@ TEST_F(RecordingSessionTest, AFailingSettingsWriteIsShownAndTheRecordingStillSta
     EXPECT_EQ(State().RecordFileName, DefaultOutputDirectory() + "/31-01--23;05;09.mp3");
     EXPECT_TRUE(State().RecordFileName.startsWith(dir.Path("home")));
     EXPECT_EQ(log.With("AudioFileWrite.CreateForWriting").size(), 1);
+    // The message comes once capture runs: the box does not hold up the start.
+    const int started = log.IndexOf("AudioRecord1.StartCapture()");
+    ASSERT_GE(started, 0);
+    EXPECT_GT(log.IndexOf("Dialogs.ShowInformation(\"Unable to write to troviRecord.ini\")"), started);
+}
+
+// A start asked for while the first one waits in its save dialog or its
+// overwrite question (the hot key, the schedule, a click) is ignored: a
+// second recording inside the first would share its file.
+TEST_F(RecordingSessionTest, AStartInsideAStartIsIgnored)
+{
+    QDir().mkpath(OutputDir());
+    QFile existing(OutputDir() + "/31-01--23;05;09.mp3");
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const struct {
+        const char* what;
+        bool customName;
+        const char* dialog;
+    } cases[] = {
+        {"inside the overwrite question", false, "Dialogs.AskYesNo"},
+        {"inside the save dialog", true, "Dialogs.GetSaveFileName"},
+    };
+    for (const auto& c : cases) {
+        Recording().StopRecording();
+        Store().SaveFlag("output", "name", c.customName);
+        DialogShowsStore();
+        dialogs.saveFileName = OutputDir() + "/take.mp3";
+        int inner = 0;
+        dialogs.whileOpen = [&] {
+            ++inner;
+            Recording().StartRecording();
+        };
+        log.Clear();
+        Recording().StartRecording();
+        EXPECT_EQ(inner, 1) << c.what;
+        EXPECT_EQ(log.With(c.dialog).size(), 1) << c.what;
+        EXPECT_EQ(log.With("AudioFileWrite.CreateForWriting").size(), 1) << c.what;
+        EXPECT_EQ(log.With("AudioRecord1.StartCapture").size(), 1) << c.what;
+        EXPECT_TRUE(State().IsRecording) << c.what;
+    }
+    // Once the start is over, the next one is heard again.
+    Recording().StopRecording();
+    log.Clear();
+    Recording().StartRecording();
+    EXPECT_TRUE(State().IsRecording);
+}
+
+// "Yes" stands for the file that was asked about: one written to or
+// replaced while the question was open (a second copy of the program
+// recording into the same name) is asked about again as it now is.
+TEST_F(RecordingSessionTest, YesOverwritesOnlyTheFileThatWasAskedAbout)
+{
+    QDir().mkpath(OutputDir());
+    const QString path = OutputDir() + "/31-01--23;05;09.mp3";
+    auto write = [&path](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+        file.write(bytes);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        std::deque<bool> answers;
+        int questions;
+        bool records;
+    } cases[] = {
+        {"unchanged: one question", [] {}, {true}, 1, true},
+        {"written to meanwhile: asked again, Yes", [&] { write("another recording's audio"); }, {true, true}, 2, true},
+        {"written to meanwhile: asked again, No", [&] { write("another recording's audio"); }, {true, false}, 2, false},
+        {"replaced meanwhile: asked again",
+         [&] {
+             QFile::remove(path);
+             write("a new file of another size");
+         },
+         {true, true},
+         2,
+         true},
+        {"removed meanwhile: nothing left to ask about", [&] { QFile::remove(path); }, {true}, 1, true},
+    };
+    for (const auto& c : cases) {
+        Recording().StopRecording();
+        QFile::remove(path);
+        write("the first file");
+        dialogs.answers = c.answers;
+        dialogs.whileOpen = c.meanwhile;
+        log.Clear();
+        Recording().StartRecording();
+        EXPECT_EQ(log.With("Dialogs.AskYesNo").size(), c.questions) << c.what;
+        EXPECT_EQ(log.With("AudioFileWrite.CreateForWriting").size(), c.records ? 1 : 0) << c.what;
+        EXPECT_EQ(State().IsRecording, c.records) << c.what;
+    }
+}
+
+// The store keeps texts up to its limit and cuts longer ones: a folder that
+// comes back at the limit may not be the one the user chose, so nothing is
+// made in it.
+TEST_F(RecordingSessionTest, AnOutputFolderAtTheStoresTextLimitEndsTheStart)
+{
+    const QString message = "The output folder's path is too long for the settings to keep (2047 characters or more). "
+                            "Please choose a folder with a shorter path in the settings.";
+    // Made of 200-character folder names under the test's directory.
+    auto folderOfLength = [this](int length) {
+        QString path = dir.Path("long");
+        while (path.size() < length)
+            path += "/" + QString(std::min<qsizetype>(200, length - path.size() - 1), QLatin1Char('d'));
+        return path;
+    };
+    const struct {
+        int length;
+        bool records;
+    } cases[] = {{2046, true}, {2047, false}, {3000, false}};
+    for (const auto& c : cases) {
+        Recording().StopRecording();
+        QDir(dir.Path("long")).removeRecursively();
+        const QString folder = folderOfLength(c.length);
+        ASSERT_EQ(folder.size(), c.length);
+        setWindow.ed_dir_.text = folder;
+        dialogs.messages.clear();
+        log.Clear();
+        Recording().StartRecording();
+        EXPECT_EQ(State().IsRecording, c.records) << c.length;
+        EXPECT_EQ(log.With("AudioFileWrite.CreateForWriting").size(), c.records ? 1 : 0) << c.length;
+        EXPECT_EQ(dialogs.messages, c.records ? QStringList() : QStringList{message}) << c.length;
+        // Nothing was made for a refused start, not even the folders.
+        EXPECT_EQ(QDir(dir.Path("long")).exists(), c.records) << c.length;
+    }
 }
 
 TEST_F(RecordingSessionTest, CustomNamesComeFromTheSaveDialog)

@@ -187,6 +187,7 @@ QList<int> ListView::SelectedRows() const
 bool Dialogs::AskYesNo(const QString& text)
 {
     Call("AskYesNo", text);
+    RunWhileOpen();
     if (answers.empty())
         return true;
     bool answer = answers.front();

@@ -21,7 +21,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace fake {
@@ -421,6 +423,9 @@ public:
     QString saveFileName;      // GetSaveFileName result
     QStringList openFileNames; // GetOpenFileNames result
     QStringList messages;      // every ShowInformation text
+    // Runs once while the next question or save dialog is open, as what the
+    // user or the program does meanwhile in the nested event loop.
+    std::function<void()> whileOpen;
 
     void ShowInformation(const QString& text) override
     {
@@ -431,6 +436,7 @@ public:
     QString GetSaveFileName(const QString& filter) override
     {
         Call("GetSaveFileName", filter);
+        RunWhileOpen();
         return saveFileName;
     }
     QStringList GetOpenFileNames(const QString& filter) override
@@ -439,6 +445,13 @@ public:
         return openFileNames;
     }
     void OpenUrl(const QString& url) override { Call("OpenUrl", url); }
+
+private:
+    void RunWhileOpen()
+    {
+        if (auto run = std::exchange(whileOpen, nullptr))
+            run();
+    }
 };
 
 class Combo : public ComboControl {
