@@ -5,19 +5,24 @@
 
 class QWidget;
 
+// The tag window's controls as its logic reads and writes them.
+struct TagControls {
+    TextControl& edt_title;
+    TextControl& edt_arist;
+    TextControl& edt_album;
+    // Multi-line: its lines joined with "\n".
+    TextControl& edt_com;
+    // The genres, row = genre number; no typing.
+    ComboControl& cb_g;
+};
+
 // The tag window fm_id3 as its logic sees it. The window in ui/ implements
-// it; tests use an in-memory one.
+// it and reports its show and hide; tests use an in-memory one.
 class ITagWindow {
 public:
     virtual ~ITagWindow() = default;
     virtual QWidget* Handle() = 0;
-    virtual TextControl& edt_title() = 0;
-    virtual TextControl& edt_arist() = 0;
-    virtual TextControl& edt_album() = 0;
-    // Multi-line: its lines joined with "\n".
-    virtual TextControl& edt_com() = 0;
-    // The genres, row = genre number; no typing.
-    virtual ComboControl& cb_g() = 0;
+    virtual TagControls& Controls() = 0;
     // Hides the window (its close query follows).
     virtual void Close() = 0;
 };

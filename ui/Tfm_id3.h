@@ -19,11 +19,7 @@ public:
     explicit Tfm_id3(PlacementSource placement, QWidget* parent = nullptr);
 
     QWidget* Handle() override { return this; }
-    TextControl& edt_title() override { return m_titleControl; }
-    TextControl& edt_arist() override { return m_artistControl; }
-    TextControl& edt_album() override { return m_albumControl; }
-    TextControl& edt_com() override { return m_commentControl; }
-    ComboControl& cb_g() override { return m_genreControl; }
+    TagControls& Controls() override { return m_controls; }
     void Close() override { close(); }
 
     static constexpr QSize kCommentSize{141, 42};
@@ -43,4 +39,5 @@ private:
     LineEditTextControl m_albumControl;
     PlainTextControl m_commentControl;
     ComboBoxControl m_genreControl;
+    TagControls m_controls{m_titleControl, m_artistControl, m_albumControl, m_commentControl, m_genreControl};
 };

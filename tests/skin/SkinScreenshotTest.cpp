@@ -168,12 +168,12 @@ TEST(Screenshots, TagWindow)
     skin.AttachWindow(&window);
     skin.ApplyWindowDefinition(&window, "MyID3");
     for (const QString& name : GenreNames::All())
-        window.cb_g().AddItem(name);
-    window.cb_g().SetItemIndex(17);
-    window.edt_title().SetText("Morning at the river");
-    window.edt_arist().SetText("Ann Field");
-    window.edt_album().SetText("Field recordings 2026");
-    window.edt_com().SetText("Recorded with the new microphone,\nsecond take.");
+        window.Controls().cb_g.AddItem(name);
+    window.Controls().cb_g.SetItemIndex(17);
+    window.Controls().edt_title.SetText("Morning at the river");
+    window.Controls().edt_arist.SetText("Ann Field");
+    window.Controls().edt_album.SetText("Field recordings 2026");
+    window.Controls().edt_com.SetText("Recorded with the new microphone,\nsecond take.");
     Shoot(window, "MyID3");
 }
 

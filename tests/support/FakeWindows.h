@@ -37,13 +37,10 @@ public:
 class FakeTagWindow : public ITagWindow {
 public:
     QWidget* Handle() override { return &widget; }
-    TextControl& edt_title() override { return title; }
-    TextControl& edt_arist() override { return artist; }
-    TextControl& edt_album() override { return album; }
-    TextControl& edt_com() override { return comment; }
-    ComboControl& cb_g() override { return genre; }
+    TagControls& Controls() override { return controls; }
     void Close() override { widget.close(); }
     fake::ReportingWidget widget;
     fake::TextField title, artist, album, comment;
     fake::Combo genre;
+    TagControls controls{title, artist, album, comment, genre};
 };

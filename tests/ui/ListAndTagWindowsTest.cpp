@@ -170,13 +170,13 @@ TEST(TagWindow, FieldsAsTheLogicSeesThem)
     auto* comment = window.findChild<QPlainTextEdit*>("edt_com");
     EXPECT_EQ(comment->size(), QSize(141, 42));
     EXPECT_FALSE(window.findChild<QComboBox*>("cb_g")->isEditable());
-    window.edt_com().SetText("first\nsecond");
-    EXPECT_EQ(window.edt_com().Text(), "first\nsecond");
+    window.Controls().edt_com.SetText("first\nsecond");
+    EXPECT_EQ(window.Controls().edt_com.Text(), "first\nsecond");
     EXPECT_EQ(comment->document()->blockCount(), 2);
-    window.edt_title().SetText("Take");
-    EXPECT_EQ(window.edt_title().Text(), "Take");
-    window.cb_g().AddItem("Blues");
-    EXPECT_EQ(window.cb_g().ItemIndex(), -1) << "a new list starts with no row chosen";
+    window.Controls().edt_title.SetText("Take");
+    EXPECT_EQ(window.Controls().edt_title.Text(), "Take");
+    window.Controls().cb_g.AddItem("Blues");
+    EXPECT_EQ(window.Controls().cb_g.ItemIndex(), -1) << "a new list starts with no row chosen";
 }
 
 } // namespace
