@@ -4,6 +4,7 @@
 // and 2x. Level meters update 10 to 20 times a second, so their cost matters
 // most. Prints milliseconds per repaint.
 #include "bench/BenchUsage.h"
+#include "engine/SkinWindowNames.h"
 #include "engine/skin/TNCTAmpBar2.h"
 #include "engine/skin/TSkin.h"
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
     TSkin skin;
     QWidget window;
     skin.AttachWindow(&window);
-    skin.ApplyWindowDefinition(&window, "mp3recorder");
+    skin.ApplyWindowDefinition(&window, QString(kMainWindowSkin));
     TNCTAmpBar2 left(&window);
     left.setGeometry(47, 190, 370, 3);
     const auto time = QueryView<SkinTextView>(skin.WindowObject(&window)->FindChild("s_time"));
