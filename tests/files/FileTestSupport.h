@@ -56,4 +56,12 @@ bool RunFfmpeg(const QStringList& args);
 // Reads the whole open file through ReadBlock(4100).
 AudioBlock ReadAll(TAudioFile2& file);
 
+// Odd files, each tiny on disk. A PCM WAV whose header claims rateHz,
+// channels and bits per sample (block align and byte rate follow from them,
+// cut to their field sizes), holding dataBytes of a ramp.
+void WriteWav(const QString& path, quint32 rateHz, quint16 channels, quint16 bits, quint32 dataBytes);
+// A two-second VBR MP3 of this program's writer, then grown to `bytes` with a
+// hole (sparse: it takes no disk). False when the file system refuses.
+bool WriteSparseMp3(const QString& path, qint64 bytes);
+
 } // namespace FileTest
