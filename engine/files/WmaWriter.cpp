@@ -13,6 +13,17 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// The ASF muxer's packet head and payload head when a packet holds a single
+// payload (FFmpeg 5.1: 11 and 15 bytes).
+constexpr int kSinglePayloadHeadBytes = 26;
+// The packet sizes the muxer accepts.
+constexpr int kMinPacketBytes = 100;
+constexpr int kMaxPacketBytes = 65536;
+
+} // namespace
+
 void WmaWriter::Fail(const QString& action, int error) const
 {
     FileErrors::Fail(action, m_path, FfmpegSupport::ErrorText(error));
@@ -69,8 +80,15 @@ WmaWriter::WmaWriter(const QString& path, const WmaProfile& profile) : m_path(pa
     if ((error = avio_open(&format->pb, QFile::encodeName(path).constData(), AVIO_FLAG_WRITE)) < 0)
         Fail(create, error);
     // Each muxed packet reaches the file at once: a killed recording keeps it.
+    // An ASF packet is written only when full, and the muxer's usual 3200
+    // bytes hold up to a second at low bit rates; a packet the size of one
+    // wmav2 frame (block_align bytes) is written as soon as that frame is
+    // encoded. Files stay about as big: a packet head per frame stands in
+    // for a payload head and the padding of bigger packets.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "flush_packets", "1", 0);
+    av_dict_set_int(&options, "packet_size",
+                    std::clamp(ctx->block_align + kSinglePayloadHeadBytes, kMinPacketBytes, kMaxPacketBytes), 0);
     error = avformat_write_header(format, &options);
     av_dict_free(&options);
     if (error < 0)
