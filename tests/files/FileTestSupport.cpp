@@ -98,16 +98,18 @@ void ApplyFormatSetup(TAudioFile2& file, const QString& setup)
     }
 }
 
-qint64 WriteTone(TAudioFile2& file, double seconds)
+qint64 WriteTone(TAudioFile2& file, double seconds, qint64* accepted)
 {
     const int rate = file.GetPcmFormatFirst();
     const int channels = file.GetPcmFormatSecond();
     const qint64 total = std::llround(seconds * rate);
-    const qint64 blockFrames = std::max<qint64>(rate * 3 / 10, 1);
+    const qint64 blockFrames = std::max<qint64>(std::llround(rate * kBlockSeconds), 1);
     for (qint64 done = 0; done < total;) {
         const qint64 n = std::min(blockFrames, total - done);
         file.WriteBlock(MakeTone(rate, channels, n, ToneFor(rate), done));
         done += n;
+        if (accepted)
+            *accepted = done;
     }
     return total;
 }

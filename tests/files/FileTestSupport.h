@@ -30,9 +30,13 @@ double ToneFor(int rateHz);
 //   "ogg RATE CH MIN MAX QUALITY" (quality -1: managed)   "wma PROFILE"
 void ApplyFormatSetup(TAudioFile2& file, const QString& setup);
 
+// The blocks WriteTone writes, as the recorder writes them.
+constexpr double kBlockSeconds = 0.3;
+
 // Writes `seconds` of tone through WriteBlock in 300 ms blocks; returns the
-// frames written.
-qint64 WriteTone(TAudioFile2& file, double seconds);
+// frames written. accepted, when given, counts the frames of the blocks
+// WriteBlock took, also when a later block throws.
+qint64 WriteTone(TAudioFile2& file, double seconds, qint64* accepted = nullptr);
 
 struct Probe {
     bool ok = false;
