@@ -157,7 +157,7 @@ void Repair(const QString& path, qint64 frameDuration100ns)
     qint64 properties = -1;
     for (qint64 at = kHeaderObjectBytes; at + kObjectHeadBytes <= headerSize;) {
         const qint64 size = static_cast<qint64>(Little(bytes + at + 16, 8));
-        if (size < kObjectHeadBytes || at + size > headerSize)
+        if (size < kObjectHeadBytes || size > headerSize - at)
             break;
         if (Is(bytes + at, kFilePropertiesObject) && size >= kFilePropertiesBytes)
             properties = at;
