@@ -3,6 +3,7 @@
 
 #include "settings/ValueTables.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -30,9 +31,10 @@ QString SizeText(qint64 bytes)
     return QString::number(bytes / 1024) + QStringLiteral(" KB");
 }
 
-QString PlayingFormatText(int channels, int bitsPerSecond, int sampleRateHz)
+QString PlayingFormatText(int channels, qint64 bitsPerSecond, int sampleRateHz)
 {
-    return ChannelName(channels) + QLatin1Char(' ') + QString::number(bitsPerSecond / 1000) + QStringLiteral("K ")
+    const qint64 shown = std::clamp<qint64>(bitsPerSecond, 0, std::numeric_limits<int>::max());
+    return ChannelName(channels) + QLatin1Char(' ') + QString::number(shown / 1000) + QStringLiteral("K ")
         + QString::number(sampleRateHz) + QStringLiteral("HZ");
 }
 

@@ -15,7 +15,8 @@ inline const QString kResetTimeText = QStringLiteral("00:00:00");
 QString SizeText(qint64 bytes);
 
 // "Stereo 128K 44100HZ": channel word, bit/s div 1000 with "K", rate with "HZ".
-QString PlayingFormatText(int channels, int bitsPerSecond, int sampleRateHz);
+// The bit rate is taken as 0..2,147,483,647 bit/s whatever an odd file gave.
+QString PlayingFormatText(int channels, qint64 bitsPerSecond, int sampleRateHz);
 
 // a * b / c with a 64-bit product, rounded to nearest with halves away from
 // zero; -1 when c is 0 or the result does not fit 32 bits.

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -275,7 +276,15 @@ int CodecAudioFile2::GetBitrate()
 qint64 CodecAudioFile2::GetDuration()
 {
     AudioReader& reader = Reader();
-    return reader.Length() * 1000 / reader.SampleRate();
+    // Whole seconds and the rest apart, so that no length a header can claim
+    // overflows; beyond what milliseconds hold the duration stays at the top.
+    const qint64 length = reader.Length();
+    const qint64 rate = reader.SampleRate();
+    constexpr qint64 kMaxSeconds = std::numeric_limits<qint64>::max() / 1000 - 1;
+    const qint64 seconds = length / rate;
+    if (seconds > kMaxSeconds)
+        return std::numeric_limits<qint64>::max();
+    return seconds * 1000 + length % rate * 1000 / rate;
 }
 
 // The format of the file opened or created last; it stays readable after

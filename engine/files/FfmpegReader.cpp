@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/files/FfmpegReader.h"
 
+#include "engine/files/Bitrates.h"
 #include "engine/files/FfmpegSupport.h"
 #include "engine/files/FileErrors.h"
 
@@ -66,7 +67,9 @@ FfmpegReader::FfmpegReader(const QString& path) : m_path(path)
     if (error < 0 || (error = swr_init(swr)) < 0)
         Fail(open, error);
 
-    m_bitrate = static_cast<int>(stream->codecpar->bit_rate > 0 ? stream->codecpar->bit_rate : format->bit_rate);
+    // Headers may claim 64-bit rates (65535 channels at a high rate).
+    m_bitrate = Bitrates::Clamp(
+        static_cast<double>(stream->codecpar->bit_rate > 0 ? stream->codecpar->bit_rate : format->bit_rate));
     if (stream->duration > 0 && stream->duration != AV_NOPTS_VALUE)
         m_length = av_rescale_q(stream->duration, stream->time_base, AVRational{1, m_rateHz});
     else if (format->duration > 0 && format->duration != AV_NOPTS_VALUE)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/files/Mp3Reader.h"
 
+#include "engine/files/Bitrates.h"
 #include "engine/files/FileErrors.h"
 
 #include <QFile>
@@ -96,7 +97,9 @@ Mp3Reader::Mp3Reader(const QString& path) : m_path(path)
         if (audioBytes < kMinAudioShare * static_cast<double>(fileBytes))
             FileErrors::Fail(open, path, QStringLiteral("it is not an MP3 file"));
     } else {
-        m_bitrate = static_cast<int>(static_cast<double>(fileBytes) * 8.0 / seconds);
+        // A few seconds of audio in a huge (sparse) file average far more
+        // than an int holds.
+        m_bitrate = Bitrates::Average(fileBytes, m_length, m_rateHz);
     }
     if (mpg123_seek(m_handle.get(), 0, SEEK_SET) < 0)
         Fail(open);

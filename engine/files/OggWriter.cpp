@@ -135,13 +135,14 @@ void OggWriter::Write(const float* interleaved, qint64 frames)
             vorbis_bitrate_addblock(&st.block);
             while (vorbis_bitrate_flushpacket(&st.dsp, &packet) == 1) {
                 ogg_stream_packetin(&st.stream, &packet);
-                const bool flush = packet.granulepos - m_lastFlushGranule >= m_settings.rateHz;
-                if (flush)
-                    m_lastFlushGranule = packet.granulepos;
-                WritePages(flush);
+                WritePages(false);
             }
         }
     }
+    // What the encoder has given out so far goes to the file now, on a page
+    // of its own if need be: a killed recording then loses only what the
+    // encoder still holds, not up to a page's worth of blocks.
+    WritePages(true);
 }
 
 void OggWriter::Finish()

@@ -8,9 +8,9 @@
 #include <memory>
 
 // OGG Vorbis through libvorbisenc, in quality mode (0..1000 onto Vorbis
-// quality 0.0..1.0) or managed bitrate (min, nominal, max kbit/s). Pages are
-// flushed after every second of audio, so a killed recording loses at most
-// about one second.
+// quality 0.0..1.0) or managed bitrate (min, nominal, max kbit/s). A page is
+// flushed after every block written, so a killed recording loses only what
+// the encoder holds back (about one Vorbis block).
 class OggWriter : public AudioWriter {
 public:
     OggWriter(const QString& path, const OggSettings& settings);
@@ -32,5 +32,4 @@ private:
     OggSettings m_settings;
     std::unique_ptr<State> m_state; // set up before the file is created
     PosixOutputFile m_file;
-    qint64 m_lastFlushGranule = 0;
 };

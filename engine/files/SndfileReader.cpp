@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/files/SndfileReader.h"
 
+#include "engine/files/Bitrates.h"
 #include "engine/files/FileErrors.h"
 #include "engine/files/RawFormatRegistry.h"
 #include "engine/files/SndfileFormats.h"
@@ -43,7 +44,9 @@ void SndfileReader::Open()
     m_length = std::max<sf_count_t>(info.frames, 0);
     m_rateHz = info.samplerate;
     m_channels = info.channels;
-    m_bitrate = static_cast<int>(std::lround(m_rateHz * m_channels * SndfileFormats::BitsPerSample(info.format)));
+    // A header may claim any rate up to 2^31 - 1 Hz.
+    m_bitrate = Bitrates::Clamp(
+        std::round(static_cast<double>(m_rateHz) * m_channels * SndfileFormats::BitsPerSample(info.format)));
 }
 
 SndfileReader::~SndfileReader() = default;

@@ -89,13 +89,12 @@ void SndfileWriter::WriteFrames(const float* interleaved, qint64 frames)
         FailWrite(error != 0 ? FileErrors::ErrnoText(error) : QString::fromLocal8Bit(sf_strerror(m_file.get())));
     }
     m_frames += frames;
-    // The header follows the data once a second of audio: a killed recording
-    // then loses at most that second to readers that trust the header, at a
-    // fraction of the cost of rewriting it after every block.
-    if (m_updateHeader && m_frames - m_headerFrames >= m_rateHz) {
+    // The header counts every block: readers that trust it (most do) then
+    // find all of a killed recording but what the codec still held. A
+    // rewrite in place is a few bytes; no fsync, as it is the process that
+    // may die, not the system.
+    if (m_updateHeader)
         sf_command(m_file.get(), SFC_UPDATE_HEADER_NOW, nullptr, 0);
-        m_headerFrames = m_frames;
-    }
 }
 
 void SndfileWriter::Finish()

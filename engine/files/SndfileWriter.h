@@ -11,7 +11,7 @@
 struct sf_private_tag;
 
 // WAV and headerless RAW through libsndfile. A WAV header is rewritten after
-// every second of audio, so a killed recording stays a complete file; 8/16/32-bit WAV is
+// every block, so a killed recording stays a complete file; 8/16/32-bit WAV is
 // written as RF64 and turned into plain WAV at close when under 4 GiB. IMA
 // ADPCM has no RF64 form, so such a WAV stops with an error before 4 GiB.
 class SndfileWriter : public AudioWriter {
@@ -37,7 +37,6 @@ private:
     std::unique_ptr<sf_private_tag, SndfileDeleter> m_file;
     qint64 m_frames = 0;
     bool m_updateHeader = false;
-    qint64 m_headerFrames = 0; // frames the header counted when last rewritten
     // VOX ADPCM packs two samples a byte and mishandles odd counts, so an odd
     // last sample waits here for the next block.
     bool m_evenWrites = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/files/VorbisReader.h"
 
+#include "engine/files/Bitrates.h"
 #include "engine/files/FileErrors.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -43,6 +45,10 @@ VorbisReader::VorbisReader(const QString& path) : m_path(path)
     if (!info || info->channels < 1 || info->channels > 2)
         FileErrors::Fail(QStringLiteral("Cannot open"), path,
                          QStringLiteral("%1 channels are not supported").arg(info ? info->channels : 0));
+    // The header's rate is a 32-bit unsigned field.
+    if (info->rate > std::numeric_limits<int>::max())
+        FileErrors::Fail(QStringLiteral("Cannot open"), path,
+                         QStringLiteral("a sample rate of %1 Hz is not supported").arg(info->rate));
     m_rateHz = static_cast<int>(info->rate);
     m_channels = info->channels;
     m_length = std::max<ogg_int64_t>(ov_pcm_total(m_file.get(), -1), 0);
@@ -51,11 +57,11 @@ VorbisReader::VorbisReader(const QString& path) : m_path(path)
     // libvorbisfile gives no average for very short or unusual streams.
     const long average = ov_bitrate(m_file.get(), -1);
     if (average > 0)
-        m_bitrate = static_cast<int>(average);
+        m_bitrate = Bitrates::Clamp(static_cast<double>(average));
     else if (info->bitrate_nominal > 0)
-        m_bitrate = static_cast<int>(info->bitrate_nominal);
-    else if (m_length > 0)
-        m_bitrate = static_cast<int>(QFileInfo(path).size() * 8 * m_rateHz / m_length);
+        m_bitrate = Bitrates::Clamp(static_cast<double>(info->bitrate_nominal));
+    else
+        m_bitrate = Bitrates::Average(QFileInfo(path).size(), m_length, m_rateHz);
 }
 
 VorbisReader::~VorbisReader() = default;

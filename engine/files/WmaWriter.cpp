@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/files/WmaWriter.h"
 
+#include "engine/OperationError.h"
+#include "engine/files/AsfTailRepair.h"
 #include "engine/files/FfmpegSupport.h"
 #include "engine/files/FileErrors.h"
 
@@ -12,6 +14,17 @@ extern "C" {
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+
+namespace {
+
+// The ASF muxer's packet head and payload head when a packet holds a single
+// payload (FFmpeg 5.1: 11 and 15 bytes).
+constexpr int kSinglePayloadHeadBytes = 26;
+// The packet sizes the muxer accepts.
+constexpr int kMinPacketBytes = 100;
+constexpr int kMaxPacketBytes = 65536;
+
+} // namespace
 
 void WmaWriter::Fail(const QString& action, int error) const
 {
@@ -69,13 +82,19 @@ WmaWriter::WmaWriter(const QString& path, const WmaProfile& profile) : m_path(pa
     if ((error = avio_open(&format->pb, QFile::encodeName(path).constData(), AVIO_FLAG_WRITE)) < 0)
         Fail(create, error);
     // Each muxed packet reaches the file at once: a killed recording keeps it.
+    // An ASF packet is written only when full, and the muxer's usual 3200
+    // bytes hold up to a second at low bit rates; a packet the size of one
+    // wmav2 frame (block_align bytes) is written as soon as that frame is
+    // encoded. Files stay about as big: a packet head per frame stands in
+    // for a payload head and the padding of bigger packets.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "flush_packets", "1", 0);
+    av_dict_set_int(&options, "packet_size",
+                    std::clamp(ctx->block_align + kSinglePayloadHeadBytes, kMinPacketBytes, kMaxPacketBytes), 0);
     error = avformat_write_header(format, &options);
     av_dict_free(&options);
     if (error < 0)
         Fail(create, error);
-    m_headerWritten = true;
     m_pending.reserve(static_cast<size_t>(m_frameSize * profile.channels));
 }
 
@@ -147,6 +166,30 @@ void WmaWriter::Drain(bool flushing)
 
 void WmaWriter::Finish()
 {
+    if (!m_format->pb)
+        return;
+    const QString finish = QStringLiteral("Cannot finish");
+    try {
+        // After a failed write (a full disk) the muxer writes nothing more,
+        // so the end is left to the repair below.
+        if (m_format->pb->error >= 0)
+            Complete();
+    } catch (const OperationError&) {
+        if (m_format->pb->error >= 0)
+            throw;
+    }
+    const int writeError = m_format->pb->error;
+    const int closeError = avio_closep(&m_format->pb);
+    if (writeError < 0) {
+        AsfTailRepair::Repair(m_path, static_cast<qint64>(m_frameSize) * 10000000 / m_profile.rateHz);
+        Fail(finish, writeError);
+    }
+    if (closeError < 0)
+        Fail(finish, closeError);
+}
+
+void WmaWriter::Complete()
+{
     if (!m_pending.empty()) {
         EncodeFrame(m_pending.data(), static_cast<int>(m_pending.size()) / m_profile.channels);
         m_pending.clear();
@@ -155,9 +198,6 @@ void WmaWriter::Finish()
     if (error < 0 && error != AVERROR_EOF)
         Fail(QStringLiteral("Cannot finish"), error);
     Drain(true);
-    if (m_headerWritten && (error = av_write_trailer(m_format.get())) < 0)
-        Fail(QStringLiteral("Cannot finish"), error);
-    m_headerWritten = false;
-    if ((error = avio_closep(&m_format->pb)) < 0)
+    if ((error = av_write_trailer(m_format.get())) < 0 || (error = m_format->pb->error) < 0)
         Fail(QStringLiteral("Cannot finish"), error);
 }

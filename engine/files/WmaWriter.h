@@ -12,7 +12,8 @@
 
 // WMA (wmav2 in ASF) through FFmpeg. Every packet is flushed to the file as
 // it is muxed, so a killed recording keeps all but the encoder's last frames;
-// its header then lacks the duration, which readers recount.
+// its header then lacks the duration, which readers recount. A recording cut
+// short by a failed write (a full disk) gets its header completed at Finish.
 class WmaWriter : public AudioWriter {
 public:
     WmaWriter(const QString& path, const WmaProfile& profile);
@@ -23,6 +24,7 @@ public:
     PcmFormat Format() const override { return {m_profile.rateHz, m_profile.channels}; }
 
 private:
+    void Complete(); // encodes what is pending, flushes, writes the trailer
     void EncodeFrame(const float* interleaved, int frames);
     void Drain(bool flushing);
     [[noreturn]] void Fail(const QString& action, int error) const;
@@ -37,5 +39,4 @@ private:
     int m_frameSize = 0;
     qint64 m_nextPts = 0;
     std::vector<float> m_pending; // interleaved frames short of one codec frame
-    bool m_headerWritten = false;
 };

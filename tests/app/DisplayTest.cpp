@@ -25,6 +25,10 @@ TEST(DisplayTexts, SizeAndPlayingFormat)
     EXPECT_EQ(SizeText(qint64(6) * 1024 * 1024 * 1024), "6291456 KB");
     EXPECT_EQ(PlayingFormatText(2, 128000, 44100), "Stereo 128K 44100HZ");
     EXPECT_EQ(PlayingFormatText(1, 31999, 8000), "Mono 31K 8000HZ");
+    // Odd files' rates are shown within 0..2,147,483,647 bit/s.
+    EXPECT_EQ(PlayingFormatText(2, qint64{80} * 1000 * 1000 * 1000, 44100), "Stereo 2147483K 44100HZ");
+    EXPECT_EQ(PlayingFormatText(2, -2147483648LL, 44100), "Stereo 0K 44100HZ");
+    EXPECT_EQ(PlayingFormatText(65535, 2147483647, 1), "65535 channels 2147483K 1HZ");
 }
 
 TEST(DisplayTexts, MulDivRoundsHalvesAwayFromZero)

@@ -2,8 +2,10 @@
 #include "tests/files/FileTestSupport.h"
 
 #include "engine/TAudioFile2.h"
+#include "engine/files/CodecAudioFile2.h"
 #include "engine/files/LameEncSettings.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -96,16 +98,18 @@ void ApplyFormatSetup(TAudioFile2& file, const QString& setup)
     }
 }
 
-qint64 WriteTone(TAudioFile2& file, double seconds)
+qint64 WriteTone(TAudioFile2& file, double seconds, qint64* accepted)
 {
     const int rate = file.GetPcmFormatFirst();
     const int channels = file.GetPcmFormatSecond();
     const qint64 total = std::llround(seconds * rate);
-    const qint64 blockFrames = std::max<qint64>(rate * 3 / 10, 1);
+    const qint64 blockFrames = std::max<qint64>(std::llround(rate * kBlockSeconds), 1);
     for (qint64 done = 0; done < total;) {
         const qint64 n = std::min(blockFrames, total - done);
         file.WriteBlock(MakeTone(rate, channels, n, ToneFor(rate), done));
         done += n;
+        if (accepted)
+            *accepted = done;
     }
     return total;
 }
@@ -180,6 +184,46 @@ bool RunFfmpeg(const QStringList& args)
     process.start(QStringLiteral("ffmpeg"),
                   QStringList{QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error")} + args);
     return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+void WriteWav(const QString& path, quint32 rateHz, quint16 channels, quint16 bits, quint32 dataBytes)
+{
+    QByteArray bytes;
+    const auto put = [&bytes](quint64 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.append(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    const quint64 blockAlign = quint64{channels} * ((bits + 7u) / 8u);
+    bytes.append("RIFF");
+    put(36 + quint64{dataBytes}, 4);
+    bytes.append("WAVEfmt ");
+    put(16, 4);
+    put(1, 2); // PCM
+    put(channels, 2);
+    put(rateHz, 4);
+    put(quint64{rateHz} * blockAlign, 4);
+    put(blockAlign, 2);
+    put(bits, 2);
+    bytes.append("data");
+    put(dataBytes, 4);
+    for (quint32 i = 0; i < dataBytes; ++i)
+        bytes.append(static_cast<char>(i * 7));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+bool WriteSparseMp3(const QString& path, qint64 bytes)
+{
+    {
+        CodecAudioFile2 writer;
+        ApplyFormatSetup(writer, QStringLiteral("mp3vbr 44100 2 128 5 320 2"));
+        writer.CreateForWriting(path);
+        WriteTone(writer, 2.0);
+        writer.CloseFile();
+    }
+    QFile file(path);
+    return file.resize(bytes);
 }
 
 AudioBlock ReadAll(TAudioFile2& file)

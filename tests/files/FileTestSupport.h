@@ -30,9 +30,13 @@ double ToneFor(int rateHz);
 //   "ogg RATE CH MIN MAX QUALITY" (quality -1: managed)   "wma PROFILE"
 void ApplyFormatSetup(TAudioFile2& file, const QString& setup);
 
+// The blocks WriteTone writes, as the recorder writes them.
+constexpr double kBlockSeconds = 0.3;
+
 // Writes `seconds` of tone through WriteBlock in 300 ms blocks; returns the
-// frames written.
-qint64 WriteTone(TAudioFile2& file, double seconds);
+// frames written. accepted, when given, counts the frames of the blocks
+// WriteBlock took, also when a later block throws.
+qint64 WriteTone(TAudioFile2& file, double seconds, qint64* accepted = nullptr);
 
 struct Probe {
     bool ok = false;
@@ -55,5 +59,13 @@ bool RunFfmpeg(const QStringList& args);
 
 // Reads the whole open file through ReadBlock(4100).
 AudioBlock ReadAll(TAudioFile2& file);
+
+// Odd files, each tiny on disk. A PCM WAV whose header claims rateHz,
+// channels and bits per sample (block align and byte rate follow from them,
+// cut to their field sizes), holding dataBytes of a ramp.
+void WriteWav(const QString& path, quint32 rateHz, quint16 channels, quint16 bits, quint32 dataBytes);
+// A two-second VBR MP3 of this program's writer, then grown to `bytes` with a
+// hole (sparse: it takes no disk). False when the file system refuses.
+bool WriteSparseMp3(const QString& path, qint64 bytes);
 
 } // namespace FileTest

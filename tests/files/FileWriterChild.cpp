@@ -2,7 +2,8 @@
 // A recording in a process of its own, for the tests that kill it or limit
 // its file size. Usage:
 //   file_writer_child PATH "SETUP" SECONDS kill        writes, reports, waits to be killed
-//   file_writer_child PATH "SETUP" SECONDS fsize=BYTES writes until the limit stops it
+//   file_writer_child PATH "SETUP" SECONDS fsize=BYTES writes until the limit stops it,
+//                                                      reports the frames WriteBlock took
 #include "engine/OperationError.h"
 #include "engine/files/CodecAudioFile2.h"
 #include "tests/files/FileTestSupport.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
 
     CodecAudioFile2 file;
     FileTest::ApplyFormatSetup(file, args[2]);
+    qint64 accepted = 0;
     try {
         file.CreateForWriting(path);
         if (mode == QLatin1String("kill")) {
@@ -42,11 +44,12 @@ int main(int argc, char** argv)
             for (;;)
                 pause();
         }
-        FileTest::WriteTone(file, args[3].toDouble());
+        FileTest::WriteTone(file, args[3].toDouble(), &accepted);
         out << "completed" << Qt::endl;
     } catch (const OperationError& error) {
         out << "error " << error.message() << Qt::endl;
     }
+    out << "accepted " << accepted << Qt::endl;
     try {
         file.CloseFile();
         out << "closed" << Qt::endl;

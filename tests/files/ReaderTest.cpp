@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -327,5 +328,63 @@ INSTANTIATE_TEST_SUITE_P(HalfFiles, TruncatedFiles,
                                            SeekCase{"ogg 44100 2 128 128 300", ".OGG"},
                                            SeekCase{"wav 44100 2 16", ".wav"}, SeekCase{"wma 10", ".wma"}),
                          [](const auto& info) { return std::to_string(info.index); });
+
+// Odd files open with their figures in range, read to their end and seek,
+// or are refused with the file and the cause; never a crash or undefined
+// behaviour (the sanitizers judge that part). Bit rates stay in an int.
+struct OddFile {
+    const char* name;
+    std::function<void(const QString&)> make;
+    int rateHz; // 0: refused
+    int channels;
+    qint64 length;
+    qint64 durationMs;
+    int bitrate;
+};
+
+TEST(OddFiles, OpenInRangeOrAreRefused)
+{
+    constexpr int kMaxBitrate = 2147483647;
+    const OddFile files[] = {
+        // Two seconds of VBR audio with a 20 GiB hole after them: the average
+        // bit rate is some 80 Gbit/s.
+        {"huge.mp3", [](const QString& path) { ASSERT_TRUE(FileTest::WriteSparseMp3(path, qint64{20} << 30)); }, 44100,
+         2, 88200, 2000, kMaxBitrate},
+        {"1hz.wav", [](const QString& path) { FileTest::WriteWav(path, 1, 1, 16, 20); }, 1, 1, 10, 10000, 16},
+        {"fast.wav", [](const QString& path) { FileTest::WriteWav(path, 2147483647u, 2, 32, 4096); }, 2147483647, 2,
+         512, 0, kMaxBitrate},
+        {"many.wav", [](const QString& path) { FileTest::WriteWav(path, 8000, 65535, 16, 4096); }, 0, 0, 0, 0, 0},
+    };
+    QTemporaryDir dir;
+    for (const OddFile& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = dir.filePath(QString::fromLatin1(f.name));
+        f.make(path);
+        CodecAudioFile2 reader;
+        if (f.rateHz == 0) {
+            try {
+                reader.OpenForReading(path);
+                ADD_FAILURE() << "opened";
+            } catch (const OperationError& error) {
+                EXPECT_TRUE(error.message().startsWith(QStringLiteral("Cannot open ") + path))
+                    << error.message().toStdString();
+            }
+            EXPECT_FALSE(reader.IsOpen());
+            continue;
+        }
+        reader.OpenForReading(path);
+        EXPECT_EQ(reader.GetSampleRate(), f.rateHz);
+        EXPECT_EQ(reader.GetChannels(), f.channels);
+        EXPECT_EQ(reader.GetLength(), f.length);
+        EXPECT_EQ(reader.GetDuration(), f.durationMs);
+        EXPECT_EQ(reader.GetBitrate(), f.bitrate);
+        const AudioBlock all = FileTest::ReadAll(reader);
+        EXPECT_EQ(static_cast<qint64>(all.size()), f.length * f.channels);
+        for (const float v : all)
+            ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 1.0f) << v;
+        EXPECT_EQ(reader.Seek(f.length / 2), f.length / 2);
+        EXPECT_EQ(static_cast<qint64>(FileTest::ReadAll(reader).size()), (f.length - f.length / 2) * f.channels);
+    }
+}
 
 } // namespace

@@ -16,8 +16,8 @@
 
 namespace {
 
-const char* const kSetups[] = {"mp3 44100 2 128 5", "wav 44100 2 16",          "wav 22050 1 4",
-                               "raw 0 44100 2 16",  "ogg 44100 2 128 128 300", "wma 10"};
+const char* const kSetups[] = {"mp3 44100 2 128 5",       "wav 44100 2 16", "wav 22050 1 4", "raw 0 44100 2 16",
+                               "ogg 44100 2 128 128 300", "wma 10",         "wma 38"};
 
 QString ExtensionOf(const QString& setup)
 {
@@ -71,7 +71,8 @@ TEST(WriterFaults, UnwritablePlacesNameTheFileAndTheCause)
 }
 
 // The child records until the file-size limit stops it, reports the error,
-// and closes; what it wrote must still be a playable file.
+// and closes; what it wrote must still be a playable file whose header
+// (ffprobe's duration) tells how much of it there is.
 class DiskFull : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DiskFull, KeepsWhatWasWrittenPlayable)
@@ -87,17 +88,30 @@ TEST_P(DiskFull, KeepsWhatWasWrittenPlayable)
     ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("error Cannot write %1: File too large").arg(path))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("\nclosed"))) << out.toStdString();
+    const qsizetype at = out.indexOf(QStringLiteral("accepted "));
+    ASSERT_GE(at, 0) << out.toStdString();
+    const qint64 accepted = out.mid(at + 9).section(QLatin1Char('\n'), 0, 0).toLongLong();
 
     // A RAW file from another process reads as CD-like PCM, as it was written.
     CodecAudioFile2 reader;
     reader.OpenForReading(path);
+    const int rate = reader.GetSampleRate();
     const AudioBlock audio = FileTest::ReadAll(reader);
     EXPECT_GT(audio.size(), 0u);
-    EXPECT_GT(FileTest::ToneShare(audio, reader.GetChannels(), reader.GetSampleRate(), 1000), 0.5);
+    EXPECT_GT(FileTest::ToneShare(audio, reader.GetChannels(), rate, 1000), 0.5);
     if (!setup.startsWith(QLatin1String("raw"))) {
         const FileTest::Probe probe = FileTest::RunFfprobe(path);
         EXPECT_TRUE(probe.ok) << probe.error.toStdString();
-        EXPECT_GT(FileTest::FfmpegDecodeMono(path, reader.GetSampleRate()).size(), 1000u);
+        const double decoded = static_cast<double>(FileTest::FfmpegDecodeMono(path, rate).size()) / rate;
+        EXPECT_GT(decoded, 0.1);
+        // The blocks taken before the failing one are in the file, but what
+        // the encoder held then; the failing block may be in part. Headers
+        // may count that block whole (libsndfile's IMA ADPCM does).
+        const double acceptedSeconds = static_cast<double>(accepted) / rate;
+        EXPECT_GE(acceptedSeconds, FileTest::kBlockSeconds);
+        EXPECT_NEAR(probe.seconds, decoded, FileTest::kBlockSeconds + 0.05);
+        EXPECT_GE(probe.seconds, acceptedSeconds - 0.15);
+        EXPECT_LE(probe.seconds, acceptedSeconds + FileTest::kBlockSeconds + 0.15);
     }
 }
 
