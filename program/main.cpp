@@ -26,11 +26,30 @@ QString FindSkinFile()
     return QDir::cleanPath(installed);
 }
 
+// On native Wayland a program cannot place its windows: the list could not
+// dock under the main window nor a dialog centre on it. In a Wayland session
+// with XWayland this process therefore runs on X11 (Qt's xcb platform),
+// unless the user chose a platform with Qt's own QT_QPA_PLATFORM. Returns
+// whether it chose.
+bool PreferXWayland()
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return false;
+    // Native Wayland stays the fallback when the X server cannot be reached.
+    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const bool choseXWayland = PreferXWayland();
     VorelApplication app(argc, argv);
+    // Qt has read it; a browser or player started from here picks its own.
+    if (choseXWayland)
+        qunsetenv("QT_QPA_PLATFORM");
     // Lets the desktop match the windows with the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("vorel-recorder"));
     RecorderProgram program(QStringLiteral("troviRecord.ini"), FindSkinFile());
