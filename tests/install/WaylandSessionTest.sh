@@ -12,11 +12,13 @@
 #      warnings).
 #   3. With no X server behind DISPLAY it still comes up, on Wayland.
 # Every process it starts is stopped by its id, pass or fail.
-# Usage: WaylandSessionTest.sh PROGRAM SKIN
+# Usage (PULSE_SERVER set): WaylandSessionTest.sh PROGRAM SKIN
 set -euo pipefail
 program=${1:?program}
 skin=${2:?skin file}
 source "$(dirname "$0")/DesktopTestSupport.sh"
+# Without a sound server the program shows why, in a second window.
+[[ -n "${PULSE_SERVER:-}" ]] || fail "PULSE_SERVER is not set; run the tests with scripts/test.sh"
 for tool in weston Xwayland xdotool xprop xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool is missing; run bash scripts/deps.sh --tests"
 done
