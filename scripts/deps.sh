@@ -15,7 +15,10 @@ if [[ "${1:-}" == "--tests" ]]; then
   packages+=(clang-format libgtest-dev libgmock-dev ffmpeg xvfb xauth)
   # The installed program and its package on a virtual display, the
   # validators of its desktop files, CPack's Debian tools.
-  packages+=(xdotool x11-utils desktop-file-utils appstream librsvg2-bin dpkg-dev file binutils)
+  packages+=(xdotool x11-utils desktop-file-utils appstream librsvg2-bin dpkg-dev file binutils lintian)
+  # A Wayland session: Weston's headless compositor with XWayland, and Qt's
+  # Wayland platform for the native run.
+  packages+=(weston xwayland qt6-wayland)
   # A private PipeWire server with its PulseAudio service.
   packages+=(pipewire pipewire-pulse wireplumber dbus-daemon)
 elif [[ "${1:-}" == "--bench" ]]; then

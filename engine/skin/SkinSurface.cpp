@@ -45,7 +45,7 @@ void SkinSurface::Apply(std::shared_ptr<const SkinDocument> document, const Skin
     m_pressed.reset();
     m_pressedBackground = false;
     m_slider.reset();
-    m_draggingWindow = false;
+    m_drag.End();
     m_background = {};
     m_backgroundRatio = 0;
     setGeometry(m_window->rect());
@@ -161,9 +161,7 @@ void SkinSurface::mousePressEvent(QMouseEvent* event)
             m_slider = slider;
             slider->SetPosition(slider->PositionAt(pos));
         } else if ((!object || object->Def().drag) && m_window) {
-            m_draggingWindow = true;
-            m_dragStartGlobal = event->globalPosition().toPoint();
-            m_dragStartWindow = m_window->pos();
+            m_drag.Begin(m_window, event->globalPosition().toPoint());
         }
     }
     emit MouseDown(SourceFor(object), event->button(), pos.x(), pos.y());
@@ -179,8 +177,15 @@ void SkinSurface::mouseMoveEvent(QMouseEvent* event)
         emit MouseMove(m_slider, pos.x(), pos.y());
         return;
     }
-    if (m_draggingWindow && (event->buttons() & Qt::LeftButton) && m_window)
-        m_window->move(m_dragStartWindow + event->globalPosition().toPoint() - m_dragStartGlobal);
+    if (m_drag.IsActive() && (event->buttons() & Qt::LeftButton)
+        && m_drag.Follow(event->globalPosition().toPoint()) == WindowDrag::Step::HandedToCompositor) {
+        // The compositor holds the pointer now and the release may never
+        // come here: the press ends without a click.
+        if (const auto pressed = m_pressed.lock())
+            pressed->SetPressed(false);
+        m_pressed.reset();
+        m_pressedBackground = false;
+    }
     const auto object = m_windowObject->ObjectAt(pos);
     SetHover(object);
     emit MouseMove(SourceFor(object), pos.x(), pos.y());
@@ -206,7 +211,7 @@ void SkinSurface::mouseReleaseEvent(QMouseEvent* event)
         m_pressed.reset();
         m_pressedBackground = false;
         m_slider.reset();
-        m_draggingWindow = false;
+        m_drag.End();
         SetHover(object);
     }
     // A handler may close or re-skin the window: nothing of this may be

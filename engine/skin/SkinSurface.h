@@ -4,6 +4,7 @@
 #include "engine/ISkin.h"
 #include "engine/skin/SkinDocument.h"
 #include "engine/skin/TSkinWindowObject.h"
+#include "engine/skin/WindowDrag.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -27,6 +28,8 @@ public:
     void Apply(std::shared_ptr<const SkinDocument> document, const SkinWindowDef& definition);
     bool IsApplied() const { return m_windowObject != nullptr; }
     std::shared_ptr<TSkinWindowObject> WindowObject() const { return m_windowObject; }
+    // Where window drags go; tests stand in for a compositor with this.
+    void SetWindowSystem(WindowDrag::WindowSystem system) { m_drag.SetWindowSystem(std::move(system)); }
 
 signals:
     void Click(SkinObjectRef source);
@@ -58,9 +61,7 @@ private:
     std::weak_ptr<TSkinObject> m_pressed;
     std::shared_ptr<TSkinSliderObject> m_slider; // being dragged
     bool m_pressedBackground = false;
-    bool m_draggingWindow = false;
-    QPoint m_dragStartGlobal;
-    QPoint m_dragStartWindow;
+    WindowDrag m_drag;
     QPixmap m_background; // rendered at the target's pixel ratio, redone when it changes
     qreal m_backgroundRatio = 0;
     QSize m_backgroundSize;

@@ -40,7 +40,7 @@ stop_program() {
 # The main window must be the only visible window (an error message would be
 # a second one), carry the skin's size, and name the desktop entry in its
 # class so that the desktop matches window and entry.
-check_skinned_main_window() {
+check_main_window() {
   local skin=$1 desktop_name=$2 expected_size windows geometry
   expected_size=$(skin_main_window_size "$skin")
   [[ -n "$expected_size" ]] || fail "no main window definition in $skin"
@@ -58,6 +58,13 @@ check_skinned_main_window() {
   local class
   class=$(xprop -id "$program_window" WM_CLASS)
   [[ "$class" == *"\"$desktop_name\", \"$desktop_name\""* ]] || fail "window class $class does not name $desktop_name"
+}
+
+# As check_main_window, and the screen shows the skin there.
+check_skinned_main_window() {
+  local skin=$1 desktop_name=$2 expected_size
+  check_main_window "$skin" "$desktop_name"
+  expected_size=$(skin_main_window_size "$skin")
 
   # What the screen shows there is the skin's dark face with bright
   # markings, not a plain light window.

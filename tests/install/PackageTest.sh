@@ -2,14 +2,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with CPack, checks its control fields (name, the
 # project's version, a dependency on the package of every library the
-# program links) and its files, unpacks it with dpkg-deb into a temporary
-# folder and runs the unpacked program until its skinned window shows.
+# program links) and its files, has lintian judge it (no error, no warning),
+# unpacks it with dpkg-deb into a temporary folder and runs the unpacked
+# program until its skinned window shows.
 # Usage (on a virtual X display): PackageTest.sh BUILD_DIR VERSION
 set -euo pipefail
 build=${1:?build directory}
 version=${2:?version}
 source "$(dirname "$0")/DesktopTestSupport.sh"
 [[ -n "${DISPLAY:-}" ]] || fail "no X display; run under xvfb-run"
+command -v lintian >/dev/null || fail "lintian is missing; run bash scripts/deps.sh --tests"
 
 work=$(mktemp -d /tmp/vorel-package.XXXXXX)
 cleanup() {
@@ -20,7 +22,9 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 cd "$work"
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >cpack.log 2>&1 ||
+# Under a group-writable umask, as many desktops set, which must not reach
+# the permissions in the package.
+(umask 0002 && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >cpack.log 2>&1) ||
   fail "cpack failed: $(cat cpack.log)"
 deb=$work/package/vorel-recorder_${version}_$(dpkg --print-architecture).deb
 [[ -f "$deb" ]] || fail "no $(basename "$deb"): $(ls "$work/package")"
@@ -31,12 +35,33 @@ dpkg-deb -f "$deb" Package Version Depends
 
 dpkg-deb -x "$deb" "$work/root"
 program=$work/root/usr/bin/vorel-recorder
+doc=$work/root/usr/share/doc/vorel-recorder
+manual=$work/root/usr/share/man/man1/vorel-recorder.1.gz
 for f in "$program" usr/share/vorel-recorder/ro3zav.skn usr/share/applications/vorel-recorder.desktop \
-  usr/share/icons/hicolor/scalable/apps/vorel-recorder.svg usr/share/doc/vorel-recorder/copyright; do
+  usr/share/icons/hicolor/scalable/apps/vorel-recorder.svg "$doc/copyright" "$doc/changelog.gz" "$manual"; do
   [[ -f "$work/root/${f#"$work/root/"}" ]] || fail "not in the package: $f"
 done
 [[ -n "$(find "$work/root/usr/share/metainfo" -name '*.metainfo.xml')" ]] || fail "no AppStream metadata in the package"
-grep -q '^License: GPL-3+' "$work/root/usr/share/doc/vorel-recorder/copyright" || fail "the copyright file names no licence"
+grep -q '^License: GPL-3+' "$doc/copyright" || fail "the copyright file names no licence"
+
+# The changelog's newest entry is this version; the manual page says what
+# the program does, where its settings and skin are, and that it takes no
+# options.
+[[ "$(zcat "$doc/changelog.gz" | head -n 1)" == "vorel-recorder ($version) "* ]] ||
+  fail "the changelog's newest entry is not version $version: $(zcat "$doc/changelog.gz" | head -n 1)"
+page=$(MANWIDTH=200 man -l "$manual" 2>&1) || fail "man cannot show the manual page: $page"
+for text in "vorel-recorder - record sound to MP3, WAV, WMA, OGG or RAW files" \
+  '$XDG_CONFIG_HOME/vorel-recorder/troviRecord.ini' ro3zav.skn /usr/share/vorel-recorder/ro3zav.skn \
+  "vorel-recorder takes no options."; do
+  grep -qF -- "$text" <<<"$page" || fail "the manual page does not say \"$text\": $page"
+done
+
+# Lintian, Debian's package checker, finds no error and no warning.
+lintian --fail-on error,warning "$deb" >lintian.log 2>&1 || lintian_failed=1
+grep -v '^running with root privileges' lintian.log || true
+if [[ -n "${lintian_failed:-}" ]] || grep -qE '^[EW]: ' lintian.log; then
+  fail "lintian reports errors or warnings (above)"
+fi
 
 # Every library the program links must come from a package it depends on,
 # directly or through the package the library's shlibs entry names (TagLib's
