@@ -7,6 +7,7 @@
 #include "settings/OutputDirectory.h"
 #include "settings/ProductInfo.h"
 #include "tests/settings/SettingsDialogRig.h"
+#include "tests/support/FullSettingsStore.h"
 
 #include <QDir>
 
@@ -162,12 +163,6 @@ TEST_F(SettingsDialogTest, AnEmptyStoreShowsTheFactorySettings)
 }
 
 // Every key the dialog saves, each with a value other than its default.
-const QByteArray kFullStore = "[mp3]\nbitrate=7\nchannel=0\nfrequency=5\nquality=3\nenable vbr=1\nvbr bitrate=13\n"
-                              "vbr quality=2\n[wav]\nmode=2\nbit=4\nchannel=0\nfrequency=1\n[wma]\nformat=40\n"
-                              "[raw]\nformat=2\nf=3\nb=6\nc=0\n[ogg]\nchannel=0\nfrequency=4\nmax bitrate=13\n"
-                              "min bitrate=3\nenable quality=0\nquality=750\n[output]\nname=1\nformat=3\n"
-                              "dir=/srv/takes\n[autorec]\nformat=2\ndate=24/12/2026\nbegintime=08:15:30\n"
-                              "endtime=09:00:05\n[hot]\nrec=0\nplay=1\npause=10\nstop=11\n";
 
 TEST_F(SettingsDialogTest, AFullStoreIsShownAndSavedBackAsItWas)
 {

@@ -28,6 +28,35 @@
 
 namespace {
 
+// Every page's texts (labels, group captions, buttons) in reading order,
+// blanks included; the "About" page's link is read as its text.
+struct PageTexts {
+    SetPage page;
+    QStringList texts;
+};
+const PageTexts kPageTexts[] = {
+    {SetPage::pl_out, {"Output Name:", "Date + Time", "Custom Name", "Output Format:", "Output Directory:", "..."}},
+    {SetPage::pl_mp3,
+     {"General Options", "Frequency:  ", "Bitrate:  ", "Channet:  ", "Quality:  ", "8Kbps - poor quality, small file, ",
+      "320Kbps  - good quality, big file", "      Enable VBR(Variable Bit Rate)", "VBR Bitrate:  ", "VBR Quality:  "}},
+    {SetPage::pl_ogg,
+     {"General Options  ",
+      "Frequency:  ", "Channet:  ", "Min Bitrate:  ", "Max Bitrate:  ", "8Kbps - poor quality, small file, ",
+      "350Kbps  - good quality, big file", "VBR (Variable Bit Rate) ", "Enable Quality", "VBR Quality:  "}},
+    {SetPage::pl_wav,
+     {"Mode", "CD quality WAV format .", "Best suited WAV format", "Custom format", "General Options",
+      "Frequency:", "Bit Per Sample:", "Channel:"}},
+    {SetPage::pl_raw,
+     {"WMA Settings", "RAW Settings", "Format:   ", "Frequency:   ", "Channel:   ", "Bit Per Sample:   "}},
+    {SetPage::pl_mixer,
+     {"Recording Device ", "Recording Volume", "Please low the volume as possible. The",
+      "lower the volume, the better the quality. "}},
+    {SetPage::pl_sched,
+     {"Schedule Date", "Disabled schedule", "Every Day", "Special Day", "Schedule Time", "Begin time:", "End time:"}},
+    {SetPage::pl_ht, {"Recorder", "Play", "Pause", "Stop"}},
+    {SetPage::pl_about, {"Vorel MP3 Recorder", "Version: 1.1.2", "Recorder to mp3, wav, wma, raw and ogg "}},
+};
+
 class SettingsWindowTest : public ::testing::Test, public SettingsWindowRig {
 protected:
     template <class W>
@@ -90,34 +119,7 @@ TEST_F(SettingsWindowTest, StandsSkinnedOnTopAndCentredOnTheMainWindow)
 TEST_F(SettingsWindowTest, PagesCarryTheirTextsExactly)
 {
     ShowDialog();
-    const struct {
-        SetPage page;
-        QStringList texts; // labels, group captions and buttons
-    } pages[] = {
-        {SetPage::pl_out, {"Output Name:", "Date + Time", "Custom Name", "Output Format:", "Output Directory:", "..."}},
-        {SetPage::pl_mp3,
-         {"General Options", "Frequency:  ", "Bitrate:  ", "Channet:  ", "Quality:  ",
-          "8Kbps - poor quality, small file, ", "320Kbps  - good quality, big file",
-          "      Enable VBR(Variable Bit Rate)", "VBR Bitrate:  ", "VBR Quality:  "}},
-        {SetPage::pl_ogg,
-         {"General Options  ",
-          "Frequency:  ", "Channet:  ", "Min Bitrate:  ", "Max Bitrate:  ", "8Kbps - poor quality, small file, ",
-          "350Kbps  - good quality, big file", "VBR (Variable Bit Rate) ", "Enable Quality", "VBR Quality:  "}},
-        {SetPage::pl_wav,
-         {"Mode", "CD quality WAV format .", "Best suited WAV format", "Custom format", "General Options",
-          "Frequency:", "Bit Per Sample:", "Channel:"}},
-        {SetPage::pl_raw,
-         {"WMA Settings", "RAW Settings", "Format:   ", "Frequency:   ", "Channel:   ", "Bit Per Sample:   "}},
-        {SetPage::pl_mixer,
-         {"Recording Device ", "Recording Volume", "Please low the volume as possible. The",
-          "lower the volume, the better the quality. "}},
-        {SetPage::pl_sched,
-         {"Schedule Date", "Disabled schedule", "Every Day", "Special Day", "Schedule Time",
-          "Begin time:", "End time:"}},
-        {SetPage::pl_ht, {"Recorder", "Play", "Pause", "Stop"}},
-        {SetPage::pl_about, {"Vorel MP3 Recorder", "Version: 1.1.2", "Recorder to mp3, wav, wma, raw and ogg "}},
-    };
-    for (const auto& p : pages) {
+    for (const auto& p : kPageTexts) {
         QStringList found;
         for (QLabel* label : window.Panel(p.page)->findChildren<QLabel*>())
             found << label->text();
@@ -150,35 +152,7 @@ TEST_F(SettingsWindowTest, PagesCarryTheirTextsExactly)
 TEST_F(SettingsWindowTest, EveryPageShowsExactlyItsTextsInReadingOrder)
 {
     ShowDialog();
-    const struct {
-        SetPage page;
-        QStringList texts;
-    } pages[] = {
-        {SetPage::pl_out, {"Output Name:", "Date + Time", "Custom Name", "Output Format:", "Output Directory:", "..."}},
-        {SetPage::pl_mp3,
-         {"General Options", "Frequency:  ", "Bitrate:  ", "Channet:  ", "Quality:  ",
-          "8Kbps - poor quality, small file, ", "320Kbps  - good quality, big file",
-          "      Enable VBR(Variable Bit Rate)", "VBR Bitrate:  ", "VBR Quality:  "}},
-        {SetPage::pl_ogg,
-         {"General Options  ",
-          "Frequency:  ", "Channet:  ", "Min Bitrate:  ", "Max Bitrate:  ", "8Kbps - poor quality, small file, ",
-          "350Kbps  - good quality, big file", "VBR (Variable Bit Rate) ", "Enable Quality", "VBR Quality:  "}},
-        {SetPage::pl_wav,
-         {"Mode", "CD quality WAV format .", "Best suited WAV format", "Custom format", "General Options",
-          "Frequency:", "Bit Per Sample:", "Channel:"}},
-        {SetPage::pl_raw,
-         {"WMA Settings", "RAW Settings", "Format:   ", "Frequency:   ", "Channel:   ", "Bit Per Sample:   "}},
-        {SetPage::pl_mixer,
-         {"Recording Device ", "Recording Volume", "Please low the volume as possible. The",
-          "lower the volume, the better the quality. "}},
-        {SetPage::pl_sched,
-         {"Schedule Date", "Disabled schedule", "Every Day", "Special Day", "Schedule Time",
-          "Begin time:", "End time:"}},
-        {SetPage::pl_ht, {"Recorder", "Play", "Pause", "Stop"}},
-        {SetPage::pl_about,
-         {"Vorel MP3 Recorder", "Version: 1.1.2", "Recorder to mp3, wav, wma, raw and ogg ", "Visit our web"}},
-    };
-    for (const auto& p : pages) {
+    for (const auto& p : kPageTexts) {
         QWidget* panel = window.Panel(p.page);
         window.ShowPanel(p.page);
         panel->layout()->activate();
@@ -205,7 +179,10 @@ TEST_F(SettingsWindowTest, EveryPageShowsExactlyItsTextsInReadingOrder)
         QStringList texts;
         for (const Found& f : found)
             texts << f.text;
-        EXPECT_EQ(texts, p.texts) << panel->objectName().toStdString();
+        QStringList expected = p.texts;
+        if (p.page == SetPage::pl_about)
+            expected << "Visit our web";
+        EXPECT_EQ(texts, expected) << panel->objectName().toStdString();
     }
 
     // The tree's nodes and the titles over their pages.
