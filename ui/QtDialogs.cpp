@@ -46,7 +46,10 @@ QStringList QtDialogs::GetOpenFileNames(const QString& filter)
 
 void QtDialogs::OpenUrl(const QString& url)
 {
-    QDesktopServices::openUrl(QUrl(url));
+    // Said here, not thrown: the error hook would stop a recording or a
+    // playback for a web page that did not open.
+    if (!QDesktopServices::openUrl(QUrl(url)))
+        ShowInformation(QStringLiteral("No web browser could be started to open %1.").arg(url));
 }
 
 QString QtDialogs::ToQtFilter(const QString& filter)
