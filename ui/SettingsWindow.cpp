@@ -7,6 +7,7 @@
 #include "ui/JpegImage.h"
 #include "ui/QtControls.h"
 #include "ui/SettingsPageLayouts.h"
+#include "ui/TypedDateTimeEdit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -233,14 +234,14 @@ struct SettingsWindow::Widgets {
         RadioButton2 = Radio(c, "RadioButton2", "Every Day");
         RadioButton3 = Radio(c, "RadioButton3", "Special Day");
         const QDateTime now = QDateTime::currentDateTime();
-        date_time = new QDateTimeEdit(now, c);
+        date_time = new TypedDateTimeEdit(now, c);
         date_time->setObjectName(QStringLiteral("date_time"));
         date_time->setDisplayFormat(SettingsIni::DateFormat(QLocale::system()));
         date_time->setCalendarPopup(true);
-        Begintime = new QDateTimeEdit(now, c);
+        Begintime = new TypedDateTimeEdit(now, c);
         Begintime->setObjectName(QStringLiteral("Begintime"));
         Begintime->setDisplayFormat(SettingsIni::TimeFormat(QLocale::system()));
-        endtime = new QDateTimeEdit(now, c);
+        endtime = new TypedDateTimeEdit(now, c);
         endtime->setObjectName(QStringLiteral("endtime"));
         endtime->setDisplayFormat(SettingsIni::TimeFormat(QLocale::system()));
 

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -293,6 +295,56 @@ TEST_F(SettingsWindowTest, TypedTextInAListSelectsTheRowItNamesOrNone)
     Type(channel, "quad");
     EXPECT_EQ(window.Controls().cb_mp3_channel.ItemIndex(), -1);
     EXPECT_EQ(channel->count(), 2);
+}
+
+// Times typed as people type them: after a click, which selects the part
+// under it, or after select-all, which starts at the first part.
+TEST_F(SettingsWindowTest, TypedTimesAreTaken)
+{
+    ShowDialog();
+    dialog->ShowPage(6);
+    dialog->RadioButton2Click();
+    auto* begin = Child<QDateTimeEdit>("Begintime");
+    begin->setDisplayFormat("HH:mm:ss");
+    begin->setTime(QTime(12, 34, 56));
+    QLineEdit* edit = begin->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+    const QFontMetrics metrics(edit->font());
+    // The middle of a part: the width of the text before it and half of it.
+    auto partAt = [&](int first) {
+        const QString text = edit->text();
+        return QPoint(2 + metrics.horizontalAdvance(text.left(first))
+                          + metrics.horizontalAdvance(text.mid(first, 2)) / 2,
+                      edit->height() / 2);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        const char* typed;
+        QTime expected;
+    } cases[] = {
+        {"a click on the hours", [&] { QTest::mouseClick(edit, Qt::LeftButton, {}, partAt(0)); }, "083000",
+         QTime(8, 30, 0)},
+        {"a click on the minutes", [&] { QTest::mouseClick(edit, Qt::LeftButton, {}, partAt(3)); }, "1507",
+         QTime(12, 15, 7)},
+        {"select-all", [&] { QTest::keyClick(begin, Qt::Key_A, Qt::ControlModifier); }, "174510", QTime(17, 45, 10)},
+        {"select-all, with the separators", [&] { QTest::keyClick(begin, Qt::Key_A, Qt::ControlModifier); }, "09:05:01",
+         QTime(9, 5, 1)},
+    };
+    for (const auto& c : cases) {
+        begin->setTime(QTime(12, 34, 56));
+        begin->setFocus();
+        c.before();
+        QTest::keyClicks(begin, QLatin1String(c.typed));
+        EXPECT_EQ(begin->time(), c.expected) << c.what;
+        EXPECT_EQ(dialog->ScheduleBegin().time(), c.expected) << c.what;
+    }
+    // Backspace still edits.
+    begin->setTime(QTime(12, 34, 56));
+    QTest::mouseClick(edit, Qt::LeftButton, {}, partAt(0));
+    QTest::keyClick(begin, Qt::Key_Backspace);
+    QTest::keyClicks(begin, "07");
+    EXPECT_EQ(begin->time().hour(), 7);
 }
 
 TEST_F(SettingsWindowTest, ControlsAsTheLogicSetsThem)
