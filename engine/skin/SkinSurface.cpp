@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QToolTip>
+#include <algorithm>
 
 SkinSurface::SkinSurface(QWidget* window) : QWidget(window), m_window(window)
 {
@@ -223,6 +224,45 @@ void SkinSurface::mouseReleaseEvent(QMouseEvent* event)
     emit Click(SourceFor(object));
     if (alive && object)
         EngineAction(object->Name());
+}
+
+bool SkinSurface::TakesUserAction(const std::shared_ptr<TSkinObject>& object) const
+{
+    if (!object || !m_windowObject || !object->IsVisible() || m_slider || !m_pressed.expired() || m_pressedBackground)
+        return false;
+    const auto& children = m_windowObject->Children();
+    return std::find(children.begin(), children.end(), object) != children.end();
+}
+
+void SkinSurface::PressObject(const std::shared_ptr<TSkinObject>& object)
+{
+    if (!TakesUserAction(object))
+        return;
+    const QPoint pos = object->Rect().center();
+    const QPointer<SkinSurface> alive(this);
+    emit MouseDown(object, Qt::LeftButton, pos.x(), pos.y());
+    if (!alive)
+        return;
+    emit MouseUp(object, Qt::LeftButton, pos.x(), pos.y());
+    if (!alive)
+        return;
+    emit Click(object);
+    if (alive)
+        EngineAction(object->Name());
+}
+
+void SkinSurface::SetSliderValue(const std::shared_ptr<TSkinSliderObject>& slider, int value)
+{
+    if (!TakesUserAction(slider))
+        return;
+    const QPointer<SkinSurface> alive(this);
+    QPoint pos = slider->KnobRect().center();
+    emit MouseDown(slider, Qt::LeftButton, pos.x(), pos.y());
+    if (!alive)
+        return;
+    slider->SetPosition(value);
+    pos = slider->KnobRect().center();
+    emit MouseUp(slider, Qt::LeftButton, pos.x(), pos.y());
 }
 
 void SkinSurface::leaveEvent(QEvent* event)

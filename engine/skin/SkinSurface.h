@@ -31,6 +31,15 @@ public:
     // Where window drags go; tests stand in for a compositor with this.
     void SetWindowSystem(WindowDrag::WindowSystem system) { m_drag.SetWindowSystem(std::move(system)); }
 
+    // What the keyboard or an assistive client does to an object runs exactly
+    // what the mouse runs, so the program's refusals and commands stay in one
+    // place. PressObject is a left press and release on the object (its
+    // click). SetSliderValue moves the knob to value (clamped) and lets go
+    // there, as a mouse release at that place does. Both do nothing while the
+    // mouse holds a press, or for an object hidden or of another skin.
+    void PressObject(const std::shared_ptr<TSkinObject>& object);
+    void SetSliderValue(const std::shared_ptr<TSkinSliderObject>& slider, int value);
+
 signals:
     void Click(SkinObjectRef source);
     void MouseDown(SkinObjectRef source, Qt::MouseButton button, int x, int y);
@@ -50,6 +59,7 @@ private:
     SkinObjectRef SourceFor(const std::shared_ptr<TSkinObject>& object) const;
     void SetHover(const std::shared_ptr<TSkinObject>& object);
     void EngineAction(const QString& name);
+    bool TakesUserAction(const std::shared_ptr<TSkinObject>& object) const;
     const QPixmap& Background(qreal ratio);
 
     QPointer<QWidget> m_window;

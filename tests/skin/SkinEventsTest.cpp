@@ -4,6 +4,8 @@
 // sliders and windows can be dragged, "min" and "close" act by themselves,
 // and buttons look different under the mouse and when held.
 #include "engine/OperationError.h"
+#include "engine/skin/SkinSurface.h"
+#include "engine/skin/TSkinSliderObject.h"
 #include "tests/skin/SkinTestSupport.h"
 
 #include <QApplication>
@@ -450,4 +452,51 @@ TEST(SkinAttach, ObjectsOutliveTheirEngine)
     QueryView<SkinTextView>(time)->SetText("00:00:01");
     EXPECT_EQ(QueryView<SkinTextView>(time)->GetText(), "00:00:01");
     window.grab();
+}
+
+TEST_F(SkinEvents, KeyboardAndAssistivePressesRunWhatTheMouseRuns)
+{
+    Open("mp3recorder");
+    auto* surface = qobject_cast<SkinSurface*>(Surface());
+    ASSERT_TRUE(surface);
+    const auto object = [&](const QString& name) { return std::dynamic_pointer_cast<TSkinObject>(Object(name)); };
+
+    // A press is the click's down, up and click, from the object's centre.
+    surface->PressObject(object("play"));
+    ASSERT_EQ(m_log.Events().size(), 3u);
+    EXPECT_EQ(m_log.Events()[0].kind, "down");
+    EXPECT_EQ(m_log.Events()[1].kind, "up");
+    EXPECT_EQ(m_log.Events()[2].kind, "click");
+    for (const Event& event : m_log.Events()) {
+        EXPECT_EQ(event.source, "play");
+        EXPECT_EQ(event.sender, &m_window);
+    }
+    EXPECT_EQ(m_log.Events()[0].at, Rect(Object("play")).center());
+
+    // A slider is let go at the value, clamped to its range, with no click.
+    for (const auto& [value, expected] : std::vector<std::pair<int, int>>{{40000, 40000}, {70000, 65535}, {-5, 0}}) {
+        m_log.Clear();
+        surface->SetSliderValue(std::dynamic_pointer_cast<TSkinSliderObject>(Object("spb")), value);
+        EXPECT_EQ(QueryView<SkinSliderView>(Object("spb"))->GetPosition(), expected);
+        ASSERT_EQ(m_log.Events().size(), 2u);
+        EXPECT_EQ(m_log.Events()[0].kind, "down");
+        EXPECT_EQ(m_log.Events()[1].kind, "up");
+        EXPECT_EQ(m_log.Events()[1].source, "spb");
+    }
+
+    // Nothing for a hidden object, nor while the mouse holds a press.
+    m_log.Clear();
+    QueryView<SkinControlView>(Object("spb2"))->SetVisible(false);
+    surface->PressObject(object("spb2"));
+    EXPECT_TRUE(m_log.Events().empty());
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, Centre(Object("stop")));
+    m_log.Clear();
+    surface->PressObject(object("play"));
+    surface->SetSliderValue(std::dynamic_pointer_cast<TSkinSliderObject>(Object("spb")), 100);
+    EXPECT_TRUE(m_log.Events().empty());
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, Centre(Object("stop")));
+
+    // The engine's own objects act too.
+    surface->PressObject(object("min"));
+    EXPECT_TRUE(m_window.isMinimized());
 }
