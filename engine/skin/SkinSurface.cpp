@@ -43,6 +43,8 @@ void SkinSurface::Apply(std::shared_ptr<const SkinDocument> document, const Skin
     }
     m_windowObject = std::make_shared<TSkinWindowObject>(definition.name, m_window, std::move(children));
     m_hover.reset();
+    const bool hadFocus = !m_focused.expired();
+    m_focused.reset();
     m_pressed.reset();
     m_pressedBackground = false;
     m_slider.reset();
@@ -53,6 +55,8 @@ void SkinSurface::Apply(std::shared_ptr<const SkinDocument> document, const Skin
     lower();
     unsetCursor();
     update();
+    if (hadFocus)
+        emit FocusedObjectChanged();
 }
 
 bool SkinSurface::eventFilter(QObject* watched, QEvent* event)
@@ -263,6 +267,25 @@ void SkinSurface::SetSliderValue(const std::shared_ptr<TSkinSliderObject>& slide
     slider->SetPosition(value);
     pos = slider->KnobRect().center();
     emit MouseUp(slider, Qt::LeftButton, pos.x(), pos.y());
+}
+
+std::shared_ptr<TSkinObject> SkinSurface::FocusedObject() const
+{
+    auto object = m_focused.lock();
+    return object && object->IsVisible() ? object : nullptr;
+}
+
+void SkinSurface::SetFocusedObject(const std::shared_ptr<TSkinObject>& object)
+{
+    const auto previous = m_focused.lock();
+    const bool belongs = object && m_windowObject
+        && std::find(m_windowObject->Children().begin(), m_windowObject->Children().end(), object)
+            != m_windowObject->Children().end();
+    const auto next = belongs ? object : nullptr;
+    if (previous == next)
+        return;
+    m_focused = next;
+    emit FocusedObjectChanged();
 }
 
 void SkinSurface::leaveEvent(QEvent* event)

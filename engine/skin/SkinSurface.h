@@ -40,11 +40,18 @@ public:
     void PressObject(const std::shared_ptr<TSkinObject>& object);
     void SetSliderValue(const std::shared_ptr<TSkinSliderObject>& slider, int value);
 
+    // The object the keyboard acts on, if any: an object of this surface's
+    // current skin, visible. Setting another object, or none, reports it.
+    std::shared_ptr<TSkinObject> FocusedObject() const;
+    void SetFocusedObject(const std::shared_ptr<TSkinObject>& object);
+
 signals:
     void Click(SkinObjectRef source);
     void MouseDown(SkinObjectRef source, Qt::MouseButton button, int x, int y);
     void MouseUp(SkinObjectRef source, Qt::MouseButton button, int x, int y);
     void MouseMove(SkinObjectRef source, int x, int y);
+    // The keyboard's object changed (see FocusedObject).
+    void FocusedObjectChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -68,6 +75,7 @@ private:
     std::shared_ptr<TSkinWindowObject> m_windowObject;
 
     std::weak_ptr<TSkinObject> m_hover;
+    std::weak_ptr<TSkinObject> m_focused;
     std::weak_ptr<TSkinObject> m_pressed;
     std::shared_ptr<TSkinSliderObject> m_slider; // being dragged
     bool m_pressedBackground = false;
