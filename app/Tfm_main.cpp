@@ -7,6 +7,7 @@
 #include "engine/INCTAmpBar2.h"
 #include "engine/OperationError.h"
 #include "engine/SkinWindowNames.h"
+#include "mainwindow/WindowPlacement.h"
 #include "playback/IListWindow.h"
 #include "playback/ITagWindow.h"
 #include "playback/PlaybackSession.h"
@@ -20,6 +21,7 @@
 #include "settings/SettingsIni.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
@@ -255,8 +257,11 @@ void Tfm_main::TagFormShow()
     ISkin& skin = *m_components.Skin1;
     skin.AttachWindow(window);
     skin.ApplyWindowDefinition(window, QString(kTagWindowSkin));
-    const QRect main = m_windows.fm_main->frameGeometry();
-    window->move(main.center() - QPoint(window->width() / 2, window->height() / 2));
+    // Centred on the main window, inside the screen that one is on.
+    const QScreen* screen = m_windows.fm_main->screen();
+    window->move(WindowPlacement::CentreInside(window->frameGeometry(), m_windows.fm_main->frameGeometry(),
+                                               screen ? screen->availableGeometry() : QRect())
+                     .topLeft());
     m_tagEditor->FormShow();
 }
 

@@ -70,9 +70,9 @@ public:
     // The list and tag windows report their shows, closes and hides here.
     // ListWindowOpen and TagWindowOpen follow every report. A show by the
     // program skins the window again; the list docks under the main window,
-    // the tag window sits at its centre and reads the stored tags. A show by
-    // the window system (restored from the task bar) keeps the window's
-    // place and what the user typed in it.
+    // the tag window sits at its centre (inside the screen) and reads the
+    // stored tags. A show by the window system (restored from the task bar)
+    // keeps the window's place and what the user typed in it.
     void ListWindowShown(bool spontaneous);
     void ListWindowHidden();
     void TagWindowShown(bool spontaneous);

@@ -9,7 +9,8 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // size: the skin's main window definition's, which the window has until
-    // the skin is applied to it at start-up.
+    // the skin is applied to it at start-up. It starts where the skin's
+    // design puts it, moved inside the screen when it would stick out.
     explicit MainWindow(QSize size, QWidget* parent = nullptr);
 
 signals:

@@ -6,6 +6,8 @@
 #include "settings/SettingsIni.h"
 #include "tests/support/MainWindowFixture.h"
 
+#include <QScreen>
+
 namespace {
 
 class WindowReportsTest : public MainWindowFixture {
@@ -16,6 +18,8 @@ protected:
 TEST_F(WindowReportsTest, ShowingTheWindowsSkinsThemAndPlacesThem)
 {
     mainWidget.setGeometry(200, 100, 453, 260);
+    // The skin's size, with room to centre it on the test's screen.
+    tagWindow.widget.resize(259, 275);
     Main().Settings().SaveText(keys::InfoTitle, "From the store");
     log.Clear();
     skin->Click("tag");
@@ -30,6 +34,25 @@ TEST_F(WindowReportsTest, ShowingTheWindowsSkinsThemAndPlacesThem)
     EXPECT_EQ(log.With("Skin1.ApplyWindowDefinition"), QStringList{"Skin1.ApplyWindowDefinition(\"recorderlist\")"});
     const QRect main = mainWidget.frameGeometry();
     EXPECT_EQ(listWidget.pos(), QPoint(main.left(), main.top() + main.height() - 3));
+}
+
+// With the main window at the top of the screen the tag window moves down
+// into it, still centred across; the list docks exactly, wherever that is.
+TEST_F(WindowReportsTest, TheTagWindowStaysOnTheScreenTheListDocksExactly)
+{
+    const QRect screen = mainWidget.screen()->availableGeometry();
+    mainWidget.setGeometry(screen.left() + 200, screen.top(), 453, 260);
+    tagWindow.widget.resize(259, 275);
+    skin->Click("tag");
+    const QRect tag = tagWindow.widget.frameGeometry();
+    EXPECT_EQ(tag.top(), screen.top());
+    EXPECT_EQ(tag.center().x(), mainWidget.frameGeometry().center().x());
+
+    mainWidget.move(screen.left() + 200, screen.bottom() - 100);
+    skin->Click("list");
+    const QRect main = mainWidget.frameGeometry();
+    EXPECT_EQ(listWidget.pos(), QPoint(main.left(), main.top() + main.height() - 3));
+    EXPECT_GT(listWidget.frameGeometry().bottom(), screen.bottom()) << "the list is not moved in";
 }
 
 TEST_F(WindowReportsTest, ARestoreFromTheTaskBarKeepsThePlaceAndWhatWasTyped)
