@@ -290,13 +290,36 @@ void Tfm_main::ScheduleTick()
 void Tfm_main::ListWindowShown(bool spontaneous)
 {
     m_state.ListWindowOpen = true;
+    m_listHiddenWithMain = false;
     if (!spontaneous)
         ListFormShow();
 }
 
 void Tfm_main::ListWindowHidden()
 {
+    if (m_hidingListWithMain)
+        return;
     m_state.ListWindowOpen = false;
+    m_listHiddenWithMain = false;
+}
+
+void Tfm_main::MainWindowMinimised(bool minimised)
+{
+    QWidget* list = m_windows.fm_list->Handle();
+    if (!minimised) {
+        // Shown by the program: docked under the main window again.
+        if (std::exchange(m_listHiddenWithMain, false))
+            list->show();
+        return;
+    }
+    // Hidden rather than minimised, so that it does not wait in the task bar
+    // on its own.
+    if (!m_state.ListWindowOpen || !list->isVisible())
+        return;
+    m_hidingListWithMain = true;
+    list->hide();
+    m_hidingListWithMain = false;
+    m_listHiddenWithMain = true;
 }
 
 void Tfm_main::TagWindowShown(bool spontaneous)

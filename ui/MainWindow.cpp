@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QScreen>
+#include <QWindowStateChangeEvent>
 
 namespace {
 
@@ -36,6 +37,16 @@ void MainWindow::showEvent(QShowEvent* event)
         m_shown = true;
         QMetaObject::invokeMethod(this, &MainWindow::FirstShown, Qt::QueuedConnection);
     }
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool wasMinimised = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+        if (wasMinimised != isMinimized())
+            emit MinimisedChanged(isMinimized());
+    }
+    QWidget::changeEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -19,9 +19,13 @@ signals:
     void FirstShown();
     // The user closes the window; the program ends after this.
     void Closing();
+    // The window was minimised (by its skin's "min" or by the window
+    // manager), or restored from that.
+    void MinimisedChanged(bool minimised);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
