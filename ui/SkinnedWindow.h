@@ -22,6 +22,11 @@ public:
     };
     using PlacementSource = std::function<Placement()>;
 
+    // A window that does not stay on top by itself does while it is shown
+    // over one of the program's stay-on-top windows: opened while one is
+    // shown, it comes above it instead of under it.
+    void setVisible(bool visible) override;
+
 signals:
     // The window is being shown. spontaneous: by the window system (restored
     // from the task bar), not by the program.
@@ -45,4 +50,5 @@ protected:
 private:
     PlacementSource m_placement;
     QWidget* m_client = nullptr;
+    const bool m_staysOnTop;
 };
