@@ -258,8 +258,10 @@ void Tfm_main::TagFormShow()
     skin.AttachWindow(window);
     skin.ApplyWindowDefinition(window, QString(kTagWindowSkin));
     // Centred on the main window, inside the screen that one is on.
-    const QScreen* screen = m_windows.fm_main->screen();
-    window->move(WindowPlacement::CentreInside(window->frameGeometry(), m_windows.fm_main->frameGeometry(),
+    const QWidget* main = m_windows.fm_main;
+    const QScreen* screen = main->screen();
+    window->move(WindowPlacement::CentreInside(WindowPlacement::Frame(window->frameGeometry(), window->geometry()),
+                                               WindowPlacement::Frame(main->frameGeometry(), main->geometry()),
                                                screen ? screen->availableGeometry() : QRect())
                      .topLeft());
     m_tagEditor->FormShow();

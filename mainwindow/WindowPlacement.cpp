@@ -25,6 +25,11 @@ QRect KeepInside(QRect frame, const QRect& available)
     return frame;
 }
 
+QRect Frame(const QRect& frameGeometry, const QRect& geometry)
+{
+    return frameGeometry.contains(geometry) ? frameGeometry : geometry;
+}
+
 QRect CentreInside(QRect frame, const QRect& centreOn, const QRect& available)
 {
     frame.moveCenter(centreOn.center());

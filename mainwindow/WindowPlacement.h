@@ -13,6 +13,12 @@ namespace WindowPlacement {
 // reachable. An empty area (no screen) leaves frame as it is.
 QRect KeepInside(QRect frame, const QRect& available);
 
+// A window's frame as Qt reports it (frameGeometry), or the window itself
+// (geometry) when that frame does not hold the window: as a window that was
+// hidden is shown again, Qt on X11 may report a frame smaller than the
+// window until the window manager has framed it anew.
+QRect Frame(const QRect& frameGeometry, const QRect& geometry);
+
 // frame centred on centreOn, then kept inside available.
 QRect CentreInside(QRect frame, const QRect& centreOn, const QRect& available);
 

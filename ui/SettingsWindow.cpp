@@ -549,9 +549,9 @@ void SettingsWindow::showEvent(QShowEvent* event)
     if (m_centreOn) {
         // Inside the screen the main window is on, title strip and all.
         const QScreen* screen = m_centreOn->screen();
-        move(WindowPlacement::CentreInside(frameGeometry(), m_centreOn->frameGeometry(),
-                                           screen ? screen->availableGeometry() : QRect())
-                 .topLeft());
+        const QRect frame = WindowPlacement::Frame(frameGeometry(), geometry());
+        const QRect main = WindowPlacement::Frame(m_centreOn->frameGeometry(), m_centreOn->geometry());
+        move(WindowPlacement::CentreInside(frame, main, screen ? screen->availableGeometry() : QRect()).topLeft());
     }
 }
 

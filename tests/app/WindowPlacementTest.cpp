@@ -50,6 +50,24 @@ TEST(WindowPlacement, KeepInsideMovesAFrameTheLeastThatPutsItInside)
     }
 }
 
+TEST(WindowPlacement, AFrameThatDoesNotHoldItsWindowIsNotTrusted)
+{
+    const QRect window(224, 20, 380, 380);
+    struct Case {
+        const char* what;
+        QRect frame;
+        QRect expected;
+    } const cases[] = {
+        {"no frame", window, window},
+        {"title bar and borders", {223, 0, 382, 401}, {223, 0, 382, 401}},
+        {"empty, as Qt gives it for a window shown again", {224, 20, 0, 0}, window},
+        {"smaller than the window", {224, 20, 300, 380}, window},
+        {"beside the window", {0, 0, 380, 380}, window},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowPlacement::Frame(c.frame, window), c.expected) << c.what;
+}
+
 TEST(WindowPlacement, CentreInsideCentresWhereTheScreenAllows)
 {
     const QRect main(187, 252, 453, 260); // centre 413,381
