@@ -132,10 +132,10 @@ private:
     std::unique_ptr<WindowToggles> m_windowToggles;
     std::unique_ptr<CommandDispatch> m_dispatch;
     QTimer m_scheduleTimer;
-    // The list was hidden because the main window was minimised, and is
-    // shown again when it is restored; true during that hide alone for
-    // m_hidingListWithMain.
+    // The list went with the minimised main window and comes back when the
+    // main window is restored.
     bool m_listHiddenWithMain = false;
+    // That hide is under way: it is no close by the user.
     bool m_hidingListWithMain = false;
     QStringList m_startupFailures;
     int m_hookDepth = 0;

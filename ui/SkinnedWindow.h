@@ -22,9 +22,9 @@ public:
     };
     using PlacementSource = std::function<Placement()>;
 
-    // A window that does not stay on top by itself does while it is shown
-    // over one of the program's stay-on-top windows: opened while one is
-    // shown, it comes above it instead of under it.
+    // A window that is not made to stay on top does so when it is opened
+    // while one of the program's stay-on-top windows is shown, so that it
+    // comes above that window instead of under it.
     void setVisible(bool visible) override;
 
 signals:
