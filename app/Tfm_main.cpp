@@ -7,6 +7,7 @@
 #include "engine/INCTAmpBar2.h"
 #include "engine/OperationError.h"
 #include "engine/SkinWindowNames.h"
+#include "mainwindow/WindowPlacement.h"
 #include "playback/IListWindow.h"
 #include "playback/ITagWindow.h"
 #include "playback/PlaybackSession.h"
@@ -20,6 +21,7 @@
 #include "settings/SettingsIni.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
@@ -255,8 +257,13 @@ void Tfm_main::TagFormShow()
     ISkin& skin = *m_components.Skin1;
     skin.AttachWindow(window);
     skin.ApplyWindowDefinition(window, QString(kTagWindowSkin));
-    const QRect main = m_windows.fm_main->frameGeometry();
-    window->move(main.center() - QPoint(window->width() / 2, window->height() / 2));
+    // Centred on the main window, inside the screen that one is on.
+    const QWidget* main = m_windows.fm_main;
+    const QScreen* screen = main->screen();
+    window->move(WindowPlacement::CentreInside(WindowPlacement::Frame(window->frameGeometry(), window->geometry()),
+                                               WindowPlacement::Frame(main->frameGeometry(), main->geometry()),
+                                               screen ? screen->availableGeometry() : QRect())
+                     .topLeft());
     m_tagEditor->FormShow();
 }
 
@@ -285,13 +292,36 @@ void Tfm_main::ScheduleTick()
 void Tfm_main::ListWindowShown(bool spontaneous)
 {
     m_state.ListWindowOpen = true;
+    m_listHiddenWithMain = false;
     if (!spontaneous)
         ListFormShow();
 }
 
 void Tfm_main::ListWindowHidden()
 {
+    if (m_hidingListWithMain)
+        return;
     m_state.ListWindowOpen = false;
+    m_listHiddenWithMain = false;
+}
+
+void Tfm_main::MainWindowMinimised(bool minimised)
+{
+    QWidget* list = m_windows.fm_list->Handle();
+    if (!minimised) {
+        // Shown by the program: docked under the main window again.
+        if (std::exchange(m_listHiddenWithMain, false))
+            list->show();
+        return;
+    }
+    // Hidden rather than minimised, so that it does not wait in the task bar
+    // on its own.
+    if (!m_state.ListWindowOpen || !list->isVisible())
+        return;
+    m_hidingListWithMain = true;
+    list->hide();
+    m_hidingListWithMain = false;
+    m_listHiddenWithMain = true;
 }
 
 void Tfm_main::TagWindowShown(bool spontaneous)

@@ -68,15 +68,20 @@ public:
     void Skin1MouseMove(QObject* sender, const SkinObjectRef& source, int x, int y);
 
     // The list and tag windows report their shows, closes and hides here.
-    // ListWindowOpen and TagWindowOpen follow every report. A show by the
-    // program skins the window again; the list docks under the main window,
-    // the tag window sits at its centre and reads the stored tags. A show by
-    // the window system (restored from the task bar) keeps the window's
-    // place and what the user typed in it.
+    // ListWindowOpen and TagWindowOpen follow every report but the list's
+    // hide along with the main window. A show by the program skins the
+    // window again; the list docks under the main window, the tag window
+    // sits at its centre (inside the screen) and reads the stored tags. A
+    // show by the window system (restored from the task bar) keeps the
+    // window's place and what the user typed in it.
     void ListWindowShown(bool spontaneous);
     void ListWindowHidden();
     void TagWindowShown(bool spontaneous);
     void TagWindowHidden();
+    // The main window was minimised or restored. An open list goes and
+    // comes back with it, docked again; ListWindowOpen stays as it is, so
+    // a list the user closed stays closed.
+    void MainWindowMinimised(bool minimised);
 
     // While a schedule is active (ScheduleMode 1 or 2) the schedule is
     // tested once a second, this long after the second turns; otherwise the
@@ -127,6 +132,11 @@ private:
     std::unique_ptr<WindowToggles> m_windowToggles;
     std::unique_ptr<CommandDispatch> m_dispatch;
     QTimer m_scheduleTimer;
+    // The list went with the minimised main window and comes back when the
+    // main window is restored.
+    bool m_listHiddenWithMain = false;
+    // That hide is under way: it is no close by the user.
+    bool m_hidingListWithMain = false;
     QStringList m_startupFailures;
     int m_hookDepth = 0;
     QString m_hookMessage;

@@ -63,6 +63,7 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     QObject::connect(&fm_list, &Tfm_list::Hidden, main, &Tfm_main::ListWindowHidden);
     QObject::connect(&fm_id3, &Tfm_id3::Shown, main, &Tfm_main::TagWindowShown);
     QObject::connect(&fm_id3, &Tfm_id3::Hidden, main, &Tfm_main::TagWindowHidden);
+    QObject::connect(&fm_main, &MainWindow::MinimisedChanged, main, &Tfm_main::MainWindowMinimised);
     // Guarded: an error must not unwind through the list view's own mouse
     // handling.
     QObject::connect(&fm_list, &Tfm_list::lvDblClick, main,

@@ -19,6 +19,8 @@ if [[ "${1:-}" == "--tests" ]]; then
   # A Wayland session: Weston's headless compositor with XWayland, and Qt's
   # Wayland platform for the native run.
   packages+=(weston xwayland qt6-wayland)
+  # A real window manager, for the windows' stacking and minimising.
+  packages+=(openbox)
   # A private PipeWire server with its PulseAudio service.
   packages+=(pipewire pipewire-pulse wireplumber dbus-daemon)
 elif [[ "${1:-}" == "--bench" ]]; then

@@ -1,15 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/MainWindow.h"
 
+#include "mainwindow/WindowPlacement.h"
+
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMetaObject>
+#include <QScreen>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+// Where the skin's design puts the main window.
+constexpr QPoint kDesignedPosition{418, 258};
+
+} // namespace
 
 MainWindow::MainWindow(QSize size, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fm_main"));
     setWindowTitle(QStringLiteral("Vorel MP3 Recorder"));
     setFixedSize(size);
-    move(418, 258);
+    // At the designed place where the screen has room for it; a small or
+    // scaled screen would cut it off there.
+    const QRect designed(kDesignedPosition, size);
+    const QScreen* screen = QGuiApplication::screenAt(designed.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    move(WindowPlacement::KeepInside(designed, screen ? screen->availableGeometry() : QRect()).topLeft());
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -19,6 +37,16 @@ void MainWindow::showEvent(QShowEvent* event)
         m_shown = true;
         QMetaObject::invokeMethod(this, &MainWindow::FirstShown, Qt::QueuedConnection);
     }
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool wasMinimised = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+        if (wasMinimised != isMinimized())
+            emit MinimisedChanged(isMinimized());
+    }
+    QWidget::changeEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

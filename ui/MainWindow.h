@@ -9,7 +9,8 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // size: the skin's main window definition's, which the window has until
-    // the skin is applied to it at start-up.
+    // the skin is applied to it at start-up. It starts where the skin's
+    // design puts it, moved inside the screen when it would stick out.
     explicit MainWindow(QSize size, QWidget* parent = nullptr);
 
 signals:
@@ -18,9 +19,13 @@ signals:
     void FirstShown();
     // The user closes the window; the program ends after this.
     void Closing();
+    // The window was minimised (by its skin's "min" or by the window
+    // manager), or restored from that.
+    void MinimisedChanged(bool minimised);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -1,47 +1,103 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/QtDialogs.h"
 
+#include "ui/WindowStacking.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QShowEvent>
 #include <QUrl>
 
 namespace {
 
-// The program's window the user is acting in (the stay-on-top list or
-// settings window when a click there caused the box), else the main window,
-// so a box never opens behind one of the program's own windows.
-QWidget* Owner(QWidget* fallback)
+// The windows a box or file dialog opened now goes with.
+struct Owners {
+    // The program's window the user is acting in (the stay-on-top list or
+    // settings window when a click there caused the box), else the main
+    // window: the dialog is centred on it.
+    QWidget* centreOn;
+    // The program's stay-on-top window shown now, if any: the dialog belongs
+    // to it, and stays on top itself, so that it comes above it.
+    QWidget* onTop;
+    QWidget* Parent() const { return onTop ? onTop : centreOn; }
+};
+
+Owners OwnersFor(QWidget* mainWindow)
 {
     QWidget* active = QApplication::activeWindow();
-    return active && active->isVisible() ? active : fallback;
+    return {active && active->isVisible() ? active : mainWindow, WindowStacking::ShownOnTopWindow()};
+}
+
+// A dialog made with Owners::Parent() as its parent, centred on the window
+// the user acts in (kept on the screen as Qt keeps a dialog on its parent),
+// above every window of the program's.
+template <class Dialog>
+class Stacked : public Dialog {
+public:
+    template <class... Arguments>
+    explicit Stacked(const Owners& owners, Arguments&&... arguments)
+        : Dialog(std::forward<Arguments>(arguments)...), m_centreOn(owners.centreOn)
+    {
+        this->setWindowFlag(Qt::WindowStaysOnTopHint, owners.onTop != nullptr);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        const bool place = !event->spontaneous() && !this->testAttribute(Qt::WA_Moved);
+        // Qt centres the dialog on its parent here.
+        Dialog::showEvent(event);
+        if (place && m_centreOn && m_centreOn != this->parentWidget()) {
+            this->adjustPosition(m_centreOn);
+            this->setAttribute(Qt::WA_Moved, false);
+        }
+    }
+
+private:
+    QPointer<QWidget> m_centreOn;
+};
+
+QMessageBox::StandardButton Ask(QWidget* mainWindow, QMessageBox::Icon icon, const QString& text,
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    const Owners owners = OwnersFor(mainWindow);
+    Stacked<QMessageBox> box(owners, icon, QApplication::applicationDisplayName(), text, buttons, owners.Parent());
+    box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 } // namespace
 
 void QtDialogs::ShowInformation(const QString& text)
 {
-    QMessageBox::information(Owner(m_parent), QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    Ask(m_parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtDialogs::AskYesNo(const QString& text)
 {
-    return QMessageBox::question(Owner(m_parent), QApplication::applicationDisplayName(), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return Ask(m_parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 
 QString QtDialogs::GetSaveFileName(const QString& filter)
 {
+    const Owners owners = OwnersFor(m_parent);
+    Stacked<QFileDialog> dialog(owners, owners.Parent(), QString(), QString(), ToQtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
     // No overwrite prompt here: the recording asks its own question.
-    return QFileDialog::getSaveFileName(Owner(m_parent), QString(), QString(), ToQtFilter(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QStringList QtDialogs::GetOpenFileNames(const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(Owner(m_parent), QString(), QString(), ToQtFilter(filter));
+    const Owners owners = OwnersFor(m_parent);
+    Stacked<QFileDialog> dialog(owners, owners.Parent(), QString(), QString(), ToQtFilter(filter));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
 void QtDialogs::OpenUrl(const QString& url)

@@ -5,7 +5,9 @@
 
 class QWidget;
 
-// Modal message boxes and file dialogs over Qt, parented to the main window.
+// Modal message boxes and file dialogs over Qt, centred on the main window
+// (or the program's window the user acts in) and above all of the program's
+// windows, its stay-on-top ones included.
 class QtDialogs : public IDialogs {
 public:
     explicit QtDialogs(QWidget* parent) : m_parent(parent) {}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/SettingsWindow.h"
 
+#include "mainwindow/WindowPlacement.h"
 #include "settings/ProductInfo.h"
 #include "settings/SettingsDialog.h"
 #include "settings/SettingsIni.h"
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSlider>
 #include <QSvgRenderer>
@@ -545,9 +547,11 @@ void SettingsWindow::showEvent(QShowEvent* event)
     // The dialog's load has applied the skin by now (its size included).
     PlaceContent();
     if (m_centreOn) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(m_centreOn->frameGeometry().center());
-        move(frame.topLeft());
+        // Inside the screen the main window is on, title strip and all.
+        const QScreen* screen = m_centreOn->screen();
+        const QRect frame = WindowPlacement::Frame(frameGeometry(), geometry());
+        const QRect main = WindowPlacement::Frame(m_centreOn->frameGeometry(), m_centreOn->geometry());
+        move(WindowPlacement::CentreInside(frame, main, screen ? screen->availableGeometry() : QRect()).topLeft());
     }
 }
 

@@ -14,7 +14,8 @@ class SettingsDialog;
 // with its title strip on the right; the skin ("options") draws the frame
 // and the ok, cancel and default buttons around them, and gives the size,
 // the place of the tree and pages, and the colours. Modeless, on top of the
-// other windows, centred on the main window at each show.
+// other windows, centred on the main window at each show where the screen
+// has room.
 class SettingsWindow : public QWidget, public ISetWindow {
     Q_OBJECT
 public:

@@ -22,6 +22,11 @@ public:
     };
     using PlacementSource = std::function<Placement()>;
 
+    // A window that is not made to stay on top does so when it is opened
+    // while one of the program's stay-on-top windows is shown, so that it
+    // comes above that window instead of under it.
+    void setVisible(bool visible) override;
+
 signals:
     // The window is being shown. spontaneous: by the window system (restored
     // from the task bar), not by the program.
@@ -45,4 +50,5 @@ protected:
 private:
     PlacementSource m_placement;
     QWidget* m_client = nullptr;
+    const bool m_staysOnTop;
 };

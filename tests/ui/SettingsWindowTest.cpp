@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QTreeView>
@@ -116,6 +117,34 @@ TEST_F(SettingsWindowTest, StandsSkinnedOnTopAndCentredOnTheMainWindow)
     window.close();
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(windowOpen);
+}
+
+// Near an edge of the screen the dialog moves in, title strip and all, and
+// stays centred along the edge.
+TEST_F(SettingsWindowTest, OpensInsideTheScreenWhenTheMainWindowIsNearAnEdge)
+{
+    const QRect screen = main.screen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QPoint mainAt;
+        bool centredAcross, centredDown;
+    } const cases[] = {
+        {"at the top", {screen.left() + 200, screen.top()}, true, false},
+        {"at the bottom", {screen.left() + 200, screen.bottom() + 1 - main.height()}, true, false},
+        {"half off the right", {screen.right() - main.width() / 2, screen.top() + 150}, false, true},
+        {"half off the left", {screen.left() - main.width() / 2, screen.top() + 150}, false, true},
+    };
+    main.show();
+    for (const Case& c : cases) {
+        main.move(c.mainAt);
+        ShowDialog();
+        const QRect frame = window.frameGeometry();
+        const QPoint centre = main.frameGeometry().center();
+        EXPECT_TRUE(screen.contains(frame)) << c.what;
+        EXPECT_EQ(frame.center().x() == centre.x(), c.centredAcross) << c.what;
+        EXPECT_EQ(frame.center().y() == centre.y(), c.centredDown) << c.what;
+        window.close();
+    }
 }
 
 TEST_F(SettingsWindowTest, PagesCarryTheirTextsExactly)
