@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QTreeView>
@@ -420,6 +422,70 @@ TEST_F(SettingsWindowTest, TheChooserOpensAtHomeAndKeepsItsPlace)
     Child<QPushButton>("Button2")->click();
     EXPECT_EQ(shownAt, QDir::rootPath());
     EXPECT_EQ(window.Controls().ed_dir.Text(), QDir::toNativeSeparators(QDir::homePath()));
+}
+
+// However deep the selected folder lies, the chooser opens showing it: also
+// while the folders above it are still being read in, and again at the next
+// show after the user scrolled away and chose another one.
+TEST(OutputDirectoryChooser, OpensShowingItsSelectedFolder)
+{
+    // A home four levels down, each level with thirty folders sorted before
+    // the one on the way.
+    const QTemporaryDir top;
+    QStringList way{QDir::rootPath()};
+    for (QDir up(top.path()); !up.isRoot(); up.cdUp())
+        way.insert(1, up.absolutePath());
+    QString home = top.path();
+    for (int level = 0; level < 4; ++level) {
+        for (int i = 0; i < 30; ++i)
+            ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))));
+        home += QStringLiteral("/z");
+        way << home;
+    }
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QByteArray userHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+
+    DirWindow chooser;
+    QTreeView& tree = *chooser.Tree();
+    QSignalSpy loaded(chooser.Model(), &QFileSystemModel::directoryLoaded);
+    const auto selectedInView = [&] {
+        const QRect row = tree.visualRect(tree.currentIndex());
+        return !row.isEmpty() && tree.viewport()->rect().contains(row);
+    };
+    const auto showAndSettle = [&] {
+        chooser.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+        // Every folder on the way read in; the model sorts what it read on
+        // its next turns.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QStringList seen;
+                for (const QList<QVariant>& signal : loaded)
+                    seen << signal.front().toString();
+                return std::all_of(way.begin(), way.end(), [&](const QString& path) { return seen.contains(path); });
+            },
+            20000));
+        QTest::qWait(300);
+    };
+
+    showAndSettle();
+    EXPECT_EQ(chooser.SelectedPath(), QDir::toNativeSeparators(home));
+    EXPECT_TRUE(selectedInView()) << "row " << tree.visualRect(tree.currentIndex()).top() << " of "
+                                  << tree.viewport()->height();
+
+    // Another folder, far from home; the tree scrolled back to its top.
+    const QString other = top.path() + QStringLiteral("/z/a29");
+    tree.setCurrentIndex(chooser.Model()->index(other));
+    chooser.close();
+    tree.scrollToTop();
+    ASSERT_FALSE(selectedInView());
+    showAndSettle();
+    EXPECT_EQ(chooser.SelectedPath(), QDir::toNativeSeparators(other));
+    EXPECT_TRUE(selectedInView());
+    chooser.close();
+
+    qputenv("HOME", userHome);
 }
 
 } // namespace
