@@ -7,13 +7,16 @@
 #include "ui/Tfm_id3.h"
 #include "ui/Tfm_list.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +103,43 @@ TEST(ListWindow, ADoubleClickOnAnEntryIsReportedButNotOneOnTheEmptySpace)
     EXPECT_TRUE(window.lv().Selected(0));
     doubleClick(QPoint(20, table.viewport()->height() - 5));
     EXPECT_EQ(clicks.count(), 1);
+}
+
+// The columns keep their widths: a cell they cut shows its whole text as a
+// tooltip when the mouse rests on it, a cell shown whole shows none.
+TEST(ListWindow, ACutCellShowsItsWholeTextAsATooltipAndAWholeOneNone)
+{
+    TSkin skin;
+    Tfm_list window(PlacementIn(skin, "recorderlist"));
+    skin.AttachWindow(&window);
+    skin.ApplyWindowDefinition(&window, "recorderlist");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString longName = QStringLiteral("12-12--16;20;05.mp3");
+    const QString longDate = QStringLiteral("Wednesday, 30 December 2026");
+    window.lv().AddItem({longName, "00:12:34", longDate, "/home/ann/Music/" + longName});
+    window.lv().AddItem({"a.mp3", "00:00:01", "1-1-26", "/a.mp3"});
+    QTableWidget& table = window.ListView();
+    const auto tooltipOver = [&table](int row, int column) {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+        const QPoint at = table.visualRect(table.model()->index(row, column)).center();
+        QHelpEvent help(QEvent::ToolTip, at, table.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    struct Case {
+        int row, column;
+        QString tooltip;
+    } const cases[] = {
+        {0, 0, longName}, {0, 1, ""}, {0, 2, longDate}, {1, 0, ""}, {1, 1, ""}, {1, 2, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tooltipOver(c.row, c.column), c.tooltip) << c.row << "," << c.column;
+    // The widths are the columns' own still.
+    EXPECT_EQ(table.columnWidth(0), 100);
+    EXPECT_EQ(table.columnWidth(2), 78);
+    QToolTip::hideText();
 }
 
 // Built where the default skin puts them, and placed again where the skin
