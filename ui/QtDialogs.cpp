@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QUrl>
 
 namespace {
@@ -18,17 +20,33 @@ QWidget* Owner(QWidget* fallback)
     return active && active->isVisible() ? active : fallback;
 }
 
+// A box with the program's name as its caption, wide enough for the caption
+// on the window's title bar.
+QMessageBox::StandardButton RunBox(QWidget* owner, QMessageBox::Icon icon, const QString& text,
+                                   QMessageBox::StandardButtons buttons, QMessageBox::StandardButton answer)
+{
+    QMessageBox box(icon, QApplication::applicationDisplayName(), text, buttons, owner);
+    box.setDefaultButton(answer);
+    // The box sizes itself to its layout when shown: a row as wide as the
+    // title needs makes it at least that wide.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(
+            new QSpacerItem(QtDialogs::TitleWidth(box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 } // namespace
 
 void QtDialogs::ShowInformation(const QString& text)
 {
-    QMessageBox::information(Owner(m_parent), QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    RunBox(Owner(m_parent), QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtDialogs::AskYesNo(const QString& text)
 {
-    return QMessageBox::question(Owner(m_parent), QApplication::applicationDisplayName(), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return RunBox(Owner(m_parent), QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 
@@ -50,6 +68,22 @@ void QtDialogs::OpenUrl(const QString& url)
     // playback for a web page that did not open.
     if (!QDesktopServices::openUrl(QUrl(url)))
         ShowInformation(QStringLiteral("No web browser could be started to open %1.").arg(url));
+}
+
+QFont QtDialogs::TitleBarFont()
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() * 5 / 4);
+    else
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+    return font;
+}
+
+int QtDialogs::TitleWidth(const QString& title)
+{
+    return QFontMetrics(TitleBarFont()).horizontalAdvance(title) + kTitleBarRoom;
 }
 
 QString QtDialogs::ToQtFilter(const QString& filter)
