@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -393,12 +394,23 @@ void SettingsWindow::BuildTitle()
     title.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     title.setPixelSize(12);
     title.setBold(true);
+    // Left of the strip's picture: a wide font is narrowed until every
+    // page's title fits there, the same on every page.
+    const int titleWidth = kTitlePictureLeft - kTitleLeft;
+    for (int stretch = QFont::Unstretched; stretch >= QFont::Condensed; stretch -= 5) {
+        title.setStretch(stretch);
+        const QFontMetricsF metrics(title);
+        if (std::all_of(SetNodes.begin(), SetNodes.end(), [&](const SetNode& node) {
+                return metrics.horizontalAdvance(QString::fromLatin1(node.title)) <= titleWidth;
+            }))
+            break;
+    }
     w.lb_name->setFont(title);
     // Light on the dark picture, whatever the skin's colours.
     QPalette titlePalette = w.lb_name->palette();
     titlePalette.setColor(QPalette::WindowText, QColor(0xe6, 0xeb, 0xf0));
     w.lb_name->setPalette(titlePalette);
-    w.lb_name->setGeometry(10, 0, kPageWidth - 20, kTitleHeight - 2);
+    w.lb_name->setGeometry(kTitleLeft, 0, titleWidth, kTitleHeight - 2);
     w.lb_name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 

@@ -7,12 +7,14 @@
 #include "settings/ProductInfo.h"
 #include "ui/JpegImage.h"
 #include "ui/QtControls.h"
+#include "ui/SettingsPageLayouts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -383,6 +385,49 @@ TEST_F(SettingsWindowTest, ControlsAsTheLogicSetsThem)
     EXPECT_FALSE(window.Controls().cb_ogg_quality.Checked());
     EXPECT_TRUE(window.Controls().cb_ogg_minbit.IsEnabled());
     EXPECT_FALSE(window.Controls().edt_ogg_quality.IsEnabled());
+}
+
+// On every page the labelled controls of all its groups start at one left
+// edge, a label's last letter stands at least 8 pixels from its control,
+// and every page's title ends before the title strip's picture begins.
+TEST_F(SettingsWindowTest, PagesAlignTheirControlsAndTitlesClearThePicture)
+{
+    ShowDialog();
+    for (const PageLayout& layout : SettingsPageLayouts()) {
+        QWidget* panel = window.Panel(layout.page);
+        window.ShowPanel(layout.page);
+        panel->layout()->activate();
+        for (QLayout* inner : panel->findChildren<QLayout*>())
+            inner->activate();
+        std::vector<int> lefts;
+        for (const PageGroup& group : layout.groups) {
+            for (const PageEntry& entry : group.entries) {
+                if (entry.kind != PageEntry::Labelled)
+                    continue;
+                QWidget* control = Child<QWidget>(entry.control);
+                const auto labels = panel->findChildren<QLabel*>();
+                const auto label =
+                    std::find_if(labels.begin(), labels.end(), [control](QLabel* l) { return l->buddy() == control; });
+                ASSERT_NE(label, labels.end()) << entry.control;
+                const int left = control->mapTo(panel, QPoint(0, 0)).x();
+                const qreal letters = (*label)->mapTo(panel, QPoint(0, 0)).x()
+                    + QFontMetricsF((*label)->font()).horizontalAdvance(QString::fromLatin1(entry.text).trimmed());
+                EXPECT_GE(left - letters, 8) << layout.name << ": " << entry.text;
+                lefts.push_back(left);
+            }
+        }
+        if (!lefts.empty()) {
+            EXPECT_EQ(*std::min_element(lefts.begin(), lefts.end()), *std::max_element(lefts.begin(), lefts.end()))
+                << layout.name;
+        }
+    }
+
+    auto* title = Child<QLabel>("lb_name");
+    EXPECT_LE(title->geometry().right(), SettingsWindow::kTitlePictureLeft);
+    for (const SetNode& node : SetNodes) {
+        const qreal width = QFontMetricsF(title->font()).horizontalAdvance(QString::fromLatin1(node.title));
+        EXPECT_LE(title->contentsRect().left() + width, title->contentsRect().right() + 1) << node.title;
+    }
 }
 
 TEST_F(SettingsWindowTest, TheChooserOpensAtHomeAndKeepsItsPlace)
