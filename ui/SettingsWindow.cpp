@@ -7,6 +7,7 @@
 #include "ui/JpegImage.h"
 #include "ui/QtControls.h"
 #include "ui/SettingsPageLayouts.h"
+#include "ui/SkinnedListPopups.h"
 #include "ui/TypedDateTimeEdit.h"
 
 #include <QCheckBox>
@@ -86,7 +87,7 @@ QComboBox* List(QWidget* parent, const char* name, bool editable = false)
         box->setInsertPolicy(QComboBox::NoInsert);
         box->lineEdit()->setObjectName(QLatin1String(name) + QStringLiteral("_edit"));
     }
-    box->setMaxVisibleItems(12);
+    UseSkinnedListPopup(*box);
     box->setMinimumContentsLength(6);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;

@@ -12,10 +12,13 @@
 #include "ui/Tfm_id3.h"
 #include "ui/Tfm_list.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QSet>
 #include <QTest>
+#include <functional>
 
 using namespace skintest;
 
@@ -32,17 +35,18 @@ void SetVisible(TSkin& skin, QWidget* window, const QStringList& names, bool vis
         QueryView<SkinControlView>(Child(skin, window, name))->SetVisible(visible);
 }
 
-// Writes the window at 1x and 2x and checks the files are real pictures.
-void Shoot(QWidget& window, const QString& name)
+// Writes the picture, drawn at 1x and 2x, and checks the files are real
+// pictures.
+void ShootPicture(const std::function<QImage(int ratio)>& draw, const QString& name)
 {
     const QString directory = QStringLiteral(VOREL_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(directory));
     for (const int ratio : {1, 2}) {
-        const QImage image = RenderedAt(window, ratio);
+        const QImage image = draw(ratio);
         const QString path = QStringLiteral("%1/%2@%3x.png").arg(directory, name).arg(ratio);
         ASSERT_TRUE(image.save(path)) << path.toStdString();
         QImage back(path);
-        ASSERT_EQ(back.size(), window.size() * ratio);
+        ASSERT_EQ(back.size(), image.size());
         QSet<QRgb> colours;
         for (int y = 0; y < back.height(); y += 3) {
             for (int x = 0; x < back.width(); x += 3)
@@ -50,6 +54,11 @@ void Shoot(QWidget& window, const QString& name)
         }
         EXPECT_GT(colours.size(), 200) << path.toStdString() << " looks blank";
     }
+}
+
+void Shoot(QWidget& window, const QString& name)
+{
+    ShootPicture([&window](int ratio) { return RenderedAt(window, ratio); }, name);
 }
 
 struct MainWindow {
@@ -175,6 +184,18 @@ TEST(Screenshots, TagWindow)
     window.Controls().edt_album.SetText("Field recordings 2026");
     window.Controls().edt_com.SetText("Recorded with the new microphone,\nsecond take.");
     Shoot(window, "MyID3");
+
+    // The genre list dropped down, with the window under it.
+    window.move(100, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* genres = window.findChild<QComboBox*>("cb_g");
+    ASSERT_TRUE(genres);
+    genres->showPopup();
+    QWidget* list = genres->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    ShootPicture([&](int ratio) { return DesktopImage({&window, list}, ratio); }, "MyID3-genre-list");
+    genres->hidePopup();
 }
 
 // At 2x the skin is drawn from its vectors, not enlarged from a 1x bitmap:

@@ -3,10 +3,13 @@
 // list view's columns and selection as the logic reaches them, the double
 // click, and both windows placing their controls where the skin says and
 // reporting their shows and hides.
+#include "engine/GenreNames.h"
 #include "tests/support/SkinPlacement.h"
+#include "ui/SkinnedListPopups.h"
 #include "ui/Tfm_id3.h"
 #include "ui/Tfm_list.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -217,6 +220,40 @@ TEST(TagWindow, FieldsAsTheLogicSeesThem)
     EXPECT_EQ(window.Controls().edt_title.Text(), "Take");
     window.Controls().cb_g.AddItem("Blues");
     EXPECT_EQ(window.Controls().cb_g.ItemIndex(), -1) << "a new list starts with no row chosen";
+}
+
+// The genre list drops down under its box at most twelve rows high, in the
+// skin's colours with its teal selection, however many genres there are.
+TEST(TagWindow, TheGenreListDropsDownTwelveRowsHighInTheSkinsColours)
+{
+    TSkin skin;
+    Tfm_id3 window(PlacementIn(skin, "MyID3"));
+    skin.AttachWindow(&window);
+    skin.ApplyWindowDefinition(&window, "MyID3");
+    for (const QString& name : GenreNames::All())
+        window.Controls().cb_g.AddItem(name);
+    window.Controls().cb_g.SetItemIndex(17);
+    window.move(100, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* genres = window.findChild<QComboBox*>("cb_g");
+    ASSERT_TRUE(genres);
+    ASSERT_GT(genres->count(), 100);
+    genres->showPopup();
+    QAbstractItemView* list = genres->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const int row = list->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    EXPECT_LE(list->viewport()->height(), kListRows * row);
+    EXPECT_GE(list->viewport()->height(), (kListRows - 1) * row);
+    EXPECT_GE(list->window()->geometry().top(), genres->mapToGlobal(QPoint(0, genres->height())).y() - 1)
+        << "drops down under its box";
+    const QPalette skinColours = window.palette();
+    for (const QPalette::ColorRole role :
+         {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
+        EXPECT_EQ(list->palette().color(role), skinColours.color(role)) << role;
+    EXPECT_EQ(skinColours.color(QPalette::Highlight), QColor(0x1f, 0x8f, 0x7a)) << "the skin's teal";
+    genres->hidePopup();
 }
 
 } // namespace

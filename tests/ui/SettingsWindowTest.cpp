@@ -8,7 +8,9 @@
 #include "ui/JpegImage.h"
 #include "ui/QtControls.h"
 #include "ui/SettingsPageLayouts.h"
+#include "ui/SkinnedListPopups.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -428,6 +431,33 @@ TEST_F(SettingsWindowTest, PagesAlignTheirControlsAndTitlesClearThePicture)
         const qreal width = QFontMetricsF(title->font()).horizontalAdvance(QString::fromLatin1(node.title));
         EXPECT_LE(title->contentsRect().left() + width, title->contentsRect().right() + 1) << node.title;
     }
+}
+
+// Every list of the dialog drops down under its box, at most twelve rows
+// high, in the skin's colours.
+TEST_F(SettingsWindowTest, EveryListDropsDownTwelveRowsHighInTheSkinsColours)
+{
+    ShowDialog();
+    const QList<QComboBox*> boxes = window.findChildren<QComboBox*>();
+    ASSERT_GE(boxes.size(), 20);
+    for (QComboBox* box : boxes) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        EXPECT_FALSE(box->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, box))
+            << box->objectName().toStdString();
+        EXPECT_EQ(box->maxVisibleItems(), kListRows) << box->objectName().toStdString();
+    }
+    window.SelectNode(4);
+    dialog->tvClick();
+    QComboBox* wma = Child<QComboBox>("cb_wma");
+    ASSERT_GT(wma->count(), 40);
+    wma->showPopup();
+    QAbstractItemView* list = wma->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    EXPECT_LE(list->viewport()->height(), kListRows * list->sizeHintForRow(0));
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::Highlight})
+        EXPECT_EQ(list->palette().color(role), window.palette().color(role)) << role;
+    wma->hidePopup();
 }
 
 TEST_F(SettingsWindowTest, TheChooserOpensAtHomeAndKeepsItsPlace)
