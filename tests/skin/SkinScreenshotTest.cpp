@@ -170,6 +170,40 @@ TEST(Screenshots, RecordingsList)
     Shoot(window, "recorderlist");
 }
 
+// The list docked under the main window covers the main window's last 3
+// rows; the drawer pull's mark stays whole above them.
+TEST(Screenshots, ListDockedUnderTheMainWindow)
+{
+    TSkin skin;
+    MainWindow main(skin);
+    Tfm_list list(PlacementIn(skin, "recorderlist"));
+    skin.AttachWindow(&list);
+    skin.ApplyWindowDefinition(&list, "recorderlist");
+    list.lv().AddItem(
+        {"12-12--16;20;05.mp3", "00:12:34", "12/12/26", "/home/ann/Music/Di Varidave/12-12--16;20;05.mp3"});
+    main.window.move(100, 100);
+    const QRect frame = main.window.frameGeometry();
+    list.move(frame.left(), frame.top() + frame.height() - 3);
+    ShootPicture([&](int ratio) { return DesktopImage({&main.window, &list}, ratio); }, "mp3recorder-with-list");
+
+    // The mark is the pull's light part; the rest of the pull and the
+    // window's bottom are dark.
+    const QRect pull = Rect(Child(skin, &main.window, "relist"));
+    for (const int ratio : {1, 2}) {
+        const QImage image = RenderedAt(main.window, ratio);
+        int above = 0;
+        int covered = 0;
+        for (int y = pull.top() * ratio; y < main.window.height() * ratio; ++y) {
+            for (int x = pull.left() * ratio; x <= pull.right() * ratio; ++x) {
+                if (qGray(image.pixel(x, y)) > 90)
+                    ++(y < (main.window.height() - 3) * ratio ? above : covered);
+            }
+        }
+        EXPECT_GT(above, 4 * ratio) << "the mark at " << ratio << "x";
+        EXPECT_EQ(covered, 0) << "light pixels under the docked list at " << ratio << "x";
+    }
+}
+
 TEST(Screenshots, TagWindow)
 {
     TSkin skin;
