@@ -98,12 +98,18 @@ TEST(Screenshots, MainWindowRecording)
     SetText(skin, &main.window, "s_sizeson", "1523 KB");
     SetText(skin, &main.window, "s_filename", "12-12--16;20;05.mp3");
     SetText(skin, &main.window, "s_mono", "Stereo 128K 44100HZ");
-    SetVisible(skin, &main.window, {"s_time", "s_sizeson", "s_filename", "s_mono"}, true);
+    SetVisible(skin, &main.window, {"s_time", "s_sizeson", "s_filename", "s_mono", "rec_lamp"}, true);
     main.left.SetValue(21500);
     main.right.SetValue(30500);
     main.left.SetVisible(true);
     main.right.SetVisible(true);
     Shoot(main.window, "mp3recorder-recording");
+
+    // Paused: the title lamp goes out and the paused picture shows; the
+    // texts and the level bars stay as they were.
+    SetVisible(skin, &main.window, {"rec_lamp"}, false);
+    SetVisible(skin, &main.window, {"rec_paused"}, true);
+    Shoot(main.window, "mp3recorder-paused");
 }
 
 TEST(Screenshots, MainWindowPlaying)
