@@ -4,6 +4,7 @@
 // (screenshots/), at 1x and 2x, so a person can look at the product's face.
 // The settings dialog, the real one, is shot by tests/ui.
 #include "engine/GenreNames.h"
+#include "engine/WmaProfileTable.h"
 #include "engine/skin/TNCTAmpBar2.h"
 #include "engine/skin/TSkinWindowObject.h"
 #include "tests/skin/SkinTestSupport.h"
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 using namespace skintest;
@@ -110,6 +112,27 @@ TEST(Screenshots, MainWindowRecording)
     SetVisible(skin, &main.window, {"rec_lamp"}, false);
     SetVisible(skin, &main.window, {"rec_paused"}, true);
     Shoot(main.window, "mp3recorder-paused");
+}
+
+// The longest format text there is, a WMA one, whole.
+TEST(Screenshots, MainWindowRecordingWma)
+{
+    TSkin skin;
+    MainWindow main(skin);
+    QString longest;
+    for (const WmaProfile& profile : kWmaProfiles)
+        longest = std::max(longest, QString::fromLatin1(profile.name),
+                           [](const QString& a, const QString& b) { return a.size() < b.size(); });
+    SetText(skin, &main.window, "s_time", "01:02:03");
+    SetText(skin, &main.window, "s_sizeson", "58190 KB");
+    SetText(skin, &main.window, "s_filename", "12-12--21;45;10.WMA");
+    SetText(skin, &main.window, "s_mono", longest);
+    SetVisible(skin, &main.window, {"s_time", "s_sizeson", "s_filename", "s_mono", "rec_lamp"}, true);
+    main.left.SetValue(12500);
+    main.right.SetValue(14000);
+    main.left.SetVisible(true);
+    main.right.SetVisible(true);
+    Shoot(main.window, "mp3recorder-recording-wma");
 }
 
 TEST(Screenshots, MainWindowPlaying)
