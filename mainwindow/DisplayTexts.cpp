@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/DisplayTexts.h"
 
+#include "engine/WmaProfileTable.h"
 #include "settings/ValueTables.h"
 
 #include <algorithm>
@@ -36,6 +37,14 @@ QString PlayingFormatText(int channels, qint64 bitsPerSecond, int sampleRateHz)
     const qint64 shown = std::clamp<qint64>(bitsPerSecond, 0, std::numeric_limits<int>::max());
     return ChannelName(channels) + QLatin1Char(' ') + QString::number(shown / 1000) + QStringLiteral("K ")
         + QString::number(sampleRateHz) + QStringLiteral("HZ");
+}
+
+QString WmaFormatText(int row)
+{
+    QString text = QString::fromLatin1(kWmaProfiles[static_cast<std::size_t>(row)].name);
+    if (row < kFirstWmaQualityRow)
+        text.remove(QStringLiteral("bps"));
+    return text;
 }
 
 int MulDiv(int a, int b, int c)

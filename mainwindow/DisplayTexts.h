@@ -18,6 +18,11 @@ QString SizeText(qint64 bytes);
 // The bit rate is taken as 0..2,147,483,647 bit/s whatever an odd file gave.
 QString PlayingFormatText(int channels, qint64 bitsPerSecond, int sampleRateHz);
 
+// What a WMA recording in profile row `row` of kWmaProfiles shows: the row's
+// name as listed, leading blank and all, with "bps" taken out of the constant
+// bitrate rows (" 44KHz, 128K, Stereo, CBR"). row must be a row of the table.
+QString WmaFormatText(int row);
+
 // a * b / c with a 64-bit product, rounded to nearest with halves away from
 // zero; -1 when c is 0 or the result does not fit 32 bits.
 int MulDiv(int a, int b, int c);

@@ -35,10 +35,13 @@ MainDisplay::MainDisplay(MainWindowState& state, INCTAmpBar2& levelLeft, INCTAmp
 
 void MainDisplay::BindSkinObjects(ISkin& skin, QWidget* mainWindow)
 {
+    SkinObjectRef window;
     for (std::size_t i = 0; i < kMainObjectNames.size(); ++i) {
-        const SkinObjectRef window = skin.WindowObject(mainWindow);
+        window = skin.WindowObject(mainWindow);
         m_bound[i] = Bound{window ? window->FindChild(QString(kMainObjectNames[i])) : nullptr, {}, {}, {}, {}};
     }
+    m_recordingLamp = window ? QueryView<SkinControlView>(window->FindChild(QString(kRecordingLampName))) : nullptr;
+    m_recordPaused = window ? QueryView<SkinControlView>(window->FindChild(QString(kRecordPausedName))) : nullptr;
     for (std::size_t i = 0; i < kMainObjectNames.size(); ++i) {
         Bound& bound = m_bound[i];
         if (!bound.object)
@@ -119,12 +122,22 @@ void MainDisplay::ShowInfoDisplay(bool show)
             m_levelLeft.SetVisible(true);
             m_levelRight.SetVisible(true);
         }
-        return;
+    } else {
+        SetVisible(MainObject::pb1, false);
+        SetVisible(MainObject::pb2, false);
+        m_levelLeft.SetVisible(false);
+        m_levelRight.SetVisible(false);
     }
-    SetVisible(MainObject::pb1, false);
-    SetVisible(MainObject::pb2, false);
-    m_levelLeft.SetVisible(false);
-    m_levelRight.SetVisible(false);
+    ShowRecordingState();
+}
+
+void MainDisplay::ShowRecordingState()
+{
+    const bool open = m_state.IsRecording || m_state.RecordPaused;
+    if (m_recordingLamp)
+        m_recordingLamp->SetVisible(open && !m_state.RecordPaused);
+    if (m_recordPaused)
+        m_recordPaused->SetVisible(open && m_state.RecordPaused);
 }
 
 void MainDisplay::SetPlayProgress(int position)

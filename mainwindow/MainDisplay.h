@@ -22,8 +22,13 @@ public:
     // Looks the objects of MainObject up by name, then obtains their views.
     void BindSkinObjects(ISkin& skin, QWidget* mainWindow);
     // Shows or hides the information display (texts, progress images and,
-    // while recording, the level bars).
+    // while recording, the level bars), and shows the recording's state.
     void ShowInfoDisplay(bool show);
+    // Shows the recording's state by the skin's pictures alone: the lamp
+    // while sound is being recorded, the paused picture while the recording
+    // is paused. No text changes for it: the list takes a recording's length
+    // from "s_time".
+    void ShowRecordingState();
     // Moves the right edge of "pb2" for a position on the 0..9820 scale.
     void SetPlayProgress(int position);
 
@@ -54,4 +59,6 @@ private:
     INCTAmpBar2& m_levelLeft;
     INCTAmpBar2& m_levelRight;
     std::array<Bound, kMainObjectNames.size()> m_bound;
+    std::shared_ptr<SkinControlView> m_recordingLamp;
+    std::shared_ptr<SkinControlView> m_recordPaused;
 };

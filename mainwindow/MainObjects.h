@@ -36,3 +36,9 @@ constexpr QLatin1StringView SkinObjectName(MainObject object)
 {
     return kMainObjectNames[static_cast<std::size_t>(object)];
 }
+
+// Pictures that show the recording's state, and nothing else changes for it:
+// the title lamp, lit while sound is being recorded, and the picture shown
+// while a recording is paused. A skin may leave them out.
+inline constexpr QLatin1StringView kRecordingLampName("rec_lamp");
+inline constexpr QLatin1StringView kRecordPausedName("rec_paused");

@@ -4,6 +4,7 @@
 #include "engine/Dialogs.h"
 #include "engine/TAudioFile2.h"
 #include "engine/TAudioFile2LameEnc.h"
+#include "mainwindow/DisplayTexts.h"
 #include "mainwindow/MainDisplay.h"
 #include "settings/SettingsIni.h"
 
@@ -104,10 +105,7 @@ void FormatSetup::ConfigureWma()
     if (row < keys::WmaFormat.range.minimum || row > keys::WmaFormat.range.maximum)
         row = keys::WmaFormat.used;
     writer.SetWmaProfile(row + 1);
-    QString text = QString::fromLatin1(kWmaProfiles[static_cast<std::size_t>(row)].name);
-    if (row < kFirstWmaQualityRow)
-        text.remove(QStringLiteral("bps"));
-    ShowFormat(text);
+    ShowFormat(WmaFormatText(row));
 }
 
 bool FormatSetup::ConfigureOgg(bool customName)

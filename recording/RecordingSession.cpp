@@ -81,6 +81,7 @@ void RecordingSession::StartOrResume()
     if (state.RecordPaused) {
         state.RecordPaused = false;
         m_with.capture.StartCapture();
+        m_with.display.ShowRecordingState();
         return;
     }
     if (state.IsRecording)
@@ -182,6 +183,7 @@ void RecordingSession::ToggleRecordPause()
         m_with.capture.StartCapture();
     }
     state.RecordPaused = !state.RecordPaused;
+    m_with.display.ShowRecordingState();
 }
 
 void RecordingSession::StopRecording()

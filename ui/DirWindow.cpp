@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -42,15 +43,28 @@ DirWindow::DirWindow(QWidget* parent)
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setAnimated(false);
     m_tree->setIndentation(16);
-    // The folders come in from the model's own thread; the user's home is
-    // kept in view while its parents fill in at the first show.
-    connect(&m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-        if (m_keepHomeInView.isEmpty())
-            return;
-        m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
-        if (path == m_keepHomeInView)
-            m_keepHomeInView.clear();
+    // The folders come in from the model's own thread a few rows at a time,
+    // and the model sorts them on a later turn of the event loop: each of
+    // these moves the rows under the selected folder, so it is scrolled back
+    // into view after them, until the user scrolls, clicks or types.
+    m_scrollToSelected.setSingleShot(true);
+    m_scrollToSelected.setInterval(0);
+    connect(&m_scrollToSelected, &QTimer::timeout, this, [this] {
+        if (m_keepSelectedInView && m_tree->currentIndex().isValid())
+            m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
     });
+    const auto modelChanged = [this] {
+        if (m_keepSelectedInView)
+            m_scrollToSelected.start();
+    };
+    connect(&m_model, &QFileSystemModel::rowsInserted, this, modelChanged);
+    connect(&m_model, &QFileSystemModel::rowsRemoved, this, modelChanged);
+    connect(&m_model, &QFileSystemModel::layoutChanged, this, modelChanged);
+    connect(&m_model, &QFileSystemModel::directoryLoaded, this, modelChanged);
+    connect(m_tree->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { m_keepSelectedInView = false; });
+    m_tree->installEventFilter(this);
+    m_tree->viewport()->installEventFilter(this);
 
     m_ok->setObjectName(QStringLiteral("btn_ok"));
     m_cancel->setObjectName(QStringLiteral("btn_cancel"));
@@ -105,6 +119,25 @@ void DirWindow::showEvent(QShowEvent* event)
         m_shownOnce = true;
         OpenHome();
     }
+    m_keepSelectedInView = true;
+    m_scrollToSelected.start();
+}
+
+void DirWindow::hideEvent(QHideEvent* event)
+{
+    m_keepSelectedInView = false;
+    QDialog::hideEvent(event);
+}
+
+bool DirWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress: m_keepSelectedInView = false; break;
+    default: break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void DirWindow::OpenHome()
@@ -115,6 +148,4 @@ void DirWindow::OpenHome()
     for (QModelIndex folder = home; folder.isValid(); folder = folder.parent())
         m_tree->expand(folder);
     m_tree->setCurrentIndex(home);
-    m_tree->scrollTo(home, QAbstractItemView::PositionAtCenter);
-    m_keepHomeInView = m_model.filePath(home);
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QTimer>
 
 class OutputDirChooser;
 class QPushButton;
@@ -14,7 +15,8 @@ class QTreeView;
 // fm_dir, "Output Directory": a tree of the file system's folders from its
 // top, the user's home opened and selected at the first show, with "Ok" and
 // "Cancel". Modal over the settings dialog (and so above it); it lives for
-// the whole run and keeps what was opened and selected.
+// the whole run and keeps what was opened and selected. Each show scrolls
+// the selected folder into view.
 class DirWindow : public QDialog, public IDirWindow {
     Q_OBJECT
 public:
@@ -36,6 +38,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OpenHome();
@@ -53,5 +57,8 @@ private:
     QPushButton* m_ok;
     QPushButton* m_cancel;
     bool m_shownOnce = false;
-    QString m_keepHomeInView;
+    // Until the user takes over the tree, every change of the model brings
+    // the selected folder back into view once the change is done.
+    bool m_keepSelectedInView = false;
+    QTimer m_scrollToSelected;
 };

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QShowEvent>
+#include <QSpacerItem>
 #include <QUrl>
 
 namespace {
@@ -66,6 +68,13 @@ QMessageBox::StandardButton Ask(QWidget* mainWindow, QMessageBox::Icon icon, con
     const Owners owners = OwnersFor(mainWindow);
     Stacked<QMessageBox> box(owners, icon, QApplication::applicationDisplayName(), text, buttons, owners.Parent());
     box.setDefaultButton(defaultButton);
+    // The box sizes itself to its layout when shown: a row as wide as the
+    // title needs makes it at least that wide.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(
+            new QSpacerItem(QtDialogs::TitleWidth(box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -106,6 +115,22 @@ void QtDialogs::OpenUrl(const QString& url)
     // playback for a web page that did not open.
     if (!QDesktopServices::openUrl(QUrl(url)))
         ShowInformation(QStringLiteral("No web browser could be started to open %1.").arg(url));
+}
+
+QFont QtDialogs::TitleBarFont()
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() * 5 / 4);
+    else
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+    return font;
+}
+
+int QtDialogs::TitleWidth(const QString& title)
+{
+    return QFontMetrics(TitleBarFont()).horizontalAdvance(title) + kTitleBarRoom;
 }
 
 QString QtDialogs::ToQtFilter(const QString& filter)

@@ -29,8 +29,6 @@ void TableListControl::AddItem(const QStringList& texts)
     for (int column = 0; column < m_table.columnCount(); ++column) {
         auto* item = new QTableWidgetItem(texts.value(column)); // owned by the table
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        // The whole text shows as a tooltip where the column cuts it.
-        item->setToolTip(texts.value(column));
         m_table.setItem(row, column, item);
     }
 }

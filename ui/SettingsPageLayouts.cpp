@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QStyleOptionGroupBox>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +21,8 @@ using G = PageGroup;
 // tallest page (MP3) fits.
 const QMargins kGroupMargins(6, 3, 6, 5);
 const QColor kNoteText(0x5d, 0x66, 0x73);
+// Between a label's last letter and its control, on every page.
+constexpr int kLabelGap = 8;
 
 // A group box whose caption line carries a check box at its start; the
 // caption leaves blanks for it. The box's own contents stay enabled.
@@ -83,13 +88,17 @@ void FillLine(const PageGroup& group, QGroupBox& box, const QWidget& controls)
         line->addWidget(Control(controls, entry.control), entry.kind == E::Grow ? 1 : 0);
 }
 
-void FillRows(const PageGroup& group, QGroupBox& box, const QWidget& controls)
+// The labels' texts end in blanks of differing widths: a label is as wide
+// as its letters, so that the gap to its control is kLabelGap on every row.
+// Returns the widest label's width.
+int FillRows(const PageGroup& group, QGroupBox& box, const QWidget& controls)
 {
     auto* grid = new QGridLayout(&box);
     grid->setContentsMargins(group.spacing == G::Roomy ? QMargins(8, 8, 8, 8) : kGroupMargins);
-    grid->setHorizontalSpacing(4);
+    grid->setHorizontalSpacing(kLabelGap);
     grid->setVerticalSpacing(group.spacing == G::Roomy ? 6 : group.spacing == G::Tight ? 2 : 3);
     grid->setColumnStretch(1, 1);
+    int labelColumn = 0;
     for (const PageEntry& entry : group.entries) {
         const int row = grid->rowCount();
         switch (entry.kind) {
@@ -99,6 +108,12 @@ void FillRows(const PageGroup& group, QGroupBox& box, const QWidget& controls)
             label->setBuddy(control);
             grid->addWidget(label, row, 0);
             grid->addWidget(control, row, 1);
+            // Measured in the page's font, which it has once in the page.
+            const int letters =
+                qCeil(QFontMetricsF(label->font()).horizontalAdvance(QString::fromLatin1(entry.text).trimmed()));
+            label->setMinimumWidth(letters);
+            label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+            labelColumn = std::max(labelColumn, letters);
             break;
         }
         case E::Wide:
@@ -106,6 +121,7 @@ void FillRows(const PageGroup& group, QGroupBox& box, const QWidget& controls)
         case E::Note: grid->addWidget(Note(entry.text, &box), row, 0, 1, 2); break;
         }
     }
+    return labelColumn;
 }
 
 } // namespace
@@ -222,13 +238,21 @@ void BuildPage(const PageLayout& layout, QWidget& panel, const QWidget& controls
     auto* column = new QVBoxLayout(&panel);
     column->setContentsMargins(0, 2, 0, 0);
     column->setSpacing(5);
+    // The groups' label columns are as wide as the page's widest label, so
+    // that the controls of all groups start at one left edge.
+    std::vector<QGridLayout*> grids;
+    int labelColumn = 0;
     for (const PageGroup& group : layout.groups) {
         QGroupBox* box = MakeGroup(group, panel, controls);
-        if (group.kind == G::Line)
+        if (group.kind == G::Line) {
             FillLine(group, *box, controls);
-        else
-            FillRows(group, *box, controls);
+        } else {
+            labelColumn = std::max(labelColumn, FillRows(group, *box, controls));
+            grids.push_back(qobject_cast<QGridLayout*>(box->layout()));
+        }
         column->addWidget(box);
     }
+    for (QGridLayout* grid : grids)
+        grid->setColumnMinimumWidth(0, labelColumn);
     column->addStretch();
 }

@@ -8,6 +8,7 @@
 #include "ui/JpegImage.h"
 #include "ui/QtControls.h"
 #include "ui/SettingsPageLayouts.h"
+#include "ui/SkinnedListPopups.h"
 #include "ui/TypedDateTimeEdit.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,7 +89,7 @@ QComboBox* List(QWidget* parent, const char* name, bool editable = false)
         box->setInsertPolicy(QComboBox::NoInsert);
         box->lineEdit()->setObjectName(QLatin1String(name) + QStringLiteral("_edit"));
     }
-    box->setMaxVisibleItems(12);
+    UseSkinnedListPopup(*box);
     box->setMinimumContentsLength(6);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;
@@ -395,12 +397,23 @@ void SettingsWindow::BuildTitle()
     title.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     title.setPixelSize(12);
     title.setBold(true);
+    // Left of the strip's picture: a wide font is narrowed until every
+    // page's title fits there, the same on every page.
+    const int titleWidth = kTitlePictureLeft - kTitleLeft;
+    for (int stretch = QFont::Unstretched; stretch >= QFont::Condensed; stretch -= 5) {
+        title.setStretch(stretch);
+        const QFontMetricsF metrics(title);
+        if (std::all_of(SetNodes.begin(), SetNodes.end(), [&](const SetNode& node) {
+                return metrics.horizontalAdvance(QString::fromLatin1(node.title)) <= titleWidth;
+            }))
+            break;
+    }
     w.lb_name->setFont(title);
     // Light on the dark picture, whatever the skin's colours.
     QPalette titlePalette = w.lb_name->palette();
     titlePalette.setColor(QPalette::WindowText, QColor(0xe6, 0xeb, 0xf0));
     w.lb_name->setPalette(titlePalette);
-    w.lb_name->setGeometry(10, 0, kPageWidth - 20, kTitleHeight - 2);
+    w.lb_name->setGeometry(kTitleLeft, 0, titleWidth, kTitleHeight - 2);
     w.lb_name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 

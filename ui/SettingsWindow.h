@@ -34,6 +34,10 @@ public:
     // The pages' width and their title strip's height, as designed.
     static constexpr int kPageWidth = 221;
     static constexpr int kTitleHeight = 35;
+    // The page title's left edge in the strip, and where the strip's picture
+    // (its sound wave) begins: the title ends before it.
+    static constexpr int kTitleLeft = 10;
+    static constexpr int kTitlePictureLeft = 158;
 
     QWidget* Handle() override { return this; }
     void Close() override { close(); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Tfm_id3.h"
 
+#include "ui/SkinnedListPopups.h"
 #include "ui/SkinnedScrollBars.h"
 
 #include <QComboBox>
@@ -40,7 +41,7 @@ Tfm_id3::Tfm_id3(PlacementSource placement, QWidget* parent)
     m_edt_com->document()->setDocumentMargin(2);
     UseSkinnedScrollBars(*m_edt_com, palette());
     m_cb_g->setEditable(false);
-    m_cb_g->setMaxVisibleItems(12);
+    UseSkinnedListPopup(*m_cb_g);
 
     SetClientWidget(m_fields);
     auto* form = new QFormLayout(m_fields);

@@ -3,9 +3,14 @@
 
 #include "ui/SkinnedScrollBars.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QToolTip>
 
 namespace {
 
@@ -14,6 +19,33 @@ struct Column {
     int width;
 };
 constexpr Column kColumns[] = {{"Name:", 100}, {"Time", 78}, {"Date", 78}, {"path", 120}};
+
+// The columns keep their widths, so a long name or date is cut: a cell
+// whose text its column cuts shows the whole text as its tooltip, and a
+// cell shown whole shows none.
+class CutTextToolTips : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QWidget* widget = item.widget ? item.widget : view;
+        const QRect room = widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+        // The style keeps a margin inside the text's room on either side.
+        const int margin = widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &item, widget) + 1;
+        if (QFontMetricsF(item.font).horizontalAdvance(item.text) <= room.width() - 2 * margin) {
+            QToolTip::hideText();
+            return true;
+        }
+        QToolTip::showText(event->globalPos(), item.text, view, view->visualRect(index));
+        return true;
+    }
+};
 
 } // namespace
 
@@ -41,6 +73,7 @@ Tfm_list::Tfm_list(PlacementSource placement, QWidget* parent)
     m_lv->setWordWrap(false);
     m_lv->setCornerButtonEnabled(false);
     m_lv->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_lv->setItemDelegate(new CutTextToolTips(m_lv));
     m_lv->verticalHeader()->hide();
     m_lv->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_lv->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);

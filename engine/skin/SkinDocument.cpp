@@ -16,3 +16,16 @@ const SkinWindowDef* SkinDocument::Window(const QString& name) const
     const auto found = windows.find(name);
     return found == windows.end() ? nullptr : &found->second;
 }
+
+QFont SkinFont(const SkinFontDef& def)
+{
+    QFont font;
+    font.setFamilies(def.families);
+    font.setPixelSize(def.pixelSize);
+    font.setWeight(static_cast<QFont::Weight>(def.weight));
+    font.setItalic(def.italic);
+    font.setStyleHint(QFont::SansSerif);
+    if (def.letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, def.letterSpacing);
+    return font;
+}

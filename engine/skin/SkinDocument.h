@@ -29,6 +29,10 @@ struct SkinFontDef {
     double letterSpacing = 0; // extra pixels between letters
 };
 
+// The font a text object is drawn in: its families (the first found wins),
+// pixel size, weight, slant and letter spacing.
+QFont SkinFont(const SkinFontDef& def);
+
 struct SkinObjectDef {
     SkinObjectKind kind = SkinObjectKind::Region;
     QString name;

@@ -15,19 +15,6 @@ namespace {
 
 constexpr qreal kUnboundedLine = 0x01000000;
 
-QFont MakeFont(const SkinFontDef& def)
-{
-    QFont font;
-    font.setFamilies(def.families);
-    font.setPixelSize(def.pixelSize);
-    font.setWeight(static_cast<QFont::Weight>(def.weight));
-    font.setItalic(def.italic);
-    font.setStyleHint(QFont::SansSerif);
-    if (def.letterSpacing != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, def.letterSpacing);
-    return font;
-}
-
 } // namespace
 
 TSkinObject::TSkinObject(std::shared_ptr<const SkinDocument> document, const SkinObjectDef& def, SkinSurface* surface)
@@ -151,7 +138,7 @@ void TSkinObject::DrawText(QPainter& painter, const QRect& area) const
     if (m_text.isEmpty() || area.isEmpty())
         return;
     if (!m_font)
-        m_font = MakeFont(m_def.font);
+        m_font = SkinFont(m_def.font);
     painter.setFont(*m_font);
     painter.setPen(m_def.color);
     // Shaping the text cost more than drawing it, and the display repaints

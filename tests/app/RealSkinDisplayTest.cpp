@@ -2,15 +2,22 @@
 // Start-up and the main window display against the real skin engine, the
 // default skin and real level bars (audio components stay fakes here).
 #include "app/Tfm_main.h"
+#include "engine/WmaProfileTable.h"
+#include "engine/skin/SkinFileParser.h"
 #include "engine/skin/TNCTAmpBar2.h"
 #include "engine/skin/TSkin.h"
+#include "mainwindow/DisplayTexts.h"
 #include "settings/ISetWindow.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempDir.h"
 #include "ui/MainWindow.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTest>
+#include <QTextLayout>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,6 +143,50 @@ TEST_F(RealSkinDisplay, ADamagedSkinFileIsReportedAndTheBuiltInSkinIsUsed)
     EXPECT_TRUE(dialogs.messages[0].contains(damaged)) << dialogs.messages[0].toStdString();
     EXPECT_TRUE(Object("recorder"));
     EXPECT_TRUE(Object("s_time"));
+}
+
+// Every WMA format text, exactly as a recording shows it, fits "s_mono"
+// whole in the font the skin engine draws it in, at 1x and at 2x: the
+// engine cuts a text wider than its object with an ellipsis. And "s_mono"
+// lies over no other object of the main window.
+TEST(DefaultSkin, TheFormatTextShowsEveryWmaFormatWhole)
+{
+    const auto skin = SkinFileParser::Load(QStringLiteral(VOREL_SKIN_FILE), TSkin::kRequiredWindows);
+    const SkinWindowDef* main = skin->Window(QStringLiteral("mp3recorder"));
+    ASSERT_TRUE(main);
+    const auto format = std::find_if(main->objects.begin(), main->objects.end(),
+                                     [](const SkinObjectDef& object) { return object.name == "s_mono"; });
+    ASSERT_NE(format, main->objects.end());
+
+    QString longest;
+    for (int row = 0; row < static_cast<int>(kWmaProfiles.size()); ++row) {
+        const QString text = WmaFormatText(row);
+        if (text.size() > longest.size())
+            longest = text;
+        for (const qreal ratio : {1.0, 2.0}) {
+            // Laid out as the engine lays it out, with the painter's font on
+            // a picture of that ratio.
+            QImage picture(QSize(1, 1) * ratio, QImage::Format_ARGB32_Premultiplied);
+            picture.setDevicePixelRatio(ratio);
+            QPainter painter(&picture);
+            painter.setFont(SkinFont(format->font));
+            QTextLayout layout(text, painter.font());
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(0x01000000);
+            layout.endLayout();
+            EXPECT_LE(line.naturalTextWidth(), format->bounds.width())
+                << '"' << text.toStdString() << "\" at " << ratio;
+        }
+    }
+    // The quality rows are the longest: " 48KHz, Stereo, VBR Quality 98".
+    EXPECT_EQ(longest, QStringLiteral(" 48KHz, Stereo, VBR Quality 98"));
+
+    for (const SkinObjectDef& object : main->objects) {
+        if (object.name != format->name) {
+            EXPECT_FALSE(object.bounds.intersects(format->bounds)) << object.name.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // (screenshots/), at 1x and 2x, so a person can look at the product's face.
 // The settings dialog, the real one, is shot by tests/ui.
 #include "engine/GenreNames.h"
+#include "engine/WmaProfileTable.h"
 #include "engine/skin/TNCTAmpBar2.h"
 #include "engine/skin/TSkinWindowObject.h"
 #include "tests/skin/SkinTestSupport.h"
@@ -12,10 +13,14 @@
 #include "ui/Tfm_id3.h"
 #include "ui/Tfm_list.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 using namespace skintest;
 
@@ -32,17 +37,18 @@ void SetVisible(TSkin& skin, QWidget* window, const QStringList& names, bool vis
         QueryView<SkinControlView>(Child(skin, window, name))->SetVisible(visible);
 }
 
-// Writes the window at 1x and 2x and checks the files are real pictures.
-void Shoot(QWidget& window, const QString& name)
+// Writes the picture, drawn at 1x and 2x, and checks the files are real
+// pictures.
+void ShootPicture(const std::function<QImage(int ratio)>& draw, const QString& name)
 {
     const QString directory = QStringLiteral(VOREL_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(directory));
     for (const int ratio : {1, 2}) {
-        const QImage image = RenderedAt(window, ratio);
+        const QImage image = draw(ratio);
         const QString path = QStringLiteral("%1/%2@%3x.png").arg(directory, name).arg(ratio);
         ASSERT_TRUE(image.save(path)) << path.toStdString();
         QImage back(path);
-        ASSERT_EQ(back.size(), window.size() * ratio);
+        ASSERT_EQ(back.size(), image.size());
         QSet<QRgb> colours;
         for (int y = 0; y < back.height(); y += 3) {
             for (int x = 0; x < back.width(); x += 3)
@@ -50,6 +56,11 @@ void Shoot(QWidget& window, const QString& name)
         }
         EXPECT_GT(colours.size(), 200) << path.toStdString() << " looks blank";
     }
+}
+
+void Shoot(QWidget& window, const QString& name)
+{
+    ShootPicture([&window](int ratio) { return RenderedAt(window, ratio); }, name);
 }
 
 struct MainWindow {
@@ -89,12 +100,39 @@ TEST(Screenshots, MainWindowRecording)
     SetText(skin, &main.window, "s_sizeson", "1523 KB");
     SetText(skin, &main.window, "s_filename", "12-12--16;20;05.mp3");
     SetText(skin, &main.window, "s_mono", "Stereo 128K 44100HZ");
-    SetVisible(skin, &main.window, {"s_time", "s_sizeson", "s_filename", "s_mono"}, true);
+    SetVisible(skin, &main.window, {"s_time", "s_sizeson", "s_filename", "s_mono", "rec_lamp"}, true);
     main.left.SetValue(21500);
     main.right.SetValue(30500);
     main.left.SetVisible(true);
     main.right.SetVisible(true);
     Shoot(main.window, "mp3recorder-recording");
+
+    // Paused: the title lamp goes out and the paused picture shows; the
+    // texts and the level bars stay as they were.
+    SetVisible(skin, &main.window, {"rec_lamp"}, false);
+    SetVisible(skin, &main.window, {"rec_paused"}, true);
+    Shoot(main.window, "mp3recorder-paused");
+}
+
+// The longest format text there is, a WMA one, whole.
+TEST(Screenshots, MainWindowRecordingWma)
+{
+    TSkin skin;
+    MainWindow main(skin);
+    QString longest;
+    for (const WmaProfile& profile : kWmaProfiles)
+        longest = std::max(longest, QString::fromLatin1(profile.name),
+                           [](const QString& a, const QString& b) { return a.size() < b.size(); });
+    SetText(skin, &main.window, "s_time", "01:02:03");
+    SetText(skin, &main.window, "s_sizeson", "58190 KB");
+    SetText(skin, &main.window, "s_filename", "12-12--21;45;10.WMA");
+    SetText(skin, &main.window, "s_mono", longest);
+    SetVisible(skin, &main.window, {"s_time", "s_sizeson", "s_filename", "s_mono", "rec_lamp"}, true);
+    main.left.SetValue(12500);
+    main.right.SetValue(14000);
+    main.left.SetVisible(true);
+    main.right.SetVisible(true);
+    Shoot(main.window, "mp3recorder-recording-wma");
 }
 
 TEST(Screenshots, MainWindowPlaying)
@@ -161,6 +199,40 @@ TEST(Screenshots, RecordingsList)
     Shoot(window, "recorderlist");
 }
 
+// The list docked under the main window covers the main window's last 3
+// rows; the drawer pull's mark stays whole above them.
+TEST(Screenshots, ListDockedUnderTheMainWindow)
+{
+    TSkin skin;
+    MainWindow main(skin);
+    Tfm_list list(PlacementIn(skin, "recorderlist"));
+    skin.AttachWindow(&list);
+    skin.ApplyWindowDefinition(&list, "recorderlist");
+    list.lv().AddItem(
+        {"12-12--16;20;05.mp3", "00:12:34", "12/12/26", "/home/ann/Music/Di Varidave/12-12--16;20;05.mp3"});
+    main.window.move(100, 100);
+    const QRect frame = main.window.frameGeometry();
+    list.move(frame.left(), frame.top() + frame.height() - 3);
+    ShootPicture([&](int ratio) { return DesktopImage({&main.window, &list}, ratio); }, "mp3recorder-with-list");
+
+    // The mark is the pull's light part; the rest of the pull and the
+    // window's bottom are dark.
+    const QRect pull = Rect(Child(skin, &main.window, "relist"));
+    for (const int ratio : {1, 2}) {
+        const QImage image = RenderedAt(main.window, ratio);
+        int above = 0;
+        int covered = 0;
+        for (int y = pull.top() * ratio; y < main.window.height() * ratio; ++y) {
+            for (int x = pull.left() * ratio; x <= pull.right() * ratio; ++x) {
+                if (qGray(image.pixel(x, y)) > 90)
+                    ++(y < (main.window.height() - 3) * ratio ? above : covered);
+            }
+        }
+        EXPECT_GT(above, 4 * ratio) << "the mark at " << ratio << "x";
+        EXPECT_EQ(covered, 0) << "light pixels under the docked list at " << ratio << "x";
+    }
+}
+
 TEST(Screenshots, TagWindow)
 {
     TSkin skin;
@@ -175,6 +247,18 @@ TEST(Screenshots, TagWindow)
     window.Controls().edt_album.SetText("Field recordings 2026");
     window.Controls().edt_com.SetText("Recorded with the new microphone,\nsecond take.");
     Shoot(window, "MyID3");
+
+    // The genre list dropped down, with the window under it.
+    window.move(100, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* genres = window.findChild<QComboBox*>("cb_g");
+    ASSERT_TRUE(genres);
+    genres->showPopup();
+    QWidget* list = genres->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    ShootPicture([&](int ratio) { return DesktopImage({&window, list}, ratio); }, "MyID3-genre-list");
+    genres->hidePopup();
 }
 
 // At 2x the skin is drawn from its vectors, not enlarged from a 1x bitmap:

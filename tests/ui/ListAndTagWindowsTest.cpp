@@ -3,17 +3,23 @@
 // list view's columns and selection as the logic reaches them, the double
 // click, and both windows placing their controls where the skin says and
 // reporting their shows and hides.
+#include "engine/GenreNames.h"
 #include "tests/support/SkinPlacement.h"
+#include "ui/SkinnedListPopups.h"
 #include "ui/Tfm_id3.h"
 #include "ui/Tfm_list.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +108,43 @@ TEST(ListWindow, ADoubleClickOnAnEntryIsReportedButNotOneOnTheEmptySpace)
     EXPECT_EQ(clicks.count(), 1);
 }
 
+// The columns keep their widths: a cell they cut shows its whole text as a
+// tooltip when the mouse rests on it, a cell shown whole shows none.
+TEST(ListWindow, ACutCellShowsItsWholeTextAsATooltipAndAWholeOneNone)
+{
+    TSkin skin;
+    Tfm_list window(PlacementIn(skin, "recorderlist"));
+    skin.AttachWindow(&window);
+    skin.ApplyWindowDefinition(&window, "recorderlist");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString longName = QStringLiteral("12-12--16;20;05.mp3");
+    const QString longDate = QStringLiteral("Wednesday, 30 December 2026");
+    window.lv().AddItem({longName, "00:12:34", longDate, "/home/ann/Music/" + longName});
+    window.lv().AddItem({"a.mp3", "00:00:01", "1-1-26", "/a.mp3"});
+    QTableWidget& table = window.ListView();
+    const auto tooltipOver = [&table](int row, int column) {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+        const QPoint at = table.visualRect(table.model()->index(row, column)).center();
+        QHelpEvent help(QEvent::ToolTip, at, table.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    struct Case {
+        int row, column;
+        QString tooltip;
+    } const cases[] = {
+        {0, 0, longName}, {0, 1, ""}, {0, 2, longDate}, {1, 0, ""}, {1, 1, ""}, {1, 2, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tooltipOver(c.row, c.column), c.tooltip) << c.row << "," << c.column;
+    // The widths are the columns' own still.
+    EXPECT_EQ(table.columnWidth(0), 100);
+    EXPECT_EQ(table.columnWidth(2), 78);
+    QToolTip::hideText();
+}
+
 // Built where the default skin puts them, and placed again where the skin
 // says at each show, when the skin has been applied.
 TEST(Windows, PlaceTheirControlsInTheSkinsClientArea)
@@ -177,6 +220,40 @@ TEST(TagWindow, FieldsAsTheLogicSeesThem)
     EXPECT_EQ(window.Controls().edt_title.Text(), "Take");
     window.Controls().cb_g.AddItem("Blues");
     EXPECT_EQ(window.Controls().cb_g.ItemIndex(), -1) << "a new list starts with no row chosen";
+}
+
+// The genre list drops down under its box at most twelve rows high, in the
+// skin's colours with its teal selection, however many genres there are.
+TEST(TagWindow, TheGenreListDropsDownTwelveRowsHighInTheSkinsColours)
+{
+    TSkin skin;
+    Tfm_id3 window(PlacementIn(skin, "MyID3"));
+    skin.AttachWindow(&window);
+    skin.ApplyWindowDefinition(&window, "MyID3");
+    for (const QString& name : GenreNames::All())
+        window.Controls().cb_g.AddItem(name);
+    window.Controls().cb_g.SetItemIndex(17);
+    window.move(100, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* genres = window.findChild<QComboBox*>("cb_g");
+    ASSERT_TRUE(genres);
+    ASSERT_GT(genres->count(), 100);
+    genres->showPopup();
+    QAbstractItemView* list = genres->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const int row = list->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    EXPECT_LE(list->viewport()->height(), kListRows * row);
+    EXPECT_GE(list->viewport()->height(), (kListRows - 1) * row);
+    EXPECT_GE(list->window()->geometry().top(), genres->mapToGlobal(QPoint(0, genres->height())).y() - 1)
+        << "drops down under its box";
+    const QPalette skinColours = window.palette();
+    for (const QPalette::ColorRole role :
+         {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
+        EXPECT_EQ(list->palette().color(role), skinColours.color(role)) << role;
+    EXPECT_EQ(skinColours.color(QPalette::Highlight), QColor(0x1f, 0x8f, 0x7a)) << "the skin's teal";
+    genres->hidePopup();
 }
 
 } // namespace

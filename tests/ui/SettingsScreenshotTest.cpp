@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QImage>
-#include <QPainter>
 #include <QSet>
 #include <QTreeView>
 
@@ -40,25 +39,6 @@ void Shoot(QWidget& window, const QString& name, int minimumColours = 200)
 {
     for (const int ratio : {1, 2})
         Save(RenderedAt(window, ratio), name, ratio, minimumColours);
-}
-
-// The windows on a plain desktop, each where it stands.
-QImage Desktop(const std::vector<QWidget*>& windows, int ratio)
-{
-    QRect all;
-    for (QWidget* window : windows)
-        all = all.united(window->frameGeometry());
-    all.adjust(-24, -24, 24, 24);
-    QImage desk(all.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    desk.setDevicePixelRatio(ratio);
-    QPainter painter(&desk);
-    QLinearGradient wallpaper(0, 0, 0, all.height());
-    wallpaper.setColorAt(0, QColor(0x5b, 0x6d, 0x84));
-    wallpaper.setColorAt(1, QColor(0x2c, 0x35, 0x42));
-    painter.fillRect(QRect(QPoint(0, 0), all.size()), wallpaper);
-    for (QWidget* window : windows)
-        painter.drawImage(window->frameGeometry().topLeft() - all.topLeft(), RenderedAt(*window, ratio));
-    return desk;
 }
 
 class SettingsScreenshots : public ::testing::Test, public SettingsWindowRig {
@@ -96,10 +76,10 @@ TEST_F(SettingsScreenshots, WithTheMainWindow)
     window.SelectNode(1);
     dialog->tvClick();
     for (const int ratio : {1, 2})
-        Save(Desktop({&main, &window}, ratio), QStringLiteral("options-over-main"), ratio);
+        Save(DesktopImage({&main, &window}, ratio), QStringLiteral("options-over-main"), ratio);
     window.move(main.frameGeometry().right() + 16, main.frameGeometry().top());
     for (const int ratio : {1, 2})
-        Save(Desktop({&main, &window}, ratio), QStringLiteral("options-beside-main"), ratio);
+        Save(DesktopImage({&main, &window}, ratio), QStringLiteral("options-beside-main"), ratio);
 }
 
 TEST_F(SettingsScreenshots, OutputDirectoryChooser)

@@ -7,12 +7,16 @@
 #include "settings/ProductInfo.h"
 #include "ui/JpegImage.h"
 #include "ui/QtControls.h"
+#include "ui/SettingsPageLayouts.h"
+#include "ui/SkinnedListPopups.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -20,6 +24,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QStyleOptionComboBox>
+#include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QTreeView>
@@ -412,6 +419,76 @@ TEST_F(SettingsWindowTest, ControlsAsTheLogicSetsThem)
     EXPECT_FALSE(window.Controls().edt_ogg_quality.IsEnabled());
 }
 
+// On every page the labelled controls of all its groups start at one left
+// edge, a label's last letter stands at least 8 pixels from its control,
+// and every page's title ends before the title strip's picture begins.
+TEST_F(SettingsWindowTest, PagesAlignTheirControlsAndTitlesClearThePicture)
+{
+    ShowDialog();
+    for (const PageLayout& layout : SettingsPageLayouts()) {
+        QWidget* panel = window.Panel(layout.page);
+        window.ShowPanel(layout.page);
+        panel->layout()->activate();
+        for (QLayout* inner : panel->findChildren<QLayout*>())
+            inner->activate();
+        std::vector<int> lefts;
+        for (const PageGroup& group : layout.groups) {
+            for (const PageEntry& entry : group.entries) {
+                if (entry.kind != PageEntry::Labelled)
+                    continue;
+                QWidget* control = Child<QWidget>(entry.control);
+                const auto labels = panel->findChildren<QLabel*>();
+                const auto label =
+                    std::find_if(labels.begin(), labels.end(), [control](QLabel* l) { return l->buddy() == control; });
+                ASSERT_NE(label, labels.end()) << entry.control;
+                const int left = control->mapTo(panel, QPoint(0, 0)).x();
+                const qreal letters = (*label)->mapTo(panel, QPoint(0, 0)).x()
+                    + QFontMetricsF((*label)->font()).horizontalAdvance(QString::fromLatin1(entry.text).trimmed());
+                EXPECT_GE(left - letters, 8) << layout.name << ": " << entry.text;
+                lefts.push_back(left);
+            }
+        }
+        if (!lefts.empty()) {
+            EXPECT_EQ(*std::min_element(lefts.begin(), lefts.end()), *std::max_element(lefts.begin(), lefts.end()))
+                << layout.name;
+        }
+    }
+
+    auto* title = Child<QLabel>("lb_name");
+    EXPECT_LE(title->geometry().right(), SettingsWindow::kTitlePictureLeft);
+    for (const SetNode& node : SetNodes) {
+        const qreal width = QFontMetricsF(title->font()).horizontalAdvance(QString::fromLatin1(node.title));
+        EXPECT_LE(title->contentsRect().left() + width, title->contentsRect().right() + 1) << node.title;
+    }
+}
+
+// Every list of the dialog drops down under its box, at most twelve rows
+// high, in the skin's colours.
+TEST_F(SettingsWindowTest, EveryListDropsDownTwelveRowsHighInTheSkinsColours)
+{
+    ShowDialog();
+    const QList<QComboBox*> boxes = window.findChildren<QComboBox*>();
+    ASSERT_GE(boxes.size(), 20);
+    for (QComboBox* box : boxes) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        EXPECT_FALSE(box->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, box))
+            << box->objectName().toStdString();
+        EXPECT_EQ(box->maxVisibleItems(), kListRows) << box->objectName().toStdString();
+    }
+    window.SelectNode(4);
+    dialog->tvClick();
+    QComboBox* wma = Child<QComboBox>("cb_wma");
+    ASSERT_GT(wma->count(), 40);
+    wma->showPopup();
+    QAbstractItemView* list = wma->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    EXPECT_LE(list->viewport()->height(), kListRows * list->sizeHintForRow(0));
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::Highlight})
+        EXPECT_EQ(list->palette().color(role), window.palette().color(role)) << role;
+    wma->hidePopup();
+}
+
 TEST_F(SettingsWindowTest, TheChooserOpensAtHomeAndKeepsItsPlace)
 {
     settings.SaveText("output", "dir", "/srv/takes");
@@ -449,6 +526,70 @@ TEST_F(SettingsWindowTest, TheChooserOpensAtHomeAndKeepsItsPlace)
     Child<QPushButton>("Button2")->click();
     EXPECT_EQ(shownAt, QDir::rootPath());
     EXPECT_EQ(window.Controls().ed_dir.Text(), QDir::toNativeSeparators(QDir::homePath()));
+}
+
+// However deep the selected folder lies, the chooser opens showing it: also
+// while the folders above it are still being read in, and again at the next
+// show after the user scrolled away and chose another one.
+TEST(OutputDirectoryChooser, OpensShowingItsSelectedFolder)
+{
+    // A home four levels down, each level with thirty folders sorted before
+    // the one on the way.
+    const QTemporaryDir top;
+    QStringList way{QDir::rootPath()};
+    for (QDir up(top.path()); !up.isRoot(); up.cdUp())
+        way.insert(1, up.absolutePath());
+    QString home = top.path();
+    for (int level = 0; level < 4; ++level) {
+        for (int i = 0; i < 30; ++i)
+            ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))));
+        home += QStringLiteral("/z");
+        way << home;
+    }
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QByteArray userHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+
+    DirWindow chooser;
+    QTreeView& tree = *chooser.Tree();
+    QSignalSpy loaded(chooser.Model(), &QFileSystemModel::directoryLoaded);
+    const auto selectedInView = [&] {
+        const QRect row = tree.visualRect(tree.currentIndex());
+        return !row.isEmpty() && tree.viewport()->rect().contains(row);
+    };
+    const auto showAndSettle = [&] {
+        chooser.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+        // Every folder on the way read in; the model sorts what it read on
+        // its next turns.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QStringList seen;
+                for (const QList<QVariant>& signal : loaded)
+                    seen << signal.front().toString();
+                return std::all_of(way.begin(), way.end(), [&](const QString& path) { return seen.contains(path); });
+            },
+            20000));
+        QTest::qWait(300);
+    };
+
+    showAndSettle();
+    EXPECT_EQ(chooser.SelectedPath(), QDir::toNativeSeparators(home));
+    EXPECT_TRUE(selectedInView()) << "row " << tree.visualRect(tree.currentIndex()).top() << " of "
+                                  << tree.viewport()->height();
+
+    // Another folder, far from home; the tree scrolled back to its top.
+    const QString other = top.path() + QStringLiteral("/z/a29");
+    tree.setCurrentIndex(chooser.Model()->index(other));
+    chooser.close();
+    tree.scrollToTop();
+    ASSERT_FALSE(selectedInView());
+    showAndSettle();
+    EXPECT_EQ(chooser.SelectedPath(), QDir::toNativeSeparators(other));
+    EXPECT_TRUE(selectedInView());
+    chooser.close();
+
+    qputenv("HOME", userHome);
 }
 
 } // namespace
