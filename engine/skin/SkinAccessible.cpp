@@ -446,6 +446,13 @@ QAccessibleInterface* Factory(const QString& key, QObject* object)
     } else if (key == u"TNCTAmpBar2") {
         if (auto* bar = qobject_cast<TNCTAmpBar2*>(object))
             return new LevelBarAccessible(bar);
+    } else if (key == u"QWidget") {
+        // Qt shows a plain widget as a filler even when it is a window of
+        // its own, as the skinned windows are; readers announce a window
+        // by its frame and title.
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget && widget->isWindow() && widget->windowType() == Qt::Window)
+            return new QAccessibleWidget(widget, QAccessible::Window);
     }
     return nullptr;
 }

@@ -17,11 +17,14 @@ class TSkinObject;
 // graphic), a name, states (invisible while hidden, focusable, focused,
 // pressed), a press action that runs exactly what a click runs, a value
 // (sliders: settable, as a mouse release there), and a label's text. The
-// level bars are level bars with their value and range.
+// level bars are progress bars (Qt has no level bar role) with their value
+// and range.
 //
 // Changes are announced with Qt's accessibility events only while a client
 // listens, so they cost nothing otherwise; a level bar announces its value
-// at most every kLevelAnnounceMs. GUI thread only.
+// at most every kLevelAnnounceMs. A plain widget that is a window of its
+// own (every skinned window) is a window to them, not the filler Qt makes
+// of it. GUI thread only.
 class SkinAccessible {
 public:
     static constexpr int kLevelAnnounceMs = 250;

@@ -500,3 +500,21 @@ TEST(LevelBarAccessibility, AnnouncesTheLevelAtMostEveryInterval)
     EXPECT_LE(qint64(values().size()), allowed);
     EXPECT_GE(values().size(), 2u);
 }
+
+TEST(WindowAccessibility, APlainWidgetOfItsOwnIsAWindowCalledByItsTitle)
+{
+    SkinAccessible::Install();
+    QWidget window;
+    window.setWindowTitle("Vorel MP3 Recorder");
+    QWidget inside(&window);
+    QWidget popup(nullptr, Qt::Popup);
+    struct Case {
+        QWidget* widget;
+        QAccessible::Role role;
+    };
+    for (const Case& c :
+         {Case{&window, QAccessible::Window}, Case{&inside, QAccessible::Client}, Case{&popup, QAccessible::Client}}) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(c.widget)->role(), c.role);
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Name), "Vorel MP3 Recorder");
+}
