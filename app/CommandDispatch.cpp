@@ -132,6 +132,14 @@ void CommandDispatch::Skin1Click(QObject* /*sender*/, const SkinObjectRef& sourc
         Execute(source->Name());
 }
 
+QStringList CommandDispatch::CommandNames() const
+{
+    QStringList names;
+    for (const Row& row : m_rows)
+        names << QString(row.name);
+    return names;
+}
+
 void CommandDispatch::Execute(const QString& command)
 {
     for (const Row& row : m_rows) {

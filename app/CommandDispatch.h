@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     // the command (the first row of that name), an unknown name does nothing.
     void Skin1Click(QObject* sender, const SkinObjectRef& source);
     void Execute(const QString& command);
+    // The names a click runs a command for.
+    QStringList CommandNames() const;
 
     // What the program's message hook does with each message it sees: a
     // function key pressed (index 0..11 for F1..F12, once per physical

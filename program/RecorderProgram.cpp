@@ -4,6 +4,7 @@
 #include "app/CommandDispatch.h"
 #include "app/VorelApplication.h"
 #include "engine/SkinWindowNames.h"
+#include "engine/skin/SkinAccessible.h"
 #include "engine/skin/TSkin.h"
 #include "playback/RecordingsList.h"
 #include "settings/SettingsDialog.h"
@@ -40,6 +41,8 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
 {
     NCTAmpBar1.setGeometry(kLeftLevelBar);
     NCTAmpBar22.setGeometry(kRightLevelBar);
+    NCTAmpBar1.setAccessibleName(QStringLiteral("Left input level"));
+    NCTAmpBar22.setAccessibleName(QStringLiteral("Right input level"));
 
     Windows windows;
     windows.fm_main = &fm_main;
@@ -51,6 +54,8 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     windows.NCTAmpBar22 = &NCTAmpBar22;
     windows.Dialogs = dialogs ? dialogs : &m_qtDialogs;
     m_main = std::make_unique<Tfm_main>(std::move(m_real.components), windows, settingsFile, skinFile);
+    // Whatever a click runs is a button to a screen reader, in any skin.
+    SkinAccessible::SetClickCommands(m_main->Dispatch().CommandNames());
 
     Tfm_main* main = m_main.get();
     TSkin* skin = m_real.skin;

@@ -23,6 +23,9 @@ if [[ "${1:-}" == "--tests" ]]; then
   packages+=(openbox)
   # A private PipeWire server with its PulseAudio service.
   packages+=(pipewire pipewire-pulse wireplumber dbus-daemon)
+  # A screen reader's view: the accessibility bus (started on demand in a
+  # session of dbus-run-session, from dbus-daemon) and a client of it.
+  packages+=(at-spi2-core python3-pyatspi)
 elif [[ "${1:-}" == "--bench" ]]; then
   packages+=(libgtest-dev libgmock-dev ffmpeg xvfb xauth mpg123)
 elif [[ "${1:-}" == "--run" ]]; then

@@ -35,6 +35,7 @@ DirWindow::DirWindow(QWidget* parent)
     m_model.setReadOnly(true);
     m_model.setRootPath(QDir::rootPath());
     m_tree->setObjectName(QStringLiteral("ShellTreeView1"));
+    m_tree->setAccessibleName(QStringLiteral("Folders"));
     m_tree->setModel(&m_model);
     for (int column = 1; column < m_model.columnCount(); ++column)
         m_tree->hideColumn(column);

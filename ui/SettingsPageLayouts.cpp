@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/SettingsPageLayouts.h"
 
+#include "ui/AccessibleNames.h"
+
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -74,9 +77,22 @@ QWidget* Control(const QWidget& controls, const char* name)
 QGroupBox* MakeGroup(const PageGroup& group, QWidget& panel, const QWidget& controls)
 {
     const QString title = group.title ? QString::fromLatin1(group.title) : QString();
-    if (group.kind == G::CheckCaption)
-        return new CaptionCheckGroup(title, qobject_cast<QCheckBox*>(Control(controls, group.check)), &panel);
+    if (group.kind == G::CheckCaption) {
+        auto* check = qobject_cast<QCheckBox*>(Control(controls, group.check));
+        // The caption, drawn beside the box, is its text.
+        NameAfterLabel(*check, title);
+        return new CaptionCheckGroup(title, check, &panel);
+    }
     return new QGroupBox(title, &panel);
+}
+
+// A control across a group is named by the group's caption, unless it
+// carries a text of its own (a radio button, a check box).
+void NameAfterGroup(QWidget& control, const PageGroup& group)
+{
+    const auto* button = qobject_cast<QAbstractButton*>(&control);
+    if (group.title && !(button && !button->text().isEmpty()))
+        NameAfterLabel(control, QString::fromLatin1(group.title));
 }
 
 void FillLine(const PageGroup& group, QGroupBox& box, const QWidget& controls)
@@ -84,8 +100,11 @@ void FillLine(const PageGroup& group, QGroupBox& box, const QWidget& controls)
     auto* line = new QHBoxLayout(&box);
     line->setContentsMargins(kGroupMargins);
     line->setSpacing(4);
-    for (const PageEntry& entry : group.entries)
-        line->addWidget(Control(controls, entry.control), entry.kind == E::Grow ? 1 : 0);
+    for (const PageEntry& entry : group.entries) {
+        QWidget* control = Control(controls, entry.control);
+        NameAfterGroup(*control, group);
+        line->addWidget(control, entry.kind == E::Grow ? 1 : 0);
+    }
 }
 
 // The labels' texts end in blanks of differing widths: a label is as wide
@@ -106,6 +125,7 @@ int FillRows(const PageGroup& group, QGroupBox& box, const QWidget& controls)
             QWidget* control = Control(controls, entry.control);
             auto* label = new QLabel(QString::fromLatin1(entry.text));
             label->setBuddy(control);
+            NameAfterLabel(*control, label->text());
             grid->addWidget(label, row, 0);
             grid->addWidget(control, row, 1);
             // Measured in the page's font, which it has once in the page.
@@ -117,7 +137,12 @@ int FillRows(const PageGroup& group, QGroupBox& box, const QWidget& controls)
             break;
         }
         case E::Wide:
-        case E::Grow: grid->addWidget(Control(controls, entry.control), row, 0, 1, 2); break;
+        case E::Grow: {
+            QWidget* control = Control(controls, entry.control);
+            NameAfterGroup(*control, group);
+            grid->addWidget(control, row, 0, 1, 2);
+            break;
+        }
         case E::Note: grid->addWidget(Note(entry.text, &box), row, 0, 1, 2); break;
         }
     }

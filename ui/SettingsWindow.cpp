@@ -195,6 +195,8 @@ struct SettingsWindow::Widgets {
         Button2 = new QPushButton(QStringLiteral("..."), c);
         Button2->setObjectName(QStringLiteral("Button2"));
         Button2->setFixedWidth(28);
+        // "..." says nothing to a screen reader; the page names the rest.
+        Button2->setAccessibleName(QStringLiteral("Choose the output directory"));
 
         cb_mp3_frequency = List(c, "cb_mp3_frequency");
         cb_mp3_bitrate = List(c, "cb_mp3_bitrate");
@@ -228,6 +230,8 @@ struct SettingsWindow::Widgets {
 
         cb_rd = List(c, "cb_rd");
         cb_rdson = List(c, "cb_rdson");
+        // It shares its group with the device list, whose caption names that.
+        cb_rdson->setAccessibleName(QStringLiteral("Input Line"));
         tb_rd = new QSlider(Qt::Horizontal, c);
         tb_rd->setObjectName(QStringLiteral("tb_rd"));
         tb_rd->setRange(0, SetControls::kLineVolumeMax);
@@ -351,6 +355,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
 {
     setObjectName(QStringLiteral("fm_set"));
     setWindowTitle(QStringLiteral("fm_set"));
+    setAccessibleName(QStringLiteral("Settings"));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
     setFont(font);
@@ -372,6 +377,7 @@ void SettingsWindow::BuildTree()
 {
     QTreeWidget* tv = m_w->tv = new QTreeWidget(m_w->client);
     tv->setObjectName(QStringLiteral("tv"));
+    tv->setAccessibleName(QStringLiteral("Settings pages"));
     tv->setHeaderHidden(true);
     tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tv->setIndentation(14);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Tfm_id3.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/SkinnedListPopups.h"
 #include "ui/SkinnedScrollBars.h"
 
@@ -58,6 +59,11 @@ Tfm_id3::Tfm_id3(PlacementSource placement, QWidget* parent)
     // The comment's label sits at the top of its box.
     if (auto* label = qobject_cast<QLabel*>(form->labelForField(m_edt_com)))
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Each label is its field's buddy already; its text names the field.
+    for (QWidget* field : std::initializer_list<QWidget*>{m_edt_title, m_edt_arist, m_edt_album, m_cb_g, m_edt_com}) {
+        if (auto* label = qobject_cast<QLabel*>(form->labelForField(field)))
+            NameAfterLabel(*field, label->text());
+    }
 
     setTabOrder(m_edt_title, m_edt_arist);
     setTabOrder(m_edt_arist, m_edt_album);

@@ -58,6 +58,7 @@ Tfm_list::Tfm_list(PlacementSource placement, QWidget* parent)
     setWindowTitle(QStringLiteral("Recordings"));
 
     m_lv->setObjectName(QStringLiteral("lv"));
+    m_lv->setAccessibleName(QStringLiteral("Recordings"));
     SetClientWidget(m_lv);
     m_lv->setColumnCount(static_cast<int>(std::size(kColumns)));
     QStringList headers;

@@ -40,7 +40,8 @@ struct SkinObjectDef {
     bool visible = true;
     bool drag = false; // a press here moves the window
     QString tooltip;
-    int line = 0; // where it stands in the file, for messages
+    QString accessibleName; // what screen readers call it; empty: its label or tooltip
+    int line = 0;           // where it stands in the file, for messages
 
     // Images are ids into SkinDocument::images; empty = none.
     QString image;        // region/picture/text: drawn into bounds; button: face

@@ -18,7 +18,7 @@ constexpr int kMaxWindowSide = 4096;
 constexpr int kMaxCoordinate = 32767;
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
-const QStringList kCommonObjectAttributes{"name", "bounds", "visible", "drag", "tooltip"};
+const QStringList kCommonObjectAttributes{"name", "bounds", "visible", "drag", "tooltip", "accessible-name"};
 const QStringList kTextAttributes{"text", "font", "size", "weight", "italic", "spacing", "color", "align"};
 
 struct PendingReference {
@@ -387,6 +387,7 @@ private:
         object.visible = Flag("visible", true);
         object.drag = Flag("drag", object.kind != SkinObjectKind::Button && object.kind != SkinObjectKind::Slider);
         object.tooltip = Text("tooltip");
+        object.accessibleName = Text("accessible-name");
         object.image = ImageReference("image", object.name);
         object.hoverImage = ImageReference("hover", object.name);
         object.pressedImage = ImageReference("pressed", object.name);

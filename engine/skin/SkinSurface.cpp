@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/skin/SkinSurface.h"
 
+#include "engine/skin/SkinAccessible.h"
 #include "engine/skin/TSkinButtonObject.h"
 #include "engine/skin/TSkinSliderObject.h"
 
@@ -14,6 +15,7 @@
 
 SkinSurface::SkinSurface(QWidget* window) : QWidget(window), m_window(window)
 {
+    SkinAccessible::Install();
     setObjectName(QStringLiteral("vorelSkinSurface"));
     setMouseTracking(true);
     setGeometry(window->rect());
@@ -57,6 +59,7 @@ void SkinSurface::Apply(std::shared_ptr<const SkinDocument> document, const Skin
     update();
     if (hadFocus)
         emit FocusedObjectChanged();
+    SkinAccessible::ObjectsRebuilt(this);
 }
 
 bool SkinSurface::eventFilter(QObject* watched, QEvent* event)

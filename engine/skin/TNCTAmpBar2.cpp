@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/skin/TNCTAmpBar2.h"
 
+#include "engine/skin/SkinAccessible.h"
+
+#include <QAccessible>
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 TNCTAmpBar2::TNCTAmpBar2(QWidget* parent) : TNCTAmpBar2(Style(), parent) {}
 
@@ -12,6 +16,15 @@ TNCTAmpBar2::TNCTAmpBar2(const Style& style, QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     SetStyle(style);
+    SkinAccessible::Install();
+    m_announceQuiet.setSingleShot(true);
+    // Never early: "at most every" is a promise.
+    m_announceQuiet.setTimerType(Qt::PreciseTimer);
+    m_announceQuiet.setInterval(SkinAccessible::kLevelAnnounceMs);
+    connect(&m_announceQuiet, &QTimer::timeout, this, [this] {
+        if (std::exchange(m_announceOwed, false))
+            AnnounceValue();
+    });
 }
 
 void TNCTAmpBar2::SetStyle(const Style& style)
@@ -34,9 +47,23 @@ int TNCTAmpBar2::LitWidth() const
 
 void TNCTAmpBar2::SetValue(int value)
 {
+    const bool changed = value != m_value;
     m_value = value;
     if (LitWidth() != m_drawnWidth)
         update();
+    if (changed && SkinAccessible::IsListening())
+        AnnounceValue();
+}
+
+void TNCTAmpBar2::AnnounceValue()
+{
+    if (m_announceQuiet.isActive()) {
+        m_announceOwed = true;
+        return;
+    }
+    QAccessibleValueChangeEvent event(this, std::clamp(m_value, m_style.minimum, m_style.maximum));
+    SkinAccessible::Announce(event);
+    m_announceQuiet.start();
 }
 
 void TNCTAmpBar2::resizeEvent(QResizeEvent* event)

@@ -4,13 +4,18 @@
 #include "engine/INCTAmpBar2.h"
 
 #include <QColor>
+#include <QTimer>
 #include <QWidget>
 
 // A level bar: a dark track lit from the left in segments, green through
 // amber to red as the value nears the top of its range. Its set-up (range,
 // colours, segment size) is made once by the window that owns it; the
 // display code then only sets Value and visibility. Repaints only when the
-// lit length changes. GUI thread only.
+// lit length changes. While an assistive client listens, a change of the
+// value is announced to it at once and then at most every
+// SkinAccessible::kLevelAnnounceMs, the last value always among them: the
+// level changes with every block of sound, faster than anyone listens.
+// GUI thread only.
 class TNCTAmpBar2 : public QWidget, public INCTAmpBar2 {
     Q_OBJECT
 public:
@@ -47,7 +52,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void AnnounceValue();
+
     Style m_style;
     int m_value = 0;
     int m_drawnWidth = -1;
+    QTimer m_announceQuiet; // runs while announcing again would be too soon
+    bool m_announceOwed = false;
 };

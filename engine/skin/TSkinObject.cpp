@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/skin/TSkinObject.h"
 
+#include "engine/skin/SkinAccessible.h"
 #include "engine/skin/SkinSurface.h"
 
 #include <QFontMetrics>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -66,6 +68,7 @@ void TSkinObject::SetVisible(bool visible)
         m_pressed = false;
     }
     Invalidate(m_bounds);
+    SkinAccessible::VisibilityChanged(m_surface, *this);
 }
 
 void TSkinObject::Redraw()
@@ -77,8 +80,9 @@ void TSkinObject::SetText(const QString& text)
 {
     if (text == m_text)
         return;
-    m_text = text;
+    const QString old = std::exchange(m_text, text);
     Invalidate(m_bounds);
+    SkinAccessible::TextChanged(m_surface, *this, old);
 }
 
 void TSkinObject::SetHovered(bool hovered)

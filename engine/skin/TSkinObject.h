@@ -45,6 +45,7 @@ public:
     virtual bool IsInteractive() const { return false; }
     void SetHovered(bool hovered);
     void SetPressed(bool pressed);
+    bool IsPressed() const { return m_pressed; }
     virtual void Paint(QPainter& painter) const;
 
 protected:

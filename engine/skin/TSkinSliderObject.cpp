@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/skin/TSkinSliderObject.h"
 
+#include "engine/skin/SkinAccessible.h"
+#include "engine/skin/SkinSurface.h"
+
 #include <QPainter>
 #include <cmath>
 
@@ -17,6 +20,7 @@ void TSkinSliderObject::SetPosition(int position)
         return;
     m_position = position;
     ShowKnobTravel();
+    SkinAccessible::ValueChanged(m_surface, *this);
 }
 
 void TSkinSliderObject::Redraw()

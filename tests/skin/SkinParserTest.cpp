@@ -54,7 +54,7 @@ TEST(SkinParser, ReadsAMinimalSkin)
 {
     const auto document = SkinFileParser::Parse(
         Minimal(
-            R"(<button name="go" bounds="10,10,20,20" image="px" hover="px" text="Go" color="#80ff0000" align="right bottom" tooltip="Go on"/>)"),
+            R"(<button name="go" bounds="10,10,20,20" image="px" hover="px" text="Go" color="#80ff0000" align="right bottom" tooltip="Go on" accessible-name="Proceed"/>)"),
         "mem", TSkin::kRequiredWindows);
     const SkinWindowDef* window = document->Window("mp3recorder");
     ASSERT_NE(window, nullptr);
@@ -66,6 +66,7 @@ TEST(SkinParser, ReadsAMinimalSkin)
     EXPECT_EQ(button.bounds, QRect(10, 10, 20, 20));
     EXPECT_EQ(button.text, "Go");
     EXPECT_EQ(button.tooltip, "Go on");
+    EXPECT_EQ(button.accessibleName, "Proceed");
     EXPECT_EQ(button.color, QColor::fromRgba(0x80ff0000));
     EXPECT_EQ(button.align, Qt::AlignRight | Qt::AlignBottom);
     EXPECT_FALSE(button.drag);

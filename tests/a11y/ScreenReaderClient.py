@@ -1,0 +1,297 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The recorder driven the way a blind user's screen reader drives it.
+
+Over the AT-SPI accessibility bus, as a real client: find the program and
+its "Record" push button by name, press it and see a recording file appear
+and grow, read the "Elapsed time" label and see it change (and hear it
+change), stop through "Stop the recording" (ffprobe then reads the file),
+press "Play", set the "Volume" slider's value and see the playing stream's
+volume change on the sound server, and list the main window's objects in
+reading order into the log. The level bars may announce their level at most
+four times a second. Every wait has a timeout and says what did not happen.
+
+Usage (in a D-Bus session of its own, on an X display, PULSE_SERVER set):
+    ScreenReaderClient.py PROGRAM WORK_DIR
+"""
+
+import json
+import os
+import signal
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+PROGRAM_NAME = "vorel-recorder"
+MAIN_WINDOW = "Vorel MP3 Recorder"
+LEVEL_ANNOUNCEMENTS_PER_SECOND = 4
+VOLUME_SET = 32768
+VOLUME_FULL_SCALE = 65535  # the slider's; the server's full volume is 65536
+
+
+class Failure(Exception):
+    pass
+
+
+def pump():
+    """Lets pyatspi deliver the events that came in."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_for(what, check, timeout=30.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        pump()
+        value = check()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"{what}: not within {timeout:.0f} s")
+        time.sleep(0.05)
+
+
+def interfaces(accessible):
+    return set(pyatspi.listInterfaces(accessible))
+
+
+def showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def text_of(accessible):
+    return accessible.queryText().getText(0, -1)
+
+
+def describe(accessible):
+    """One line as a screen reader reads the object: name, role, content."""
+    line = f"{accessible.name} | {accessible.getRoleName()}"
+    kinds = interfaces(accessible)
+    if "Text" in kinds:
+        line += f" | text {text_of(accessible)!r}"
+    if "Value" in kinds:
+        value = accessible.queryValue()
+        line += f" | value {value.currentValue:g} of {value.minimumValue:g}..{value.maximumValue:g}"
+    if not showing(accessible):
+        line += " | (hidden)"
+    return line
+
+
+def reading_order(accessible):
+    """Every object under `accessible`, depth first, as a reader walks it."""
+    for child in accessible:
+        if child is None:
+            continue
+        yield child
+        yield from reading_order(child)
+
+
+def find(root, name, role):
+    found = pyatspi.findDescendant(root, lambda a: a is not None and a.name == name and a.getRole() == role)
+    if found is None:
+        raise Failure(f'no {role.value_nick} named "{name}" in "{root.name}"')
+    return found
+
+
+def press(button):
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Press" not in names:
+        raise Failure(f'"{button.name}" offers no press action, only {names}')
+    if not action.doAction(names.index("Press")):
+        raise Failure(f'pressing "{button.name}" was refused')
+
+
+def recordings(folder):
+    return sorted(os.path.join(folder, name) for name in os.listdir(folder) if name.endswith(".mp3"))
+
+
+def probe(path):
+    result = subprocess.run(
+        ["ffprobe", "-v", "error", "-show_entries", "stream=codec_name,channels:format=duration", "-of", "json", path],
+        capture_output=True, text=True)
+    if result.returncode != 0:
+        return None
+    data = json.loads(result.stdout)
+    if not data.get("streams") or "duration" not in data.get("format", {}):
+        return None
+    return data
+
+
+def program_stream(pid):
+    """The program's playback stream on the server, as pactl lists it."""
+    listed = subprocess.run(["pactl", "-f", "json", "list", "sink-inputs"], capture_output=True, text=True, check=True)
+    for stream in json.loads(listed.stdout):
+        if stream.get("properties", {}).get("application.process.id") == str(pid):
+            return stream
+    return None
+
+
+def stream_volumes(stream):
+    return [channel["value"] for channel in stream["volume"].values()]
+
+
+class Heard:
+    """What the client hears from the program while it listens."""
+
+    def __init__(self):
+        self.events = []  # (time, type, source name, detail)
+        pyatspi.Registry.registerEventListener(
+            self.take, "object:text-changed:insert", "object:property-change:accessible-value")
+
+    def take(self, event):
+        try:
+            source = event.source.name
+        except Exception:  # an object gone meanwhile
+            source = ""
+        self.events.append((time.monotonic(), event.type, source, event.any_data))
+
+    def of(self, source, kind, since=0.0, until=float("inf")):
+        return [e for e in self.events if e[2] == source and e[1].startswith(kind) and since <= e[0] <= until]
+
+
+def run(program, work):
+    out = os.path.join(work, "out")
+    config = os.path.join(work, "config")
+    os.makedirs(out)
+    os.makedirs(os.path.join(config, PROGRAM_NAME))
+    with open(os.path.join(config, PROGRAM_NAME, "troviRecord.ini"), "w") as ini:
+        ini.write(f"[output]\nformat=0\ndir={out}\n")
+
+    # A tone in the sink whose monitor the program records by default, its
+    # loudness swelling and fading three times a second so that the level
+    # bars have news all the time; the low latency keeps the null sink
+    # rendering in real time.
+    tone = os.path.join(work, "tone.wav")
+    subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=frequency=1000:duration=60",
+                    "-af", "tremolo=f=3:d=0.9", "-ac", "2", "-ar", "44100", tone], check=True)
+    player = subprocess.Popen(["paplay", "--device=vsink", "--latency-msec=20", tone])
+    log = open(os.path.join(work, "program.log"), "w")
+    environment = dict(os.environ, XDG_CONFIG_HOME=config, QT_QPA_PLATFORM="xcb",
+                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    recorder = subprocess.Popen([program], env=environment, stdout=log, stderr=subprocess.STDOUT)
+    try:
+        drive(recorder, out)
+        recorder.send_signal(signal.SIGTERM)
+        code = recorder.wait(timeout=30)
+        if code != 0:
+            raise Failure(f"the program ended with exit code {code}")
+    except Exception:
+        log.flush()
+        with open(os.path.join(work, "program.log")) as said:
+            print("The program said:\n" + said.read()[-6000:], file=sys.stderr)
+        raise
+    finally:
+        for process in (recorder, player):
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        log.close()
+
+
+def drive(recorder, out):
+    def application():
+        if recorder.poll() is not None:
+            raise Failure(f"the program ended at start with exit code {recorder.returncode}")
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == PROGRAM_NAME:
+                return app
+        return None
+
+    app = wait_for(f'the application "{PROGRAM_NAME}" on the accessibility bus', application)
+    main = wait_for(f'its window "{MAIN_WINDOW}"',
+                    lambda: pyatspi.findDescendant(app, lambda a: a is not None and a.name == MAIN_WINDOW
+                                                   and a.getRole() == pyatspi.ROLE_FRAME))
+    print(f'Found "{app.name}" and its frame "{main.name}"')
+    heard = Heard()
+
+    # Record.
+    record = find(main, "Record", pyatspi.ROLE_PUSH_BUTTON)
+    time_label = find(main, "Elapsed time", pyatspi.ROLE_LABEL)
+    press(record)
+    pressed_record = time.monotonic()
+    file = wait_for("a recording file in the output folder", lambda: (recordings(out) or [None])[0])
+    first_size = os.path.getsize(file)
+    wait_for(f"{file} growing beyond {first_size} bytes", lambda: os.path.getsize(file) > first_size)
+    print(f"Recording into {file}")
+    wait_for('the "Elapsed time" label showing', lambda: showing(time_label))
+    first_time = text_of(time_label)
+    later_time = wait_for(f'the "Elapsed time" label changing from {first_time!r}',
+                          lambda: text_of(time_label) if text_of(time_label) not in (first_time, "00:00:00") else None)
+    print(f'"Elapsed time" read {first_time!r}, then {later_time!r}')
+    wait_for(f'the change to {later_time!r} announced',
+             lambda: any(e[3] == later_time for e in heard.of("Elapsed time", "object:text-changed:insert")))
+    wait_for("three seconds of recording", lambda: time.monotonic() - pressed_record > 3.0)
+
+    # Stop the recording: the file is complete.
+    press(find(main, "Stop the recording", pyatspi.ROLE_PUSH_BUTTON))
+    recorded_for = time.monotonic() - pressed_record
+    data = wait_for(f"ffprobe reading {file}", lambda: probe(file))
+    duration = float(data["format"]["duration"])
+    codec = data["streams"][0]["codec_name"]
+    print(f"ffprobe: {codec}, {data['streams'][0]['channels']} channels, {duration:.2f} s "
+          f"(pressed Stop {recorded_for:.2f} s after Record)")
+    if codec != "mp3":
+        raise Failure(f"the recording is {codec}, not MP3")
+    if not 1.0 <= duration <= recorded_for + 1.5:
+        raise Failure(f"the recording lasts {duration:.2f} s, not about the {recorded_for:.2f} s between the presses")
+    wait_for('the "Elapsed time" label hidden again once the recording stopped', lambda: not showing(time_label))
+
+    # The level bars spoke while the sound came in, but never faster than
+    # they may.
+    for bar in ("Left input level", "Right input level"):
+        spoken = heard.of(bar, "object:property-change:accessible-value", pressed_record,
+                          pressed_record + recorded_for)
+        allowed = recorded_for * LEVEL_ANNOUNCEMENTS_PER_SECOND + 2
+        print(f'"{bar}" announced its level {len(spoken)} times in {recorded_for:.2f} s')
+        if len(spoken) < 2:
+            raise Failure(f'"{bar}" announced its level {len(spoken)} times while the level kept changing')
+        if len(spoken) > allowed:
+            raise Failure(f'"{bar}" announced its level {len(spoken)} times in {recorded_for:.2f} s, '
+                          f"more than {allowed:.0f}")
+
+    # Play it back (the stopped recording is the list's selected entry) and
+    # set the volume through the bus.
+    def playing():
+        stream = program_stream(recorder.pid)
+        return stream if stream and not stream.get("corked") else None
+
+    press(find(main, "Play", pyatspi.ROLE_PUSH_BUTTON))
+    before = stream_volumes(wait_for("the program's playback stream running on the sound server", playing))
+    volume = find(main, "Volume", pyatspi.ROLE_SLIDER)
+    value = volume.queryValue()
+    value.currentValue = VOLUME_SET
+    expected = round(VOLUME_SET * 65536 / VOLUME_FULL_SCALE)
+
+    def set_on_server():
+        stream = playing()
+        return stream_volumes(stream) if stream and set(stream_volumes(stream)) == {expected} else None
+
+    after = wait_for(f"the playing stream's volume at {expected} on the server (it was {before})", set_on_server)
+    print(f"Volume set through the bus: the stream went from {before} to {after}")
+    wait_for(f'the "Volume" slider reading {VOLUME_SET}', lambda: value.currentValue == VOLUME_SET)
+
+    # What a reader finds in the main window, in reading order.
+    print(f'The main window "{main.name}" in reading order (name | role | content):')
+    for accessible in reading_order(main):
+        print("  " + describe(accessible))
+    press(find(main, "Stop", pyatspi.ROLE_PUSH_BUTTON))
+    wait_for("the playback stopped", lambda: not showing(find(main, "Position", pyatspi.ROLE_SLIDER)))
+
+
+def main():
+    program, work = sys.argv[1], sys.argv[2]
+    try:
+        run(program, work)
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
