@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -134,6 +135,33 @@ void SettleTypedText(QComboBox* box, std::function<void()> changed)
             settle();
     });
 }
+
+// Runs an action on Enter or Space in the tree while a node is current; the
+// arrows go on moving through the tree alone.
+class NodeKeys : public QObject {
+public:
+    NodeKeys(QTreeWidget* tree, std::function<void()> action) : QObject(tree), m_tree(tree), m_action(std::move(action))
+    {
+        tree->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_tree || event->type() != QEvent::KeyPress || !m_tree->currentItem())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier
+            || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Space))
+            return false;
+        m_action();
+        return true;
+    }
+
+private:
+    QTreeWidget* m_tree;
+    std::function<void()> m_action;
+};
 
 // The panels fill with the window's colour, which the skin gives.
 QWidget* NewPanel(QWidget* client, const char* name)
@@ -500,7 +528,14 @@ void SettingsWindow::Connect(SettingsDialog& logic)
     Widgets& w = *m_w;
     SettingsDialog* l = &logic;
     m_logic = l;
-    connect(w.tv, &QTreeWidget::itemClicked, l, [l] { l->tvClick(); });
+    // A click on a node, or Enter or Space on it, shows its page.
+    const QPointer<SettingsDialog> target(l);
+    const auto showPage = [target] {
+        if (target)
+            target->tvClick();
+    };
+    connect(w.tv, &QTreeWidget::itemClicked, l, showPage);
+    new NodeKeys(w.tv, showPage); // owned by the tree
     connect(w.cb_vbr, &QCheckBox::clicked, l, [l] { l->cb_vbrClick(); });
     connect(w.cb_ogg_quality, &QCheckBox::clicked, l, [l] { l->cb_ogg_qualityClick(); });
     for (QRadioButton* mode : {w.rb_cdquality, w.rb_bestsuited, w.rb_custom})

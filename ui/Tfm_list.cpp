@@ -71,6 +71,9 @@ Tfm_list::Tfm_list(PlacementSource placement, QWidget* parent)
     m_lv->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Whole rows are chosen with the arrows; Tab goes on to the window's
+    // keys instead of from cell to cell.
+    m_lv->setTabKeyNavigation(false);
     m_lv->setWordWrap(false);
     m_lv->setCornerButtonEnabled(false);
     m_lv->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -67,6 +67,10 @@ struct SkinObjectDef {
     QString knob;      // drawn at the knob's place
     QString knobHover; // knob under the mouse or dragged
     QSize knobSize{12, 12};
+
+    // Button and slider: its place in the keyboard's order; 0 = none given,
+    // reading order.
+    int tabIndex = 0;
 };
 
 struct SkinWindowDef {

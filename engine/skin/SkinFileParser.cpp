@@ -361,7 +361,8 @@ private:
                     << "hover"
                     << "pressed"
                     << "icon"
-                    << "icon-size" << kTextAttributes;
+                    << "icon-size"
+                    << "tab-index" << kTextAttributes;
         } else if (element == u"slider") {
             object.kind = SkinObjectKind::Slider;
             allowed << "min"
@@ -372,7 +373,8 @@ private:
                     << "fill"
                     << "knob"
                     << "knob-hover"
-                    << "knob-size";
+                    << "knob-size"
+                    << "tab-index";
         } else {
             Fail(QStringLiteral("unknown element <%1> in <window> (expected <palette>, <region>, <picture>, <text>, "
                                 "<button> or <slider>)")
@@ -403,6 +405,9 @@ private:
             ReadTextStyle(object);
         if (object.kind == SkinObjectKind::Slider)
             ReadSlider(object);
+        object.tabIndex = Integer("tab-index", 0);
+        if (Has("tab-index") && (object.tabIndex < 1 || object.tabIndex > kMaxCoordinate))
+            Fail(QStringLiteral("attribute \"tab-index\" must be a whole number of 1..%1").arg(kMaxCoordinate));
         if (NextElement())
             Fail(QStringLiteral("<%1> holds no elements").arg(element));
         return object;

@@ -5,13 +5,25 @@
 #include "engine/skin/TSkinButtonObject.h"
 #include "engine/skin/TSkinSliderObject.h"
 
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QToolTip>
 #include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace {
+
+// The mark's colour where the window's palette gives no highlight: the
+// default skin's.
+const QColor kFocusMarkColour(0x1f, 0x8f, 0x7a);
+
+} // namespace
 
 SkinSurface::SkinSurface(QWidget* window) : QWidget(window), m_window(window)
 {
@@ -22,6 +34,9 @@ SkinSurface::SkinSurface(QWidget* window) : QWidget(window), m_window(window)
     // It paints every pixel itself, its window's colour where the skin has
     // none, so Qt need not fill the window first on each repaint.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Tab reaches the objects; a click does not take the focus from a field
+    // of the window.
+    setFocusPolicy(Qt::TabFocus);
     lower();
     window->installEventFilter(this);
 }
@@ -130,6 +145,28 @@ void SkinSurface::paintEvent(QPaintEvent* event)
         if (object->IsVisible() && event->region().intersects(object->Rect().adjusted(-1, -1, 1, 1)))
             object->Paint(painter);
     }
+    if (const auto marked = MarkedObject()) {
+        const int reach = kFocusMarkReach;
+        if (event->region().intersects(marked->Rect().adjusted(-reach, -reach, reach, reach)))
+            PaintFocusMark(painter, *marked);
+    }
+}
+
+void SkinSurface::PaintFocusMark(QPainter& painter, const TSkinObject& object) const
+{
+    const std::optional<QPalette>& palette = m_definition->palette;
+    const QColor colour = palette && palette->isBrushSet(QPalette::Active, QPalette::Highlight)
+        ? palette->color(QPalette::Active, QPalette::Highlight)
+        : kFocusMarkColour;
+    // Two pixels wide just outside the bounds, on whole pixels so that it is
+    // crisp at 1x and 2x, with its corners rounded like the skin's faces.
+    const QRectF ring = QRectF(object.Rect()).adjusted(-1, -1, 1, 1);
+    const qreal radius = std::min({4.0, ring.width() / 2, ring.height() / 2});
+    painter.save();
+    painter.setPen(QPen(colour, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(ring, radius, radius);
+    painter.restore();
 }
 
 SkinObjectRef SkinSurface::SourceFor(const std::shared_ptr<TSkinObject>& object) const
@@ -157,6 +194,8 @@ void SkinSurface::mousePressEvent(QMouseEvent* event)
 {
     if (!m_windowObject)
         return QWidget::mousePressEvent(event);
+    // The focus mark is for keyboard users only.
+    SetKeyboardInUse(false);
     const QPoint pos = event->position().toPoint();
     const auto object = m_windowObject->ObjectAt(pos);
     if (event->button() == Qt::LeftButton) {
@@ -287,8 +326,185 @@ void SkinSurface::SetFocusedObject(const std::shared_ptr<TSkinObject>& object)
     const auto next = belongs ? object : nullptr;
     if (previous == next)
         return;
+    RepaintMark(previous);
     m_focused = next;
+    RepaintMark(next);
     emit FocusedObjectChanged();
+}
+
+std::vector<std::shared_ptr<TSkinObject>> SkinSurface::KeyboardObjects() const
+{
+    std::vector<std::shared_ptr<TSkinObject>> objects;
+    if (!m_windowObject)
+        return objects;
+    for (const auto& object : m_windowObject->Children()) {
+        if (object->IsInteractive())
+            objects.push_back(object);
+    }
+    // Rows: the topmost object left starts one, and every object whose
+    // middle lies within that object's height joins it, so that a bigger key
+    // standing a little higher than its neighbours reads among them.
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const auto& a, const auto& b) { return a->Rect().top() < b->Rect().top(); });
+    std::map<const TSkinObject*, int> row;
+    int rowBottom = 0;
+    int rows = 0;
+    for (const auto& object : objects) {
+        const QRect r = object->Rect();
+        if (rows == 0 || r.center().y() > rowBottom) {
+            ++rows;
+            rowBottom = r.bottom();
+        }
+        row[object.get()] = rows;
+    }
+    const auto key = [&row](const std::shared_ptr<TSkinObject>& object) {
+        const int index = object->Def().tabIndex;
+        // Those the skin gives an index come first, lowest first.
+        return std::make_tuple(index > 0 ? 0 : 1, index, row.at(object.get()), object->Rect().left());
+    };
+    std::stable_sort(objects.begin(), objects.end(), [&key](const auto& a, const auto& b) { return key(a) < key(b); });
+    return objects;
+}
+
+std::vector<std::shared_ptr<TSkinObject>> SkinSurface::TabOrder() const
+{
+    std::vector<std::shared_ptr<TSkinObject>> objects = KeyboardObjects();
+    std::erase_if(objects, [](const auto& object) { return !object->IsVisible(); });
+    return objects;
+}
+
+std::shared_ptr<TSkinObject> SkinSurface::Neighbour(bool next) const
+{
+    const auto objects = KeyboardObjects();
+    const auto current = std::find(objects.begin(), objects.end(), m_focused.lock());
+    const auto visible = [](const auto& object) { return object->IsVisible(); };
+    if (next) {
+        const auto from = current == objects.end() ? objects.begin() : current + 1;
+        const auto found = std::find_if(from, objects.end(), visible);
+        return found == objects.end() ? nullptr : *found;
+    }
+    const auto before = std::make_reverse_iterator(current);
+    const auto found = std::find_if(before, objects.rend(), visible);
+    return found == objects.rend() ? nullptr : *found;
+}
+
+bool SkinSurface::focusNextPrevChild(bool next)
+{
+    if (!hasFocus())
+        return QWidget::focusNextPrevChild(next);
+    SetKeyboardInUse(true);
+    if (const auto object = Neighbour(next)) {
+        SetFocusedObject(object);
+        return true;
+    }
+    // Past the last object the window's next control takes the focus (and
+    // our focus-out lets go of the object); with none, round again.
+    if (QWidget::focusNextPrevChild(next) && !hasFocus())
+        return true;
+    const auto objects = TabOrder();
+    SetFocusedObject(objects.empty() ? nullptr : next ? objects.front() : objects.back());
+    return true;
+}
+
+// Not QWidget's: it repaints the whole window, where only the mark changes.
+void SkinSurface::focusInEvent(QFocusEvent* event)
+{
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        SetKeyboardInUse(true);
+        const auto objects = TabOrder();
+        if (!objects.empty())
+            SetFocusedObject(event->reason() == Qt::TabFocusReason ? objects.front() : objects.back());
+    }
+    // Back from another window, the object keeps the focus it had.
+    RepaintMark(FocusedObject());
+}
+
+void SkinSurface::focusOutEvent(QFocusEvent* event)
+{
+    // Another window or a popup takes the keyboard for a while; another
+    // control of this window takes it over.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        SetFocusedObject(nullptr);
+    RepaintMark(m_focused.lock());
+}
+
+void SkinSurface::keyPressEvent(QKeyEvent* event)
+{
+    const auto object = FocusedObject();
+    if (!object)
+        return QWidget::keyPressEvent(event);
+    SetKeyboardInUse(true);
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const auto slider = std::dynamic_pointer_cast<TSkinSliderObject>(object);
+    if (plain && slider && MoveSlider(slider, event->key()))
+        return;
+    const int key = event->key();
+    if (plain && !slider && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        // A held key presses once.
+        if (!event->isAutoRepeat())
+            PressFocused(object);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SkinSurface::PressFocused(const std::shared_ptr<TSkinObject>& object)
+{
+    const QPointer<SkinSurface> alive(this);
+    PressObject(object);
+    if (!alive || object->IsVisible() || !m_windowObject)
+        return;
+    // The program shows a switch's other state at its place (sound on and
+    // off): the focus stays there.
+    for (const auto& other : m_windowObject->Children()) {
+        if (other != object && other->IsInteractive() && other->IsVisible() && other->Rect() == object->Rect()) {
+            SetFocusedObject(other);
+            return;
+        }
+    }
+}
+
+bool SkinSurface::MoveSlider(const std::shared_ptr<TSkinSliderObject>& slider, int key)
+{
+    const SkinObjectDef& def = slider->Def();
+    // Wide enough for any range a skin may give.
+    const qint64 range = qint64(def.maximum) - def.minimum;
+    const qint64 step = std::max<qint64>(1, range / 20);
+    const qint64 page = std::max<qint64>(1, range / 5);
+    const qint64 position = slider->GetPosition();
+    qint64 value = position;
+    switch (key) {
+    case Qt::Key_Right:
+    case Qt::Key_Up: value = position + step; break;
+    case Qt::Key_Left:
+    case Qt::Key_Down: value = position - step; break;
+    case Qt::Key_PageUp: value = position + page; break;
+    case Qt::Key_PageDown: value = position - page; break;
+    case Qt::Key_Home: value = def.minimum; break;
+    case Qt::Key_End: value = def.maximum; break;
+    default: return false;
+    }
+    SetSliderValue(slider, int(std::clamp<qint64>(value, def.minimum, def.maximum)));
+    return true;
+}
+
+void SkinSurface::SetKeyboardInUse(bool inUse)
+{
+    if (inUse == m_keyboardInUse)
+        return;
+    m_keyboardInUse = inUse;
+    RepaintMark(m_focused.lock());
+}
+
+std::shared_ptr<TSkinObject> SkinSurface::MarkedObject() const
+{
+    return m_keyboardInUse && hasFocus() ? FocusedObject() : nullptr;
+}
+
+void SkinSurface::RepaintMark(const std::shared_ptr<TSkinObject>& object)
+{
+    if (object)
+        update(object->Rect().adjusted(-kFocusMarkReach, -kFocusMarkReach, kFocusMarkReach, kFocusMarkReach));
 }
 
 void SkinSurface::leaveEvent(QEvent* event)

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class TSkinObject;
 class TSkinSliderObject;
@@ -19,9 +20,21 @@ class TSkinSliderObject;
 // turns mouse input into the engine's events. Presses on the background or
 // on passive objects drag the window; "min" and "close" act by themselves.
 // Owned by the window (Qt parent); GUI thread only.
+//
+// The keyboard reaches its buttons and sliders too. The surface comes after
+// the window's own controls in the Tab chain; there Tab and Shift+Tab step
+// through the objects (TabOrder) before handing on to the next control, or
+// round again when the surface is the window's only one. Space or Enter
+// presses the focused button, the arrows (and Page Up/Down, Home, End) move
+// the focused slider; every other key passes on. A mark around the focused
+// object shows once the keyboard is used, and hides at a mouse press.
 class SkinSurface : public QWidget {
     Q_OBJECT
 public:
+    // How far the focus mark reaches beyond its object's bounds; an object
+    // repaints that much around itself.
+    static constexpr int kFocusMarkReach = 3;
+
     explicit SkinSurface(QWidget* window);
 
     // Builds fresh objects from a definition; earlier objects go dark.
@@ -44,6 +57,10 @@ public:
     // current skin, visible. Setting another object, or none, reports it.
     std::shared_ptr<TSkinObject> FocusedObject() const;
     void SetFocusedObject(const std::shared_ptr<TSkinObject>& object);
+    // The visible buttons and sliders in the order Tab visits them: those
+    // the skin gives a tab index first, lowest first, then the rest in
+    // reading order (rows top to bottom, each left to right).
+    std::vector<std::shared_ptr<TSkinObject>> TabOrder() const;
 
 signals:
     void Click(SkinObjectRef source);
@@ -61,8 +78,24 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Every button and slider, hidden ones too, in Tab's order: a focused
+    // object the program hid still has its place to step on from.
+    std::vector<std::shared_ptr<TSkinObject>> KeyboardObjects() const;
+    // The visible object after (or before) the focused one; null past the end.
+    std::shared_ptr<TSkinObject> Neighbour(bool next) const;
+    void PressFocused(const std::shared_ptr<TSkinObject>& object);
+    bool MoveSlider(const std::shared_ptr<TSkinSliderObject>& slider, int key);
+    void SetKeyboardInUse(bool inUse);
+    std::shared_ptr<TSkinObject> MarkedObject() const;
+    void RepaintMark(const std::shared_ptr<TSkinObject>& object);
+    void PaintFocusMark(QPainter& painter, const TSkinObject& object) const;
+
     SkinObjectRef SourceFor(const std::shared_ptr<TSkinObject>& object) const;
     void SetHover(const std::shared_ptr<TSkinObject>& object);
     void EngineAction(const QString& name);
@@ -76,6 +109,7 @@ private:
 
     std::weak_ptr<TSkinObject> m_hover;
     std::weak_ptr<TSkinObject> m_focused;
+    bool m_keyboardInUse = false; // since the last mouse press
     std::weak_ptr<TSkinObject> m_pressed;
     std::shared_ptr<TSkinSliderObject> m_slider; // being dragged
     bool m_pressedBackground = false;

@@ -53,9 +53,9 @@ void TSkinObject::SetBounds(const SkinRect& bounds)
         Invalidate(QRect(QPoint(from, next.top()), QPoint(to, next.bottom())));
         return;
     }
-    Invalidate(m_bounds);
+    InvalidatePlace();
     m_bounds = next;
-    Invalidate(m_bounds);
+    InvalidatePlace();
 }
 
 void TSkinObject::SetVisible(bool visible)
@@ -67,7 +67,7 @@ void TSkinObject::SetVisible(bool visible)
         m_hovered = false;
         m_pressed = false;
     }
-    Invalidate(m_bounds);
+    InvalidatePlace();
     SkinAccessible::VisibilityChanged(m_surface, *this);
 }
 
@@ -105,6 +105,14 @@ void TSkinObject::Invalidate(const QRect& area) const
 {
     if (m_surface && !area.isEmpty())
         m_surface->update(area.adjusted(-1, -1, 1, 1));
+}
+
+void TSkinObject::InvalidatePlace() const
+{
+    // A button or slider may carry the keyboard's focus mark around it.
+    const int reach = IsInteractive() ? SkinSurface::kFocusMarkReach : 1;
+    if (m_surface && !m_bounds.isEmpty())
+        m_surface->update(m_bounds.adjusted(-reach, -reach, reach, reach));
 }
 
 void TSkinObject::DrawImage(QPainter& painter, const QString& id, const QRectF& target) const

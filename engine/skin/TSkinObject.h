@@ -50,6 +50,8 @@ public:
 
 protected:
     void Invalidate(const QRect& area) const;
+    // Where the object is, as it appears or goes or moves.
+    void InvalidatePlace() const;
     void DrawImage(QPainter& painter, const QString& id, const QRectF& target) const;
     void DrawText(QPainter& painter, const QRect& area) const;
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up and the main window display against the real skin engine, the
-// default skin and real level bars (audio components stay fakes here).
+// Start-up, the main window display and its keyboard against the real skin
+// engine, the default skin and real level bars (audio components stay fakes
+// here).
+#include "app/CommandDispatch.h"
+#include "app/HotKeyFilter.h"
 #include "app/Tfm_main.h"
 #include "engine/WmaProfileTable.h"
 #include "engine/skin/SkinFileParser.h"
@@ -12,6 +15,8 @@
 #include "tests/support/TempDir.h"
 #include "ui/MainWindow.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -119,6 +124,43 @@ TEST_F(RealSkinDisplay, ClicksOnTheSkinReachTheDispatcher)
     EXPECT_EQ(log.With("AudioPlayer21.SetMute"), QStringList{"AudioPlayer21.SetMute(false)"});
     EXPECT_FALSE(ViewOf<SkinControlView>("spb1")->IsVisible());
     EXPECT_TRUE(ViewOf<SkinControlView>("spb2")->IsVisible());
+}
+
+TEST_F(RealSkinDisplay, TheKeyboardPressesTheFocusedSkinKeyAndTheHotKeysStillWork)
+{
+    // As the program hears its hot keys.
+    HotKeyFilter hotKeys(
+        [this](int key) { main->Dispatch().ApplicationEvents1Message(key, QDateTime::currentDateTime()); });
+    qApp->installEventFilter(&hotKeys);
+    fm_main.show();
+    main->FormShow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fm_main));
+    QWindow* window = fm_main.windowHandle();
+    const auto captures = [this] { return log.With("AudioRecord1.StartCapture").size(); };
+    const auto stops = [this] { return log.With("AudioRecord1.StopCapture").size(); };
+    log.Clear();
+    // No skin key has the focus yet: Space is nothing.
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_EQ(captures(), 0);
+    // The first Tab reaches the record key: Space records, as its click does.
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(main->State().IsRecording);
+    EXPECT_EQ(captures(), 1);
+    // The stop and record hot keys work on, whichever key has the focus.
+    QTest::keyClick(window, Qt::Key_F10);
+    EXPECT_FALSE(main->State().IsRecording);
+    EXPECT_EQ(stops(), 1);
+    QTest::keyClick(window, Qt::Key_F7);
+    EXPECT_TRUE(main->State().IsRecording);
+    EXPECT_EQ(captures(), 2);
+    // Two Tabs on, the stop key: Enter stops.
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(main->State().IsRecording);
+    EXPECT_EQ(stops(), 2);
+    qApp->removeEventFilter(&hotKeys);
 }
 
 TEST_F(RealSkinDisplay, ADamagedSkinFileIsReportedAndTheBuiltInSkinIsUsed)

@@ -105,6 +105,13 @@ TEST(SkinParser, RefusesDamagedFilesWithTheirPlace)
         {"slider shorter than knob",
          Minimal(R"(<slider name="s" bounds="0,0,10,10" knob-size="12,12"/>)"),
          {"line 4", "knob"}},
+        {"tab index zero", Minimal(R"(<button name="go" bounds="0,0,10,10" tab-index="0"/>)"), {"line 4", "tab-index"}},
+        {"tab index not a number",
+         Minimal(R"(<slider name="s" bounds="0,0,100,10" tab-index="first"/>)"),
+         {"line 4", "\"first\""}},
+        {"tab index on a text",
+         Minimal(R"(<text name="t" bounds="0,0,10,10" tab-index="1"/>)"),
+         {"line 4", "unknown attribute \"tab-index\""}},
         {"two objects of one name",
          Minimal(R"(<button name="go" bounds="0,0,10,10"/><text name="go" bounds="0,0,5,5"/>)"),
          {"line 4", "two objects named \"go\""}},
@@ -137,6 +144,19 @@ TEST(SkinParser, RefusesDamagedFilesWithTheirPlace)
         for (const QString& fragment : bad.expected)
             EXPECT_TRUE(message.contains(fragment)) << message.toStdString() << " lacks " << fragment.toStdString();
     }
+}
+
+TEST(SkinParser, ReadsTheKeyboardOrderOfButtonsAndSliders)
+{
+    const auto document = SkinFileParser::Parse(
+        Minimal(R"(<button name="b" bounds="0,0,10,10" tab-index="2"/><slider name="s" bounds="0,20,100,10" )"
+                R"(tab-index="32767"/><button name="c" bounds="20,0,10,10"/>)"),
+        "mem", TSkin::kRequiredWindows);
+    const auto& objects = document->Window("mp3recorder")->objects;
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0].tabIndex, 2);
+    EXPECT_EQ(objects[1].tabIndex, 32767);
+    EXPECT_EQ(objects[2].tabIndex, 0) << "none given";
 }
 
 TEST(SkinParser, SurvivesRandomAndTruncatedInput)

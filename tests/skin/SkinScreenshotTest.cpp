@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders every window definition of the default skin, with the program's
 // own list and tag windows, to PNG files under the build directory
-// (screenshots/), at 1x and 2x, so a person can look at the product's face.
+// (screenshots/), at 1x and 2x, so a person can look at the product's face:
+// at rest, recording, playing, under the mouse and with the keyboard's focus.
 // The settings dialog, the real one, is shot by tests/ui.
 #include "engine/GenreNames.h"
 #include "engine/WmaProfileTable.h"
+#include "engine/skin/SkinSurface.h"
 #include "engine/skin/TNCTAmpBar2.h"
 #include "engine/skin/TSkinWindowObject.h"
 #include "tests/skin/SkinTestSupport.h"
@@ -172,6 +174,27 @@ TEST(Screenshots, MainWindowUnderTheMouse)
     QTest::mouseRelease(surface, Qt::LeftButton, {}, volume.center());
     QTest::mouseMove(surface, Centre(Child(skin, &main.window, "recorder")));
     Shoot(main.window, "mp3recorder-hover-record");
+}
+
+TEST(Screenshots, MainWindowKeyboardFocus)
+{
+    TSkin skin;
+    MainWindow main(skin);
+    main.window.move(100, 100);
+    main.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main.window));
+    const auto* surface = main.window.findChild<SkinSurface*>("vorelSkinSurface");
+    ASSERT_TRUE(surface);
+    const auto focused = [surface] { return surface->FocusedObject() ? surface->FocusedObject()->Name() : QString(); };
+    // The first Tab lands on the record key; two steps back from there, past
+    // the drawer handle, on the volume.
+    QTest::keyClick(main.window.windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), "recorder");
+    Shoot(main.window, "mp3recorder-focus-record");
+    QTest::keyClick(main.window.windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(main.window.windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), "spb");
+    Shoot(main.window, "mp3recorder-focus-volume");
 }
 
 TEST(Screenshots, RecordingsList)

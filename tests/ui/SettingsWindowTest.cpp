@@ -4,13 +4,16 @@
 // picture.
 #include "tests/ui/SettingsWindowRig.h"
 
+#include "engine/skin/SkinSurface.h"
 #include "settings/ProductInfo.h"
+#include "tests/support/QtPrinters.h"
 #include "ui/JpegImage.h"
 #include "ui/QtControls.h"
 #include "ui/SettingsPageLayouts.h"
 #include "ui/SkinnedListPopups.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -18,6 +21,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -301,6 +305,75 @@ TEST_F(SettingsWindowTest, ThePageChangesOnAClickNotOnTheKeyboard)
     click(8);
     EXPECT_TRUE(window.Panel(SetPage::pl_about)->isVisible());
     EXPECT_EQ(window.Controls().lb_name.Text(), "About");
+}
+
+TEST_F(SettingsWindowTest, EnterOrSpaceOnANodeShowsItsPageAsAClickDoesAndTheArrowsDoNot)
+{
+    ShowDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTreeWidget* tv = Child<QTreeWidget>("tv");
+    tv->setFocus();
+    ASSERT_EQ(window.SelectedNode(), 0);
+    ASSERT_TRUE(window.Panel(SetPage::pl_out)->isVisible());
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int node;  // current afterwards
+        int shown; // whose page shows afterwards
+    } const steps[] = {
+        {Qt::Key_Down, {}, 1, 0},   {Qt::Key_Return, {}, 1, 1}, {Qt::Key_Down, {}, 2, 1},
+        {Qt::Key_Space, {}, 2, 2},  {Qt::Key_Down, {}, 3, 2},   {Qt::Key_Enter, Qt::KeypadModifier, 3, 3},
+        {Qt::Key_Up, {}, 2, 3},     {Qt::Key_End, {}, 8, 3},    {Qt::Key_Space, Qt::ControlModifier, 8, 3},
+        {Qt::Key_Return, {}, 8, 8},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+        QTest::keyClick(window.windowHandle(), step.key, step.modifiers);
+        EXPECT_EQ(window.SelectedNode(), step.node);
+        const SetNode& shown = SetNodes[static_cast<std::size_t>(step.shown)];
+        EXPECT_TRUE(window.Panel(shown.page)->isVisible());
+        EXPECT_EQ(window.Controls().lb_name.Text(), shown.title);
+        EXPECT_EQ(QApplication::focusWidget(), tv);
+    }
+}
+
+TEST_F(SettingsWindowTest, TabReachesTheSkinsKeysAfterTheControlsAndGoesRound)
+{
+    ShowDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto* surface = window.findChild<SkinSurface*>("vorelSkinSurface");
+    ASSERT_TRUE(surface);
+    Child<QTreeWidget>("tv")->setFocus();
+    const auto focus = [surface] {
+        QWidget* widget = QApplication::focusWidget();
+        if (widget != surface)
+            return widget ? widget->objectName() : QString("nothing");
+        return "skin:" + (surface->FocusedObject() ? surface->FocusedObject()->Name() : QString());
+    };
+    const auto round = [&](Qt::KeyboardModifiers modifiers) {
+        QStringList stops;
+        for (int i = 0; i < 80 && (stops.isEmpty() || stops.back() != "tv"); ++i) {
+            QTest::keyClick(window.windowHandle(), Qt::Key_Tab, modifiers);
+            stops << focus();
+        }
+        return stops;
+    };
+    const QStringList forwards = round({});
+    ASSERT_EQ(forwards.back(), "tv") << forwards.join(", ").toStdString();
+    // The skin's keys come in one run, in reading order, between the last
+    // control and the first.
+    const QStringList keys{"skin:min", "skin:close", "skin:default", "skin:help", "skin:ok", "skin:cancel"};
+    const qsizetype first = forwards.indexOf(keys.front());
+    ASSERT_GE(first, 0) << forwards.join(", ").toStdString();
+    EXPECT_EQ(forwards.mid(first, keys.size()), keys);
+    EXPECT_EQ(forwards.filter("skin:").size(), keys.size());
+    // Shift+Tab goes the same way back.
+    QStringList backwards = round(Qt::ShiftModifier);
+    QStringList expected = forwards;
+    std::reverse(expected.begin(), expected.end());
+    expected.removeFirst();
+    expected << "tv";
+    EXPECT_EQ(backwards, expected);
 }
 
 TEST_F(SettingsWindowTest, TypedTextInAListSelectsTheRowItNamesOrNone)
