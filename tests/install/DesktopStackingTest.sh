@@ -6,7 +6,7 @@
 # (_NET_CLIENT_LIST_STACKING, bottom to top) and the X server's geometry:
 #   1. The main window and the settings dialog open inside the screen's work
 #      area; with the main window at the top edge the settings dialog's
-#      title strip is still on the screen.
+#      title strip and the tag window's top are still on the screen.
 #   2. With the list shown (it stays on top), the tag window and the "add"
 #      open dialog come above the list and the main window, show whole where
 #      they overlap the list, and take clicks and keys.
@@ -180,6 +180,11 @@ wait_until 15 "the main window is up and skinned (frameless)" main_is_skinned
 echo "Scale $scale, screen $(xwininfo -root | sed -n 's/.*geometry \(.*\)/\1/p'), main window $(hex "$main")"
 
 # 1. On the screen.
+tags=""
+tags_shown() {
+  tags=$(window_titled 'ID3 EDIT')
+  [[ -n "$tags" ]] && viewable "$tags"
+}
 expect_inside_work_area "$main" "main window"
 settings_window=""
 settings_shown() {
@@ -202,6 +207,11 @@ wait_until 10 "the settings dialog opens over the main window at the top" settin
 expect_inside_work_area "$settings_window" "settings dialog (main window at the top)"
 click options cancel "$settings_window"
 wait_until 10 "the settings dialog closes" unmapped "$settings_window"
+click mp3recorder tag "$main"
+wait_until 10 "the tag window opens over the main window at the top" tags_shown
+expect_inside_work_area "$tags" "tag window (main window at the top)"
+click MyID3 id3cancel "$tags"
+wait_until 10 "the tag window closes" unmapped "$tags"
 # Back down, so that the list has room below the main window.
 xdotool windowmove "$main" "$main_x" "$((area_y + 40))"
 main_down() { [[ "$(geometry "$main" | cut -d' ' -f2)" == "$((area_y + 40))" ]]; }
@@ -217,11 +227,6 @@ click mp3recorder list "$main"
 wait_until 10 "the list opens" list_shown
 echo "List $(hex "$list"); stacking: $(stacking)"
 
-tags=""
-tags_shown() {
-  tags=$(window_titled 'ID3 EDIT')
-  [[ -n "$tags" ]] && viewable "$tags"
-}
 click mp3recorder tag "$main"
 wait_until 10 "the tag window opens" tags_shown
 echo "Tag window $(hex "$tags"); stacking: $(stacking)"
