@@ -5,6 +5,7 @@
 // (or, without a label, a name that says what it is), and a combo box,
 // which Qt on Linux names by its current row, is labelled by its label.
 #include "ui/AccessibleNames.h"
+#include "engine/skin/SkinSurface.h"
 #include "tests/support/SkinPlacement.h"
 #include "tests/ui/SettingsWindowRig.h"
 #include "ui/Tfm_id3.h"
@@ -27,8 +28,11 @@ std::vector<QWidget*> Focusable(QWidget& root, QWidget& window)
 {
     std::vector<QWidget*> found;
     for (QWidget* widget : root.findChildren<QWidget*>()) {
-        // A combo box's own line edit hands its focus to the box.
-        if (widget->focusPolicy() != Qt::NoFocus && widget->isVisibleTo(&window) && !widget->focusProxy())
+        // A combo box's own line edit hands its focus to the box. The skin's
+        // surface stands for the skin's objects, whose names the skin gives
+        // (SkinAccessibleTest).
+        if (widget->focusPolicy() != Qt::NoFocus && widget->isVisibleTo(&window) && !widget->focusProxy()
+            && !qobject_cast<SkinSurface*>(widget))
             found.push_back(widget);
     }
     return found;
