@@ -361,7 +361,7 @@ QAccessibleInterface* ListenedChild(SkinSurface* surface, const TSkinObject& obj
 // focus, so the reader ends on the object.
 class SurfaceWatcher : public QObject {
 public:
-    explicit SurfaceWatcher(SkinSurface* surface) : m_surface(surface)
+    explicit SurfaceWatcher(SkinSurface* surface) : m_surface(surface), m_watched(surface)
     {
         connect(surface, &SkinSurface::FocusedObjectChanged, this, [this] { AnnounceFocus(); });
         surface->installEventFilter(this);
@@ -370,7 +370,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_surface && event->type() == QEvent::FocusIn)
+        // Compared by address: a surface being destroyed (no longer a
+        // SkinSurface) still sends its focus-out here.
+        if (event->type() == QEvent::FocusIn && watched == m_watched)
             QMetaObject::invokeMethod(
                 this, [this] { AnnounceFocus(); }, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
@@ -388,6 +390,7 @@ private:
     }
 
     QPointer<SkinSurface> m_surface;
+    const QObject* m_watched;
 };
 
 SurfaceAccessible::SurfaceAccessible(SkinSurface* surface)

@@ -146,7 +146,10 @@ using Role = QAccessible::Role;
 TEST_F(SkinAccessibility, MainWindowReadsInRowsWithNamesAndRolesAndLeavesDecorationOut)
 {
     Open("mp3recorder");
+    // The recording lamp and the paused badge are pictures a reader finds
+    // while they are shown.
     const std::vector<std::pair<QString, Role>> expected{
+        {"Recording", Role::Graphic},
         {"Add audio files to the list", Role::PushButton},
         {"Show or hide the recordings list", Role::PushButton},
         {"Tags for new recordings", Role::PushButton},
@@ -155,6 +158,7 @@ TEST_F(SkinAccessibility, MainWindowReadsInRowsWithNamesAndRolesAndLeavesDecorat
         {"Help", Role::PushButton},
         {"Minimise", Role::PushButton},
         {"Close", Role::PushButton},
+        {"The recording is paused", Role::Graphic},
         {"Elapsed time", Role::StaticText},
         {"Format", Role::StaticText},
         {"Size", Role::StaticText},
@@ -197,7 +201,7 @@ TEST_F(SkinAccessibility, MainWindowReadsInRowsWithNamesAndRolesAndLeavesDecorat
         if (child->actionInterface()) {
             EXPECT_EQ(child->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
         }
-        EXPECT_EQ(child->state().focusable, child->role() != Role::StaticText);
+        EXPECT_EQ(child->state().focusable, child->role() == Role::PushButton || child->role() == Role::Slider);
     }
 
     // A label's text and a slider's value and range, as the objects hold them.
