@@ -237,9 +237,8 @@ void Tfm_main::Skin1MouseMove(QObject*, const SkinObjectRef&, int, int)
 
 void Tfm_main::DockListWindow()
 {
-    // The two windows overlap by 3 pixels.
     const QRect main = m_windows.fm_main->frameGeometry();
-    m_windows.fm_list->Handle()->move(main.left(), main.top() + main.height() - 3);
+    m_windows.fm_list->Handle()->move(main.left(), main.top() + main.height() - WindowPlacement::kListDockOverlap);
 }
 
 void Tfm_main::ListFormShow()

@@ -7,6 +7,10 @@
 // geometries (a title bar counts) in the screen's logical coordinates.
 namespace WindowPlacement {
 
+// The list docks under the main window at its left edge, overlapping its
+// bottom by this many pixels.
+constexpr int kListDockOverlap = 3;
+
 // frame moved as little as it takes to lie inside available (the free part
 // of a screen, without panels). A frame wider or taller than the area is
 // aligned with its left or top edge, so its title bar and left edge stay

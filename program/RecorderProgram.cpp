@@ -6,6 +6,7 @@
 #include "engine/SkinWindowNames.h"
 #include "engine/skin/SkinAccessible.h"
 #include "engine/skin/TSkin.h"
+#include "mainwindow/WindowPlacement.h"
 #include "playback/RecordingsList.h"
 #include "settings/SettingsDialog.h"
 
@@ -28,7 +29,8 @@ SkinnedWindow::PlacementSource PlacementIn(const TSkin& skin, QLatin1StringView 
 
 RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& skinFile, IDialogs* dialogs)
     : m_real(MakeRealComponents()),
-      fm_main(m_real.skin->WindowSize(QString(kMainWindowSkin))),
+      fm_main(m_real.skin->WindowSize(QString(kMainWindowSkin)),
+              m_real.skin->WindowSize(QString(kListWindowSkin)) - QSize(0, WindowPlacement::kListDockOverlap)),
       fm_list(PlacementIn(*m_real.skin, kListWindowSkin)),
       fm_id3(PlacementIn(*m_real.skin, kTagWindowSkin)),
       fm_dir(&fm_set),

@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QScreen>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 
 namespace {
 
@@ -16,18 +17,23 @@ constexpr QPoint kDesignedPosition{418, 258};
 
 } // namespace
 
-MainWindow::MainWindow(QSize size, QWidget* parent) : QWidget(parent)
+MainWindow::MainWindow(QSize size, QSize docked, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fm_main"));
     setWindowTitle(QStringLiteral("Vorel MP3 Recorder"));
     setFixedSize(size);
     // At the designed place where the screen has room for it; a small or
-    // scaled screen would cut it off there.
+    // scaled screen would cut it off there. The list docks under the window,
+    // so it is given room too where the screen is tall enough for both.
     const QRect designed(kDesignedPosition, size);
     const QScreen* screen = QGuiApplication::screenAt(designed.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    move(WindowPlacement::KeepInside(designed, screen ? screen->availableGeometry() : QRect()).topLeft());
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QRect withList(kDesignedPosition,
+                         QSize(std::max(size.width(), docked.width()), size.height() + docked.height()));
+    const bool bothFit = withList.height() <= available.height();
+    move(WindowPlacement::KeepInside(bothFit ? withList : designed, available).topLeft());
 }
 
 void MainWindow::showEvent(QShowEvent* event)

@@ -10,8 +10,10 @@ class MainWindow : public QWidget {
 public:
     // size: the skin's main window definition's, which the window has until
     // the skin is applied to it at start-up. It starts where the skin's
-    // design puts it, moved inside the screen when it would stick out.
-    explicit MainWindow(QSize size, QWidget* parent = nullptr);
+    // design puts it, moved inside the screen when it would stick out, and
+    // higher where the screen has room for the list docked under it
+    // (docked: the list's size as it docks, overlap included).
+    explicit MainWindow(QSize size, QSize docked = QSize(0, 0), QWidget* parent = nullptr);
 
 signals:
     // Once, after the window is first on screen (start-up runs then, from the

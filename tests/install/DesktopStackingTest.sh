@@ -4,7 +4,8 @@
 # 1280x1024 virtual screen (the caller runs under xvfb-run), at a screen
 # scale of 1 or 2, judged by the window manager's own stacking order
 # (_NET_CLIENT_LIST_STACKING, bottom to top) and the X server's geometry:
-#   1. The main window and the settings dialog open inside the screen's work
+#   1. The main window, the list docked under it at its start place and the
+#      settings dialog open inside the screen's work
 #      area; with the main window at the top edge the settings dialog's
 #      title strip and the tag window's top are still on the screen.
 #   2. With the list shown (it stays on top), the tag window and the "add"
@@ -186,6 +187,18 @@ tags_shown() {
   [[ -n "$tags" ]] && viewable "$tags"
 }
 expect_inside_work_area "$main" "main window"
+# Where the screen is tall enough, the main window starts with room for the
+# list docked under it.
+list=""
+list_shown() {
+  list=$(window_titled Recordings)
+  [[ -n "$list" ]] && viewable "$list"
+}
+click mp3recorder list "$main"
+wait_until 10 "the list opens under the main window at its start place" list_shown
+expect_inside_work_area "$list" "list docked at the main window's start place"
+click mp3recorder list "$main"
+wait_until 10 "the list closes" unmapped "$list"
 settings_window=""
 settings_shown() {
   settings_window=$(window_titled fm_set)
@@ -218,11 +231,6 @@ main_down() { [[ "$(geometry "$main" | cut -d' ' -f2)" == "$((area_y + 40))" ]];
 wait_until 10 "the main window moves down again" main_down
 
 # 2. Above the list.
-list=""
-list_shown() {
-  list=$(window_titled Recordings)
-  [[ -n "$list" ]] && viewable "$list"
-}
 click mp3recorder list "$main"
 wait_until 10 "the list opens" list_shown
 echo "List $(hex "$list"); stacking: $(stacking)"

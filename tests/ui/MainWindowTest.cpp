@@ -26,6 +26,27 @@ TEST(MainWindowPlace, StartsAtItsDesignedPlaceWhereTheScreenHasRoom)
     EXPECT_EQ(big.pos(), QPoint(418 - 40, 258 - 30));
 }
 
+TEST(MainWindowPlace, LeavesRoomForTheDockedListWhereTheScreenIsTallEnough)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(100, 80);
+    struct Case {
+        const char* what;
+        int listHeight;
+        QPoint expected;
+    };
+    const int below = screen.bottom() + 1 - (258 + size.height());
+    for (const Case& c : {
+             Case{"room for both", below, QPoint(418, 258)},
+             Case{"the list would stick out by 50", below + 50, QPoint(418, 258 - 50)},
+             Case{"no screen holds both: the window alone stays put", screen.height(), QPoint(418, 258)},
+         }) {
+        SCOPED_TRACE(c.what);
+        const MainWindow window(size, QSize(120, c.listHeight));
+        EXPECT_EQ(window.pos(), c.expected);
+    }
+}
+
 TEST(MainWindowPlace, ReportsBeingMinimisedAndRestored)
 {
     MainWindow window(QSize(453, 260));
