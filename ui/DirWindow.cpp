@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/DirWindow.h"
 
+#include "mainwindow/WindowPlacement.h"
 #include "settings/OutputDirChooser.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTreeView>
@@ -149,4 +151,16 @@ void DirWindow::OpenHome()
     for (QModelIndex folder = home; folder.isValid(); folder = folder.parent())
         m_tree->expand(folder);
     m_tree->setCurrentIndex(home);
+}
+
+void DirWindow::MoveTo(const QPoint& topLeft)
+{
+    // The frame a window manager adds is known once the window was shown.
+    const QRect frame = WindowPlacement::Frame(frameGeometry(), geometry());
+    const QScreen* screen = QGuiApplication::screenAt(topLeft);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect wanted(topLeft, frame.size());
+    const QRect kept = WindowPlacement::KeepInside(wanted, screen ? screen->availableGeometry() : QRect());
+    move(kept.topLeft());
 }

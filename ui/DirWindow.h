@@ -26,7 +26,9 @@ public:
     // Sends "Ok" and "Cancel" to the chooser's handlers.
     void Connect(OutputDirChooser& logic);
 
-    void MoveTo(const QPoint& topLeft) override { move(topLeft); }
+    // Kept inside the screen's free area: the place given is worked out from
+    // the settings dialog and may stick out near a screen edge.
+    void MoveTo(const QPoint& topLeft) override;
     void ShowModal() override;
     QString SelectedPath() const override;
     void Close() override { close(); }

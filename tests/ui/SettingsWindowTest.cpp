@@ -601,6 +601,27 @@ TEST_F(SettingsWindowTest, TheChooserOpensAtHomeAndKeepsItsPlace)
     EXPECT_EQ(window.Controls().ed_dir.Text(), QDir::toNativeSeparators(QDir::homePath()));
 }
 
+TEST(OutputDirectoryChooser, StaysInsideTheScreenNearItsEdges)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    DirWindow chooser;
+    struct Case {
+        const char* what;
+        QPoint asked, expected;
+    };
+    const QSize size = chooser.size();
+    for (const Case& c : {
+             Case{"room there", screen.topLeft() + QPoint(10, 20), screen.topLeft() + QPoint(10, 20)},
+             Case{"off the bottom right", screen.bottomRight() - QPoint(100, 50),
+                  screen.bottomRight() + QPoint(1, 1) - QPoint(size.width(), size.height())},
+             Case{"off the top left", screen.topLeft() - QPoint(40, 30), screen.topLeft()},
+         }) {
+        SCOPED_TRACE(c.what);
+        chooser.MoveTo(c.asked);
+        EXPECT_EQ(chooser.pos(), c.expected);
+    }
+}
+
 // However deep the selected folder lies, the chooser opens showing it: also
 // while the folders above it are still being read in, and again at the next
 // show after the user scrolled away and chose another one.
