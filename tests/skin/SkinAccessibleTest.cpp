@@ -109,14 +109,7 @@ private:
 
 class SkinAccessibility : public ::testing::Test {
 protected:
-    void Open(const QString& definition)
-    {
-        m_skin.AttachWindow(&m_window);
-        m_skin.ApplyWindowDefinition(&m_window, definition);
-        m_window.move(100, 100);
-        m_window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
-    }
+    void Open(const QString& definition) { ShowSkinned(m_skin, m_window, definition); }
     SkinSurface* Surface() { return m_window.findChild<SkinSurface*>("vorelSkinSurface"); }
     QAccessibleInterface* Container() { return QAccessible::queryAccessibleInterface(Surface()); }
     std::shared_ptr<TSkinObject> Object(const QString& name)

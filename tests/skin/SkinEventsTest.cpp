@@ -51,14 +51,7 @@ private:
 
 class SkinEvents : public ::testing::Test {
 protected:
-    void Open(const QString& definition)
-    {
-        m_skin.AttachWindow(&m_window);
-        m_skin.ApplyWindowDefinition(&m_window, definition);
-        m_window.move(100, 100);
-        m_window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
-    }
+    void Open(const QString& definition) { ShowSkinned(m_skin, m_window, definition); }
     SkinObjectRef Object(const QString& name) { return Child(m_skin, &m_window, name); }
     QWidget* Surface() { return m_window.findChild<QWidget*>("vorelSkinSurface"); }
     void ClickAt(const QPoint& at) { QTest::mouseClick(Surface(), Qt::LeftButton, {}, at); }

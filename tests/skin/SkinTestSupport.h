@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,17 @@ inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const QB
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         ADD_FAILURE() << "cannot write " << path.toStdString();
     return path;
+}
+
+// Skins the window with one of the skin's definitions and shows it at
+// 100,100, as the tests of one window do.
+inline void ShowSkinned(TSkin& skin, QWidget& window, const QString& definition)
+{
+    skin.AttachWindow(&window);
+    skin.ApplyWindowDefinition(&window, definition);
+    window.move(100, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 }
 
 inline SkinObjectRef Child(TSkin& skin, QWidget* window, const QString& name)
