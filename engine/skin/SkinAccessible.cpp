@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/skin/SkinAccessible.h"
 
+#include "engine/skin/ReadingOrder.h"
 #include "engine/skin/SkinSurface.h"
 #include "engine/skin/TNCTAmpBar2.h"
 #include "engine/skin/TSkinSliderObject.h"
@@ -44,28 +45,6 @@ bool IsExposed(const TSkinObject& object)
 {
     return object.Def().kind == SkinObjectKind::Slider || SkinAccessible::IsClickable(object)
         || !SkinAccessible::NameOf(object).isEmpty();
-}
-
-// The order a person reads the window in: rows from the top, each from the
-// left. An object whose middle lies within the first object of a row joins
-// that row, so a taller key beside smaller ones reads in its line. The
-// skin's own bounds decide, so the order stays while the program moves
-// things.
-std::vector<std::shared_ptr<TSkinObject>> InReadingOrder(std::vector<std::shared_ptr<TSkinObject>> objects)
-{
-    const auto bounds = [](const std::shared_ptr<TSkinObject>& object) { return object->Def().bounds; };
-    std::stable_sort(objects.begin(), objects.end(),
-                     [&](const auto& a, const auto& b) { return bounds(a).top() < bounds(b).top(); });
-    auto rowStart = objects.begin();
-    while (rowStart != objects.end()) {
-        const QRect first = bounds(*rowStart);
-        const auto rowEnd = std::find_if(
-            rowStart, objects.end(), [&](const auto& object) { return bounds(object).center().y() > first.bottom(); });
-        std::stable_sort(rowStart, rowEnd,
-                         [&](const auto& a, const auto& b) { return bounds(a).left() < bounds(b).left(); });
-        rowStart = rowEnd;
-    }
-    return objects;
 }
 
 // One skin object as a client sees it. It stands for the object only while
