@@ -192,6 +192,12 @@ def run(program, work):
         log.close()
 
 
+def stopped_growing(path, quiet_for=0.6):
+    size = os.path.getsize(path)
+    time.sleep(quiet_for)
+    return os.path.getsize(path) == size
+
+
 def drive(recorder, out):
     def application():
         if recorder.poll() is not None:
@@ -229,6 +235,9 @@ def drive(recorder, out):
     # Stop the recording: the file is complete.
     press(find(main, "Stop the recording", pyatspi.ROLE_PUSH_BUTTON))
     recorded_for = time.monotonic() - pressed_record
+    # The press runs from the program's event loop and the stop writes what
+    # the capture still holds: the file is whole once it stops changing.
+    wait_for(f"{file} to stop growing", lambda: stopped_growing(file))
     data = wait_for(f"ffprobe reading {file}", lambda: probe(file))
     duration = float(data["format"]["duration"])
     codec = data["streams"][0]["codec_name"]
