@@ -34,7 +34,6 @@ public:
     Tfm_main& Main() { return *m_main; }
     MainWindow& MainWindowWidget() { return fm_main; }
     SettingsWindow& SettingsWindowWidget() { return fm_set; }
-    DirWindow& DirWindowWidget() { return fm_dir; }
     Tfm_list& ListWindowWidget() { return fm_list; }
     Tfm_id3& TagWindowWidget() { return fm_id3; }
 

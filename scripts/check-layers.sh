@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fails, naming the file, the line and the include, when a source folder
-# includes one above it. The layers, lowest first:
+# includes one above it, and naming the folder when a folder has no row in
+# the table below. The layers, lowest first:
 #   engine <- settings <- mainwindow <- playback <- recording <- app
 # ui sits beside app: it may include what app may, but not app itself.
 # program is on top and may include anything, as may tests/ and bench/.
@@ -27,8 +28,11 @@ declare -A allowed=(
   [app]="engine settings mainwindow playback recording app"
   [ui]="engine settings mainwindow playback recording ui"
 )
+# Folders outside the layer order: program, tests and bench may include
+# anything; the rest hold no C++.
+unlayered=" program tests bench skins data docs cmake scripts .ci "
 # Folders whose files an include may name; anything else is not ours.
-project_folders=" engine settings mainwindow playback recording app ui program tests bench skins data "
+project_folders=" ${!allowed[*]} $unlayered "
 
 # The layer a path belongs to: its first folder, or engine's backend folder.
 layer_of() {
@@ -50,6 +54,16 @@ files() {
 }
 
 failures=0
+# A new folder (a top-level one, or a backend under engine/) needs a row
+# above before its includes can be judged; without one it fails here rather
+# than being skipped.
+while IFS= read -r folder; do
+  if [[ -z ${allowed[$folder]+set} && $unlayered != *" $folder "* ]]; then
+    echo "$folder/: no row for this folder in the layer table of scripts/check-layers.sh" >&2
+    failures=$((failures + 1))
+  fi
+done < <(files | grep / | while IFS= read -r path; do layer_of "$path"; done | sort -u)
+
 while IFS= read -r file; do
   layer=$(layer_of "$file")
   [[ -n ${allowed[$layer]+set} ]] || continue
@@ -72,10 +86,10 @@ while IFS= read -r file; do
       failures=$((failures + 1))
     fi
   done <"$file"
-done < <(files | grep -E '\.(h|hh|hpp|c|cc|cpp|cxx|ipp|inl)$' | grep -E '^(engine|settings|mainwindow|playback|recording|app|ui)/')
+done < <(files | grep -E '\.(h|hh|hpp|c|cc|cpp|cxx|ipp|inl)$')
 
 if ((failures)); then
-  echo "Layers: $failures include(s) go the wrong way (see the layer order in scripts/check-layers.sh)" >&2
+  echo "Layers: $failures include(s) or folder(s) break the layer order (see scripts/check-layers.sh)" >&2
   exit 1
 fi
 echo "Layers: every include goes down the layer order"

@@ -299,7 +299,4 @@ int CodecAudioFile2::GetPcmFormatFirst()
     return m_format.first;
 }
 
-void CodecAudioFile2::SetStartupOption(bool enabled)
-{
-    m_startupOption = enabled;
-}
+void CodecAudioFile2::SetStartupOption(bool /*enabled*/) {}

@@ -12,8 +12,8 @@
 // The audio file component over the codec libraries. One instance holds at
 // most one open file, for writing or for reading. GUI thread only.
 //
-// SetStartupOption is accepted and remembered; it switches nothing, as both
-// instances behave the same from their first call.
+// SetStartupOption is accepted and switches nothing: both instances behave
+// the same from their first call.
 class CodecAudioFile2 : public TAudioFile2 {
 public:
     CodecAudioFile2();
@@ -45,8 +45,6 @@ public:
     int GetPcmFormatFirst() override;
     void SetStartupOption(bool enabled) override;
 
-    bool StartupOption() const { return m_startupOption; }
-
 private:
     std::unique_ptr<AudioWriter> CreateWriter(const QString& path) const;
     std::unique_ptr<AudioReader> CreateReader(const QString& path) const;
@@ -59,5 +57,4 @@ private:
     PcmFormat m_format;
     QString m_writeError;      // the failure WriteBlock reported; empty when none
     qint64 m_readPosition = 0; // frames
-    bool m_startupOption = false;
 };

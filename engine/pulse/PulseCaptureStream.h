@@ -54,7 +54,6 @@ public:
     void SetFormat(const PcmFormat& format, int blockSize);
     const PcmFormat& Format() const { return m_format; }
     int BlockSize() const { return m_blockSize; }
-    std::chrono::milliseconds BufferDuration() const { return m_bufferDuration; }
 
     // Lock held, connection up. Streams from the source named `device`
     // (empty: the server's default source); `label` names it in messages.
