@@ -76,7 +76,7 @@ row "capture vs parecord, median of the runs" "" "" "$(sed -nE 's/^median of the
 row "  its threading alone, median of the runs" "" "" "$(sed -nE 's/^median of the ratios \(floor.*: ([0-9.]+)/\1/p' "$logs/capture.txt")"
 
 echo "== whole program recording MP3 against ffmpeg, $seconds s; log: $logs/live.txt"
-xvfb-run -a "$bench/LiveRecordingBench" --seconds "$seconds" 2>/dev/null | tee "$logs/live.txt"
+"$root/scripts/xvfb-private.sh" "$bench/LiveRecordingBench" --seconds "$seconds" 2>/dev/null | tee "$logs/live.txt"
 read -r ours theirs ratio < <(awk '/vorel-recorder/ {o=$(NF-6)} /^  ffmpeg/ {t=$(NF-6)} /ratio ours/ {print o, t, $NF}' "$logs/live.txt")
 row "live MP3 recording vs ffmpeg (% core)" "$ours" "$theirs" "$ratio"
 
@@ -86,7 +86,7 @@ read -r ours theirs ratio < <(awk '/^per file, all kinds/ {gsub(/[(),]/, ""); pr
 row "list add probe vs ffprobe (ms per file)" "$ours" "$theirs" "$ratio"
 
 echo "== whole program playing MP3 against mpg123, $seconds s; log: $logs/playcost.txt"
-xvfb-run -a "$bench/PlaybackCostBench" --seconds "$seconds" 2>/dev/null | tee "$logs/playcost.txt"
+"$root/scripts/xvfb-private.sh" "$bench/PlaybackCostBench" --seconds "$seconds" 2>/dev/null | tee "$logs/playcost.txt"
 ours=$(sed -nE 's/^over .*program CPU .*\(([0-9.]+) % of a core.*/\1/p' "$logs/playcost.txt")
 theirs=$(sed -nE 's/^over the same span: mpg123 CPU .*\(([0-9.]+) % of a core.*/\1/p' "$logs/playcost.txt")
 ratio=$(sed -nE 's/^program \/ mpg123 = ([0-9.]+).*/\1/p' "$logs/playcost.txt")

@@ -8,7 +8,7 @@
 set -euo pipefail
 program=${1:?program}
 [[ -n "${PULSE_SERVER:-}" ]] || { echo "FAIL: PULSE_SERVER is not set; run the tests with scripts/test.sh" >&2; exit 1; }
-[[ -n "${DISPLAY:-}" ]] || { echo "FAIL: no X display; run under xvfb-run" >&2; exit 1; }
+[[ -n "${DISPLAY:-}" ]] || { echo "FAIL: no X display; run under scripts/xvfb-private.sh" >&2; exit 1; }
 for tool in dbus-run-session /usr/libexec/at-spi-bus-launcher pactl paplay ffmpeg ffprobe; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; run bash scripts/deps.sh --tests" >&2; exit 1; }
 done

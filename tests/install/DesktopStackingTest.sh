@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The build tree's program under a real window manager (openbox) on a
-# 1280x1024 virtual screen (the caller runs under xvfb-run), at a screen
-# scale of 1 or 2, judged by the window manager's own stacking order
+# 1280x1024 virtual screen (the caller runs under scripts/xvfb-private.sh),
+# at a screen scale of 1 or 2, judged by the window manager's own stacking order
 # (_NET_CLIENT_LIST_STACKING, bottom to top) and the X server's geometry:
 #   1. The main window, the list docked under it at its start place and the
 #      settings dialog open inside the screen's work
@@ -24,7 +24,7 @@ scale=${3:?screen scale, 1 or 2}
 source "$(dirname "$0")/DesktopTestSupport.sh"
 # Without a sound server the program shows why, in a window of its own.
 [[ -n "${PULSE_SERVER:-}" ]] || fail "PULSE_SERVER is not set; run the tests with scripts/test.sh"
-[[ -n "${DISPLAY:-}" ]] || fail "no DISPLAY; run under xvfb-run"
+[[ -n "${DISPLAY:-}" ]] || fail "no DISPLAY; run under scripts/xvfb-private.sh"
 for tool in openbox xdotool xprop xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool is missing; run bash scripts/deps.sh --tests"
 done

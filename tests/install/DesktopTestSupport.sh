@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shell helpers for the tests that run an installed or unpacked program on a
-# virtual X display (the caller runs under xvfb-run): failing with a reason,
-# starting the program with settings of its own, and looking at its windows.
+# virtual X display (the caller runs under scripts/xvfb-private.sh): failing
+# with a reason, starting the program with settings of its own, and looking
+# at its windows.
 
 fail() {
   echo "FAIL: $*" >&2

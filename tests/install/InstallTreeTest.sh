@@ -14,7 +14,7 @@ version=${2:?version}
 appstream_id=${3:?AppStream id}
 source "$(dirname "$0")/DesktopTestSupport.sh"
 [[ -n "${PULSE_SERVER:-}" ]] || fail "PULSE_SERVER is not set; run the tests with scripts/test.sh"
-[[ -n "${DISPLAY:-}" ]] || fail "no X display; run under xvfb-run"
+[[ -n "${DISPLAY:-}" ]] || fail "no X display; run under scripts/xvfb-private.sh"
 
 work=$(mktemp -d /tmp/vorel-install.XXXXXX)
 moved=""

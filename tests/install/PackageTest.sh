@@ -10,7 +10,7 @@ set -euo pipefail
 build=${1:?build directory}
 version=${2:?version}
 source "$(dirname "$0")/DesktopTestSupport.sh"
-[[ -n "${DISPLAY:-}" ]] || fail "no X display; run under xvfb-run"
+[[ -n "${DISPLAY:-}" ]] || fail "no X display; run under scripts/xvfb-private.sh"
 command -v lintian >/dev/null || fail "lintian is missing; run bash scripts/deps.sh --tests"
 
 work=$(mktemp -d /tmp/vorel-package.XXXXXX)

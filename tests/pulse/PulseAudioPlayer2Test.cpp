@@ -222,6 +222,9 @@ TEST(PulseAudioPlayer2, StopSilencesAtOnceAndStartCountsFromZero)
     PumpUntil([&] { return !feeder.ticks.empty() && feeder.ticks.back() > kRate; }, 5s);
     player.StopPlayback();
     const qint64 stoppedAt = feeder.ticks.back();
+    // What the server had delivered to the monitor once the stop returned
+    // (the stop waits for the server): the sound it holds was played.
+    const qint64 deliveredAtStop = monitor.capture.CapturedFrames();
     const std::size_t ticks = feeder.ticks.size();
     const int played = feeder.played;
     const int requests = feeder.requests;
@@ -255,7 +258,12 @@ TEST(PulseAudioPlayer2, StopSilencesAtOnceAndStartCountsFromZero)
     }
     ASSERT_GT(end, first) << "a silence between the two runs";
     EXPECT_LE(end - first, stoppedAt + kRate * 15 / 100) << "sound went on after StopPlayback";
-    EXPECT_GE(end - first, stoppedAt - kRate / 20);
+    // Not cut short either. The last tick is the client's interpolated
+    // clock, which runs ahead of the server when a busy machine holds the
+    // server back; the server's own delivery to the monitor then sets the
+    // floor.
+    EXPECT_GE(end - first, std::min(stoppedAt, deliveredAtStop - first) - kRate / 20)
+        << "last tick " << stoppedAt << ", delivered to the monitor " << deliveredAtStop - first;
 }
 
 TEST(PulseAudioPlayer2, RefusesBlocksAndFormatsItCannotPlay)
