@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandDispatch.h"
 
-#include "engine/OperationError.h"
-
 #include "app/WindowToggles.h"
 #include "engine/Dialogs.h"
 #include "engine/OperationError.h"
