@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandDispatch.h"
 
-#include "engine/OperationError.h"
-
 #include "app/WindowToggles.h"
 #include "engine/Dialogs.h"
 #include "engine/OperationError.h"
@@ -10,26 +8,15 @@
 #include "playback/PlaybackSession.h"
 #include "playback/RecordingsList.h"
 #include "playback/TagEditor.h"
+#include "recording/RecordingSchedule.h"
 #include "recording/RecordingSession.h"
 #include "settings/ProductInfo.h"
 #include "settings/SettingsDialog.h"
 #include "settings/SettingsIni.h"
 
-#include <QLocale>
-
 namespace {
 
 const QString kStopPlayingFirst = QStringLiteral("Please stop playing first.");
-
-QString TimeText(const QDateTime& value)
-{
-    return QLocale::system().toString(value.time(), SettingsIni::TimeFormat(QLocale::system()));
-}
-
-QString DateText(const QDateTime& value)
-{
-    return QLocale::system().toString(value.date(), SettingsIni::DateFormat(QLocale::system()));
-}
 
 } // namespace
 
@@ -154,7 +141,7 @@ void CommandDispatch::ApplicationEvents1Message(std::optional<int> keyIndex, con
 {
     if (keyIndex)
         HotKey(*keyIndex);
-    ScheduleCheck(now);
+    m_targets.schedule.Check(now);
 }
 
 void CommandDispatch::HotKey(int keyIndex)
@@ -180,47 +167,4 @@ void CommandDispatch::HotKey(int keyIndex)
         m_targets.recording.StopRecording();
         m_targets.playback.StopPlaying();
     }
-}
-
-void CommandDispatch::ScheduleCheck(const QDateTime& now)
-{
-    const SettingsDialog& schedule = m_targets.settingsDialog;
-    MainWindowState& state = m_targets.state;
-    const int mode = schedule.ScheduleMode();
-    if (mode != kScheduleEveryDay && mode != kScheduleSpecialDay)
-        return;
-    // A recording the schedule started ends at the first check after its
-    // end moment, also when the end's own second passed unseen (a box was
-    // open, the machine was busy) or fell on the next day.
-    if (m_scheduledEnd && !state.IsRecording)
-        m_scheduledEnd.reset();
-    if (m_scheduledEnd && now >= *m_scheduledEnd) {
-        m_scheduledEnd.reset();
-        m_targets.recording.StopRecording();
-    }
-    const QString nowTime = TimeText(now);
-    const bool dayMatches = mode == kScheduleEveryDay || DateText(now) == DateText(schedule.ScheduleDate());
-    // The second this check stands for, so each action fires once in it.
-    const QString second = DateText(now) + QLatin1Char(' ') + nowTime;
-
-    if (dayMatches && nowTime == TimeText(schedule.ScheduleBegin()) && m_beginFired != second) {
-        m_beginFired = second;
-        const bool wasRecording = state.IsRecording;
-        m_targets.recording.StartRecording();
-        if (!wasRecording && state.IsRecording)
-            m_scheduledEnd = EndMoment(now, schedule.ScheduleEnd().time());
-    }
-    if (dayMatches && nowTime == TimeText(schedule.ScheduleEnd()) && state.IsRecording && m_endFired != second) {
-        m_endFired = second;
-        m_scheduledEnd.reset();
-        m_targets.recording.StopRecording();
-    }
-}
-
-QDateTime CommandDispatch::EndMoment(const QDateTime& begun, const QTime& end)
-{
-    const QTime endSecond(end.hour(), end.minute(), end.second());
-    const QTime begunSecond(begun.time().hour(), begun.time().minute(), begun.time().second());
-    const QDateTime sameDay(begun.date(), endSecond);
-    return endSecond > begunSecond ? sameDay : sameDay.addDays(1);
 }

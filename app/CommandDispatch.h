@@ -12,6 +12,7 @@
 
 class IDialogs;
 class PlaybackSession;
+class RecordingSchedule;
 class RecordingSession;
 class RecordingsList;
 class SettingsDialog;
@@ -20,11 +21,10 @@ class TagEditor;
 class WindowToggles;
 struct MainWindowState;
 
-// Turns skin clicks, hot keys and schedule times into the operations of the
-// recording and playback sessions, the list, the settings dialog and the tag
-// window, guarding each with the main-window state. Holds no state of its
-// own beyond remembering which schedule second already fired and when the
-// recording the schedule started is to end.
+// Turns skin clicks, hot keys and the program's messages into the operations
+// of the recording and playback sessions, the list, the settings dialog, the
+// tag window and the recording schedule, guarding each with the main-window
+// state. Holds no state of its own.
 class CommandDispatch {
 public:
     // What the commands act on; all outlive the dispatch.
@@ -38,6 +38,7 @@ public:
         SettingsDialog& settingsDialog;
         TagEditor& tagEditor;
         WindowToggles& windows;
+        RecordingSchedule& schedule;
     };
     explicit CommandDispatch(Targets targets);
 
@@ -56,15 +57,6 @@ public:
 
     // The hot-key check: each of the four hot keys is read from the store now.
     void HotKey(int keyIndex);
-    // Starts or stops a recording when the clock's time (and date) text
-    // equals the schedule's. Each begin and end fires once in its second.
-    // A recording the schedule started also stops at the first check at or
-    // after its end moment (EndMoment), in both modes.
-    void ScheduleCheck(const QDateTime& now);
-    // The first time the end time of day comes after a recording began at
-    // `begun`, to the second: the same day, or the next when the end time is
-    // not later than the begin.
-    static QDateTime EndMoment(const QDateTime& begun, const QTime& end);
 
 private:
     struct Row {
@@ -76,7 +68,4 @@ private:
 
     Targets m_targets;
     std::vector<Row> m_rows;
-    QString m_beginFired;
-    QString m_endFired;
-    std::optional<QDateTime> m_scheduledEnd;
 };

@@ -14,6 +14,7 @@
 #include "playback/RecordingsList.h"
 #include "playback/TagEditor.h"
 #include "recording/CapturePump.h"
+#include "recording/RecordingSchedule.h"
 #include "recording/RecordingSession.h"
 #include "settings/DeviceLists.h"
 #include "settings/ISetWindow.h"
@@ -24,6 +25,17 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+
+namespace {
+
+// The schedule reads the settings dialog's mode and pickers live.
+RecordingSchedule::Settings ScheduleSettingsOf(const SettingsDialog& dialog)
+{
+    return {[&dialog] { return dialog.ScheduleMode(); }, [&dialog] { return dialog.ScheduleDate().date(); },
+            [&dialog] { return dialog.ScheduleBegin().time(); }, [&dialog] { return dialog.ScheduleEnd().time(); }};
+}
+
+} // namespace
 
 Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile, QString skinFile)
     : m_components(std::move(components)),
@@ -52,9 +64,16 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
           std::make_unique<CapturePump>(m_state, m_display, *m_components.AudioRecord1, *m_components.AudioFileWrite)),
       m_windowToggles(std::make_unique<WindowToggles>(m_state, m_windows.fm_list->Handle(), m_windows.fm_set,
                                                       m_windows.fm_id3->Handle())),
+      // A child, so that a test can find its timer and stand where it has
+      // just fired.
+      m_schedule(std::make_unique<RecordingSchedule>(ScheduleSettingsOf(*m_settingsDialog),
+                                                     RecordingControl{[this] { m_recording->StartRecording(); },
+                                                                      [this] { m_recording->StopRecording(); },
+                                                                      [this] { return m_state.IsRecording; }},
+                                                     WallClock{}, this)),
       m_dispatch(std::make_unique<CommandDispatch>(
           CommandDispatch::Targets{m_state, *m_windows.Dialogs, *m_settingsIni, *m_recording, *m_playback, *m_list,
-                                   *m_settingsDialog, *m_tagEditor, *m_windowToggles}))
+                                   *m_settingsDialog, *m_tagEditor, *m_windowToggles, *m_schedule}))
 {
     ISkin* skin = m_components.Skin1.get();
     connect(skin, &ISkin::OnClick, this, [this](QObject* sender, const SkinObjectRef& source) {
@@ -84,13 +103,7 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
     connect(capture, &TAudioRecord2::OnTimer, this,
             [this](qint64 samples, int left, int right) { m_pump->AudioRecord1Timer(samples, left, right); });
 
-    // A child, so that a test can stand where the timer has just fired.
-    m_scheduleTimer.setParent(this);
-    m_scheduleTimer.setObjectName(QStringLiteral("scheduleTimer"));
-    m_scheduleTimer.setSingleShot(true);
-    m_scheduleTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_scheduleTimer, &QTimer::timeout, this, &Tfm_main::ScheduleTick);
-    connect(m_settingsDialog.get(), &SettingsDialog::ScheduleModeChanged, this, &Tfm_main::ArmScheduleTimer);
+    connect(m_settingsDialog.get(), &SettingsDialog::ScheduleModeChanged, m_schedule.get(), &RecordingSchedule::Arm);
 }
 
 Tfm_main::~Tfm_main() = default;
@@ -171,7 +184,7 @@ void Tfm_main::FormShow()
     m_display.SetPlayProgress(0);
     m_display.SetVisible(MainObject::play_bar, false);
     m_state.PlayBarTracking = true;
-    ArmScheduleTimer();
+    m_schedule->Arm();
 
     // One message per distinct failure: with no sound server, capture and
     // playback fail alike and the user needs to read it once.
@@ -264,28 +277,6 @@ void Tfm_main::TagFormShow()
                                                screen ? screen->availableGeometry() : QRect())
                      .topLeft());
     m_tagEditor->FormShow();
-}
-
-void Tfm_main::ArmScheduleTimer()
-{
-    // Idle means idle: with no schedule the program does not wake up.
-    const int mode = m_settingsDialog->ScheduleMode();
-    if (mode != kScheduleEveryDay && mode != kScheduleSpecialDay) {
-        m_scheduleTimer.stop();
-        return;
-    }
-    // Once a second, just after the second turns, so every second is seen
-    // once and the clock is read only then.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    m_scheduleTimer.start(static_cast<int>(1000 - now % 1000) + kScheduleLatenessMs);
-}
-
-void Tfm_main::ScheduleTick()
-{
-    // The next check is set first: an error of this one, or a box it opens
-    // (its nested event loop keeps checking), never ends the schedule.
-    ArmScheduleTimer();
-    m_dispatch->ApplicationEvents1Message(std::nullopt, Now());
 }
 
 void Tfm_main::ListWindowShown(bool spontaneous)

@@ -10,13 +10,13 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
 class CapturePump;
 class CommandDispatch;
 class PlaybackSession;
+class RecordingSchedule;
 class RecordingSession;
 class RecordingsList;
 class SettingsDialog;
@@ -83,18 +83,6 @@ public:
     // a list the user closed stays closed.
     void MainWindowMinimised(bool minimised);
 
-    // While a schedule is active (ScheduleMode 1 or 2) the schedule is
-    // tested once a second, this long after the second turns; otherwise the
-    // timer is off. Called again whenever ScheduleMode may have changed.
-    void ArmScheduleTimer();
-    // The schedule timer's check: arms the next one, then checks the
-    // schedule at Now().
-    void ScheduleTick();
-    // The clock, replaceable so that the schedule can be tested.
-    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
-    static constexpr int kScheduleLatenessMs = 20;
-    bool ScheduleTimerActive() const { return m_scheduleTimer.isActive(); }
-
     MainWindowState& State() { return m_state; }
     Components& OwnComponents() { return m_components; }
     SettingsIni& Settings() { return *m_settingsIni; }
@@ -106,6 +94,9 @@ public:
     RecordingSession& Recording() { return *m_recording; }
     CapturePump& Pump() { return *m_pump; }
     CommandDispatch& Dispatch() { return *m_dispatch; }
+    // Reads the settings dialog's schedule; armed at start-up and whenever
+    // the dialog sets the mode.
+    RecordingSchedule& Schedule() { return *m_schedule; }
 
 private:
     // Runs one group of start-up steps; a failure is remembered for the
@@ -130,8 +121,8 @@ private:
     std::unique_ptr<RecordingSession> m_recording;
     std::unique_ptr<CapturePump> m_pump;
     std::unique_ptr<WindowToggles> m_windowToggles;
+    std::unique_ptr<RecordingSchedule> m_schedule;
     std::unique_ptr<CommandDispatch> m_dispatch;
-    QTimer m_scheduleTimer;
     // The list went with the minimised main window and comes back when the
     // main window is restored.
     bool m_listHiddenWithMain = false;

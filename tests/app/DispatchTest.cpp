@@ -3,6 +3,7 @@
 #include "app/HotKeyFilter.h"
 #include "engine/OperationError.h"
 #include "playback/PlaybackSession.h"
+#include "recording/RecordingSchedule.h"
 #include "recording/RecordingSession.h"
 #include "settings/SettingsDialog.h"
 #include "tests/support/MainWindowFixture.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -329,183 +329,44 @@ TEST_F(DispatchTest, KeyPressesReachTheHotKeysOncePerPhysicalPress)
     EXPECT_EQ(seen, (QList<int>{7, 8, 8}));
 }
 
-class ScheduleTest : public DispatchTest {
-protected:
-    QDateTime At(const char* time, QDate date = QDate(2026, 12, 12)) const
-    {
-        return QDateTime(date, QTime::fromString(QString::fromLatin1(time), "HH:mm:ss"));
-    }
-    // The schedule as the user sets it in the dialog.
-    void Schedule(int mode)
-    {
-        SettingsDialog& dialog = Main().SetDialog();
-        if (mode == 0)
-            dialog.RadioButton1Click();
-        else if (mode == 1)
-            dialog.RadioButton2Click();
-        else
-            dialog.RadioButton3Click();
-    }
-};
-
-TEST_F(ScheduleTest, ModesStartAndStopAtTheirSecond)
+QDateTime At(const char* time, QDate date)
 {
+    return QDateTime(date, QTime::fromString(QString::fromLatin1(time), "HH:mm:ss"));
+}
+
+// The schedule reads the settings dialog's mode and pickers, and every
+// message the hook sees checks it, after the hot keys.
+TEST_F(DispatchTest, EveryMessageChecksTheDialogsScheduleAfterTheHotKeys)
+{
+    const QDate day(2026, 12, 24);
     setWindow.Begintime_.value = At("08:00:00", QDate(2000, 1, 1));
     setWindow.endtime_.value = At("08:30:00", QDate(2000, 1, 1));
-    setWindow.date_time_.value = At("00:00:00", QDate(2026, 12, 24));
-
-    Schedule(0);
-    Main().Dispatch().ScheduleCheck(At("08:00:00"));
+    setWindow.date_time_.value = At("00:00:00", day);
+    Main().SetDialog().RadioButton3Click();
+    Main().Dispatch().ApplicationEvents1Message(std::nullopt, At("08:00:00", day.addDays(-1)));
     EXPECT_TRUE(Effects().isEmpty());
+    // The play key runs first, so the schedule's start finds playback open.
+    Main().Dispatch().ApplicationEvents1Message(7, At("08:00:00", day));
+    EXPECT_EQ(Effects(),
+              QStringList({"ApplySettings", "AudioPlayer21.StartPlayback()",
+                           "Dialogs.ShowInformation(\"Please stop playing first.\")"}));
+    Main().Playback().StopPlaying();
+    Effects();
 
-    Schedule(2); // another day
-    Main().Dispatch().ScheduleCheck(At("08:00:00"));
-    EXPECT_TRUE(Effects().isEmpty());
-
-    Schedule(1);
-    Main().Dispatch().ScheduleCheck(At("07:59:59"));
-    EXPECT_TRUE(Effects().isEmpty());
-    Main().Dispatch().ScheduleCheck(At("08:00:00"));
+    Main().SetDialog().RadioButton2Click();
+    Main().Dispatch().ApplicationEvents1Message(std::nullopt, At("08:00:00", day.addDays(1)));
     EXPECT_EQ(Effects(), QStringList({"ApplySettings", "AudioRecord1.StartCapture()"}));
-    // The same second checked again (the timer runs several times a second).
-    Main().Dispatch().ScheduleCheck(At("08:00:00").addMSecs(400));
-    EXPECT_TRUE(Effects().isEmpty());
-    Main().Dispatch().ScheduleCheck(At("08:30:00"));
+    Main().Dispatch().ApplicationEvents1Message(std::nullopt, At("08:30:00", day.addDays(1)));
     EXPECT_EQ(Effects(), QStringList({"AudioRecord1.StopCapture()", "list: 3 entries"}));
-    EXPECT_FALSE(Main().State().IsRecording);
-
-    // The chosen day.
-    Schedule(2);
-    Main().Dispatch().ScheduleCheck(At("08:00:00", QDate(2026, 12, 24)));
-    EXPECT_TRUE(Main().State().IsRecording);
-    Main().Dispatch().ScheduleCheck(At("08:30:00", QDate(2026, 12, 24)));
-    EXPECT_FALSE(Main().State().IsRecording);
-}
-
-TEST_F(ScheduleTest, EqualBeginAndEndStartAndStopInOneCheck)
-{
-    Schedule(1);
-    setWindow.Begintime_.value = setWindow.endtime_.value = At("12:00:00");
-    Main().Dispatch().ScheduleCheck(At("12:00:00"));
-    EXPECT_EQ(
-        Effects(),
-        QStringList({"ApplySettings", "AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()", "list: 3 entries"}));
-    EXPECT_FALSE(Main().State().IsRecording);
-}
-
-TEST_F(ScheduleTest, BeginWhilePlayingRefusesOnceInThatSecond)
-{
-    Schedule(1);
-    setWindow.Begintime_.value = At("12:00:00");
-    setWindow.endtime_.value = At("13:00:00");
-    Main().State().IsPlaying = true;
-    for (int ms : {0, 200, 400, 600, 800})
-        Main().Dispatch().ScheduleCheck(At("12:00:00").addMSecs(ms));
-    EXPECT_EQ(dialogs.messages, QStringList{"Please stop playing first."});
-    // The next day fires again.
-    Main().Dispatch().ScheduleCheck(At("12:00:00", QDate(2026, 12, 13)));
-    EXPECT_EQ(dialogs.messages.size(), 2);
-}
-
-// A recording the schedule started ends at the first check at or after its
-// end moment, whatever second the checks happen to see: across midnight in
-// both modes, and when the end's own second passed while a box was open.
-TEST_F(ScheduleTest, AScheduledRecordingEndsAtTheFirstCheckAfterItsEndMoment)
-{
-    // Each case a week after the last: a begin fires once in its second.
-    const QDate day(2026, 12, 24);
-    const QDate next = day.addDays(1);
-    struct Check {
-        QDateTime at;
-        bool recordingAfter;
-    };
-    const struct {
-        const char* what;
-        int mode;
-        const char* begin;
-        const char* end;
-        std::vector<Check> checks;
-    } cases[] = {
-        {"every day, past midnight",
-         1,
-         "23:00:00",
-         "01:00:00",
-         {{At("23:00:00", day), true},
-          {At("00:30:00", next), true},
-          {At("00:59:59", next), true},
-          {At("01:00:00", next), false}}},
-        {"special day, past midnight: the next day's end",
-         2,
-         "23:00:00",
-         "01:00:00",
-         {{At("23:00:00", day), true}, {At("00:59:59", next), true}, {At("01:00:00", next), false}}},
-        {"special day, past midnight, its second missed",
-         2,
-         "23:00:00",
-         "01:00:00",
-         {{At("23:00:00", day), true}, {At("00:59:58", next), true}, {At("01:00:04", next), false}}},
-        {"every day, its end second missed while a box was open",
-         1,
-         "08:00:00",
-         "08:30:00",
-         {{At("08:00:00", day), true}, {At("08:29:59", day), true}, {At("08:31:17", day), false}}},
-        {"an end before the begin is the next day's",
-         1,
-         "08:00:00",
-         "07:00:00",
-         {{At("08:00:00", day), true},
-          {At("07:00:00", day).addDays(0).addSecs(23 * 3600 - 1), true},
-          {At("07:00:03", next), false}}},
-    };
-    int shift = 0;
-    for (const auto& c : cases) {
-        Schedule(c.mode);
-        setWindow.date_time_.value = At("00:00:00", day.addDays(shift));
-        setWindow.Begintime_.value = At(c.begin, QDate(2000, 1, 1));
-        setWindow.endtime_.value = At(c.end, QDate(2000, 1, 1));
-        for (const Check& check : c.checks) {
-            const QDateTime at = check.at.addDays(shift);
-            Main().Dispatch().ScheduleCheck(at);
-            EXPECT_EQ(Main().State().IsRecording, check.recordingAfter)
-                << c.what << " at " << at.toString(Qt::ISODate).toStdString();
-        }
-        Main().Recording().StopRecording();
-        shift += 7;
-    }
-}
-
-TEST_F(ScheduleTest, EndMomentsFallOnTheFirstEndAfterTheBegin)
-{
-    const QDate day(2026, 3, 28);
-    EXPECT_EQ(CommandDispatch::EndMoment(At("08:00:00", day).addMSecs(20), QTime(8, 30)), At("08:30:00", day));
-    EXPECT_EQ(CommandDispatch::EndMoment(At("23:00:00", day), QTime(1, 0)), At("01:00:00", day.addDays(1)));
-    EXPECT_EQ(CommandDispatch::EndMoment(At("12:00:00", day).addMSecs(20), QTime(12, 0, 0, 500)),
-              At("12:00:00", day.addDays(1)));
-}
-
-// An error from a scheduled start is reported (through the hook) and the
-// schedule goes on: the next day's begin starts the recording.
-TEST_F(ScheduleTest, AnErrorFromAScheduledStartLeavesTheNextDaysStart)
-{
-    Schedule(1);
-    setWindow.Begintime_.value = At("06:00:00");
-    setWindow.endtime_.value = At("07:00:00");
-    log.failing = {"AudioFileWrite.CreateForWriting"};
-    EXPECT_THROW(Main().Dispatch().ScheduleCheck(At("06:00:00")), OperationError);
-    EXPECT_FALSE(Main().State().IsRecording);
-    log.failing.clear();
-    Main().Dispatch().ScheduleCheck(At("06:00:00", QDate(2026, 12, 13)));
-    EXPECT_TRUE(Main().State().IsRecording);
-    Main().Dispatch().ScheduleCheck(At("07:00:02", QDate(2026, 12, 13)));
-    EXPECT_FALSE(Main().State().IsRecording);
 }
 
 } // namespace
 
 namespace {
 
-// Idle means idle: the schedule timer runs only while a schedule is active,
-// and then wakes once a second just after the second turns.
+// Idle means idle: the schedule timer runs only while a schedule is active:
+// start-up and each mode the dialog sets arm it or stop it, and each of its
+// wake-ups checks the dialog's schedule at the second that has just begun.
 TEST(ScheduleTimer, RunsOnlyWhileAScheduleIsActive)
 {
     for (const int mode : {0, 1, 2, 3, -1}) {
@@ -513,12 +374,12 @@ TEST(ScheduleTimer, RunsOnlyWhileAScheduleIsActive)
         rig.dir.Write("troviRecord.ini", "[autorec]\nformat=" + QByteArray::number(mode) + "\n");
         rig.Main().FormShow();
         const bool active = mode == 1 || mode == 2;
-        EXPECT_EQ(rig.Main().ScheduleTimerActive(), active) << mode;
+        EXPECT_EQ(rig.Main().Schedule().IsArmed(), active) << mode;
         // The user turns the schedule off in the dialog.
         rig.Main().SetDialog().RadioButton1Click();
-        EXPECT_FALSE(rig.Main().ScheduleTimerActive()) << mode;
+        EXPECT_FALSE(rig.Main().Schedule().IsArmed()) << mode;
         rig.Main().SetDialog().RadioButton2Click();
-        EXPECT_TRUE(rig.Main().ScheduleTimerActive()) << mode;
+        EXPECT_TRUE(rig.Main().Schedule().IsArmed()) << mode;
     }
 
     // Active: each wake-up checks the second that has just begun.
@@ -529,38 +390,6 @@ TEST(ScheduleTimer, RunsOnlyWhileAScheduleIsActive)
     rig.setWindow.endtime_.value = rig.setWindow.Begintime_.value.addSecs(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Main().State().IsRecording; }, 2500));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.Main().State().IsRecording; }, 2500));
-}
-
-// The timer for the next check is set before a check runs: a check that
-// fails, or that waits in a box, does not end the schedule.
-TEST(ScheduleTimer, AFailingCheckLeavesTheNextOneSet)
-{
-    MainWindowRig rig;
-    rig.dir.Write("troviRecord.ini", "[autorec]\nformat=1\n[output]\ndir=" + rig.dir.Path("out").toUtf8() + "\n");
-    rig.Main().FormShow();
-    const QDateTime begin(QDate(2026, 12, 12), QTime(6, 0, 0));
-    rig.setWindow.Begintime_.value = begin;
-    rig.setWindow.endtime_.value = begin.addSecs(3600);
-    rig.Main().Now = [begin] { return begin; };
-    // Neither the settings nor the file can be written: the dialog's save
-    // fails before it sets the schedule mode again, and so does the start.
-    rig.log.failing = {"AudioFileWrite.CreateForWriting"};
-    QFile::remove(rig.settingsPath());
-    ASSERT_TRUE(QDir().mkpath(rig.settingsPath()));
-    // As when the single-shot timer has just fired.
-    auto* timer = rig.Main().findChild<QTimer*>(QStringLiteral("scheduleTimer"));
-    ASSERT_TRUE(timer);
-    timer->stop();
-    EXPECT_THROW(rig.Main().ScheduleTick(), OperationError);
-    EXPECT_TRUE(rig.Main().ScheduleTimerActive());
-    EXPECT_EQ(rig.dialogs.messages, QStringList{"Unable to write to troviRecord.ini"});
-
-    rig.log.failing.clear();
-    rig.Main().Now = [begin] { return begin.addDays(1); };
-    timer->stop();
-    rig.Main().ScheduleTick();
-    EXPECT_TRUE(rig.Main().State().IsRecording);
-    EXPECT_TRUE(rig.Main().ScheduleTimerActive());
 }
 
 } // namespace
