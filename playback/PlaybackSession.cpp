@@ -85,7 +85,7 @@ void PlaybackSession::StartPlaying()
     state.PlayBlockSize = kBlockSamples;
     reader.Seek(0, 3);
     player.SetPcmFormat(reader.GetPcmFormatFirst(), reader.GetPcmFormatSecond());
-    ShowPosition(0);
+    PublishPosition(0);
     m_events.Publish(&PlaybackObserver::PlaybackOpened, row, path, m_length);
     player.StartPlayback();
     m_events.Publish(&PlaybackObserver::PlaybackStarted, row, path, m_length);
@@ -125,7 +125,7 @@ void PlaybackSession::Pause()
     state.SampleBase += m_with.player.PlayedSamples();
     state.SampleCount = state.SampleBase;
     m_events.Publish(&PlaybackObserver::PlaybackPaused, state.SampleBase);
-    ShowPosition(state.SampleBase);
+    PublishPosition(state.SampleBase);
 }
 
 void PlaybackSession::Resume()
@@ -204,7 +204,7 @@ void PlaybackSession::AudioPlayer21Timer(qint64 currentSamples, int, int)
         return;
     state.SampleCount = state.SampleBase + currentSamples;
     if (state.DisplayEnabled)
-        ShowPosition(state.SampleCount);
+        PublishPosition(state.SampleCount);
 }
 
 void PlaybackSession::AudioPlayer21RequestOnLoadArray()
@@ -257,13 +257,13 @@ void PlaybackSession::SeekTo(int position)
     m_with.reader.Seek(target, 3);
     state.SampleBase = target;
     state.SampleCount = target;
-    ShowPosition(target);
+    PublishPosition(target);
     if (!state.PlayPaused)
         m_with.player.StartPlayback();
     m_events.Publish(&PlaybackObserver::PlaybackSeeked, target);
 }
 
-void PlaybackSession::ShowPosition(qint64 sample)
+void PlaybackSession::PublishPosition(qint64 sample)
 {
     m_events.Publish(&PlaybackObserver::PlaybackPosition, sample, m_with.player.SamplesToDuration(sample));
     if (!m_with.state.PlayBarTracking)

@@ -100,7 +100,7 @@ private:
     void SeekTo(int position);
     // Publishes a play position, and where the seek bar goes for it unless
     // the user holds the bar.
-    void ShowPosition(qint64 sample);
+    void PublishPosition(qint64 sample);
     // Reads the open file's length and publishes it when it changed.
     qint64 ReadLength();
     void PublishStopped();
