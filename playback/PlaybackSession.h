@@ -57,7 +57,7 @@ public:
     // The sound switch: mutes or unmutes the player.
     void SetSoundSwitch(bool mute);
     bool Muted() const { return m_muted; }
-    // Sets the player's volume, clamped to 0..kMaxVolume.
+    // Sets the player's volume, clamped to 0..kMaxVolume, and publishes it.
     void SetVolume(int volume);
     int Volume() const { return m_volume; }
     // Start-up: takes the mute and the volume the player has, and publishes
@@ -69,6 +69,7 @@ public:
     // A position in samples as the player's time, in microseconds.
     qint64 Microseconds(qint64 samples);
 
+    // Where the playback's changes go: subscribe a listener here.
     ObserverList<PlaybackObserver>& Events() { return m_events; }
 
     // The player's events.
