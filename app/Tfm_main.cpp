@@ -57,11 +57,10 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
           m_state, *m_windows.Dialogs, m_display, m_windows.fm_list->lv(), *m_components.AudioFileProbe, *m_playback})),
       m_tagEditor(std::make_unique<TagEditor>(*m_settingsIni, *m_windows.fm_id3)),
       m_recording(std::make_unique<RecordingSession>(RecordingSession::Collaborators{
-          m_state, m_display, *m_settingsIni, *m_windows.Dialogs, *m_components.AudioRecord1,
-          *m_components.AudioFileWrite, *m_components.AudioFile2LameEnc, *m_components.AudioInformation21,
-          *m_settingsDialog, *m_list})),
-      m_pump(
-          std::make_unique<CapturePump>(m_state, m_display, *m_components.AudioRecord1, *m_components.AudioFileWrite)),
+          m_state, *m_settingsIni, *m_windows.Dialogs, *m_components.AudioRecord1, *m_components.AudioFileWrite,
+          *m_components.AudioFile2LameEnc, *m_components.AudioInformation21, *m_settingsDialog, *m_list})),
+      m_pump(std::make_unique<CapturePump>(m_state, m_recording->Events(), *m_components.AudioRecord1,
+                                           *m_components.AudioFileWrite)),
       m_windowToggles(std::make_unique<WindowToggles>(m_state, m_windows.fm_list->Handle(), m_windows.fm_set,
                                                       m_windows.fm_id3->Handle())),
       // A child, so that a test can find its timer and stand where it has
@@ -75,6 +74,11 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
           CommandDispatch::Targets{m_state, *m_windows.Dialogs, *m_settingsIni, *m_recording, *m_playback, *m_list,
                                    *m_settingsDialog, *m_tagEditor, *m_windowToggles, *m_schedule}))
 {
+    // The display shows what the sessions publish; listeners added later
+    // (a media-player service, notifications) subscribe the same way.
+    m_recording->Events().Subscribe(m_display);
+    m_playback->Events().Subscribe(m_display);
+
     ISkin* skin = m_components.Skin1.get();
     connect(skin, &ISkin::OnClick, this, [this](QObject* sender, const SkinObjectRef& source) {
         Guarded([&] { m_dispatch->Skin1Click(sender, source); });
@@ -124,11 +128,6 @@ void Tfm_main::FormShow()
     ISkin& skin = *m_components.Skin1;
     SetControls& set = m_windows.fm_set->Controls();
 
-    // The state after start-up.
-    m_state.AddingRecording = false;
-    m_state.SampleBase = 0;
-    m_state.RecordPaused = false;
-    m_state.PlayPaused = false;
     m_state.DisplayEnabled = true;
 
     StartupGroup([&] {
@@ -169,21 +168,9 @@ void Tfm_main::FormShow()
     });
 
     m_display.ShowInfoDisplay(false);
-    StartupGroup([&] {
-        TAudioPlayer2& player = *m_components.AudioPlayer21;
-        const bool mute = player.GetMute();
-        m_display.SetVisible(MainObject::spb1, mute);
-        m_display.Redraw(MainObject::spb1);
-        m_display.SetVisible(MainObject::spb2, !mute);
-        m_display.Redraw(MainObject::spb2);
-        m_display.SetSliderPosition(MainObject::spb, player.GetVolume());
-    });
-
-    m_state.ProgressRect = m_display.Bounds(MainObject::pb2);
-    m_display.SetSliderPosition(MainObject::play_bar, 0);
-    m_display.SetPlayProgress(0);
-    m_display.SetVisible(MainObject::play_bar, false);
-    m_state.PlayBarTracking = true;
+    // The player's mute and volume become the session's, and show.
+    StartupGroup([&] { m_playback->ReadPlayerSound(); });
+    m_display.ResetPlayBar();
     m_schedule->Arm();
 
     // One message per distinct failure: with no sound server, capture and

@@ -4,6 +4,7 @@
 #include "engine/WmaProfileTable.h"
 #include "settings/ValueTables.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <limits>
 
@@ -25,6 +26,11 @@ QString TimeText(qint64 milliseconds)
     const qint64 minutes = (s - 3600 * hours) / 60;
     const qint64 seconds = s % 60;
     return TwoDigits(hours) + QLatin1Char(':') + TwoDigits(minutes) + QLatin1Char(':') + TwoDigits(seconds);
+}
+
+QString DisplayFileName(const QString& path)
+{
+    return QFileInfo(path).fileName().replace(QLatin1Char(';'), QLatin1Char(':'));
 }
 
 QString SizeText(qint64 bytes)

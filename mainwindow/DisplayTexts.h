@@ -11,6 +11,10 @@
 QString TimeText(qint64 milliseconds);
 inline const QString kResetTimeText = QStringLiteral("00:00:00");
 
+// A file's name part, with ";" (which the date-and-time names hold where
+// ":" cannot be) shown as ":": "/a/07-12--04;35;12.mp3" -> "07-12--04:35:12.mp3".
+QString DisplayFileName(const QString& path);
+
 // A size in bytes as whole kilobytes: 1023 -> "0 KB", 1024 -> "1 KB".
 QString SizeText(qint64 bytes);
 

@@ -4,6 +4,7 @@
 #include "engine/INCTAmpBar2.h"
 #include "mainwindow/DisplayTexts.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -150,4 +151,108 @@ void MainDisplay::SetPlayProgress(int position)
         return;
     bound->control->SetBounds(rect);
     bound->control->Redraw();
+}
+
+void MainDisplay::ResetPlayBar()
+{
+    m_state.ProgressRect = Bounds(MainObject::pb2);
+    SetSliderPosition(MainObject::play_bar, 0);
+    SetPlayProgress(0);
+    SetVisible(MainObject::play_bar, false);
+}
+
+void MainDisplay::RecordingFormat(const QString& description)
+{
+    SetText(MainObject::s_mono, description);
+}
+
+void MainDisplay::RecordingStarted(const QString& file)
+{
+    ShowInfoDisplay(true);
+    SetText(MainObject::s_filename, DisplayFileName(file));
+}
+
+void MainDisplay::RecordingPaused()
+{
+    ShowRecordingState();
+}
+
+void MainDisplay::RecordingResumed()
+{
+    ShowRecordingState();
+}
+
+void MainDisplay::RecordingStopped(const QString&, bool)
+{
+    SetText(MainObject::s_time, kResetTimeText);
+    ShowInfoDisplay(false);
+}
+
+void MainDisplay::RecordingPosition(qint64, qint64 milliseconds)
+{
+    SetText(MainObject::s_time, TimeText(milliseconds));
+}
+
+void MainDisplay::RecordingFileSize(qint64 bytes)
+{
+    SetText(MainObject::s_sizeson, SizeText(bytes));
+}
+
+void MainDisplay::RecordingLevels(int left, int right)
+{
+    m_levelLeft.SetValue(left);
+    m_levelRight.SetValue(right);
+}
+
+void MainDisplay::PlaybackOpening(const QString&, qint64 bytes)
+{
+    SetVisible(MainObject::play_bar, true);
+    SetText(MainObject::s_sizeson, SizeText(bytes));
+}
+
+void MainDisplay::PlaybackFormat(int channels, qint64 bitsPerSecond, int sampleRateHz)
+{
+    SetText(MainObject::s_mono, PlayingFormatText(channels, bitsPerSecond, sampleRateHz));
+}
+
+void MainDisplay::PlaybackOpened(int, const QString&, qint64)
+{
+    ShowInfoDisplay(true);
+}
+
+void MainDisplay::PlaybackStarted(int, const QString& file, qint64)
+{
+    SetText(MainObject::s_filename, QFileInfo(file).fileName());
+}
+
+void MainDisplay::PlaybackStopped()
+{
+    SetText(MainObject::s_time, kResetTimeText);
+    ShowInfoDisplay(false);
+    SetVisible(MainObject::play_bar, false);
+}
+
+void MainDisplay::PlaybackPosition(qint64, qint64 milliseconds)
+{
+    SetText(MainObject::s_time, TimeText(milliseconds));
+}
+
+void MainDisplay::PlayBarPosition(int position)
+{
+    SetSliderPosition(MainObject::play_bar, position);
+    SetPlayProgress(position);
+}
+
+void MainDisplay::VolumeChanged(int volume)
+{
+    SetSliderPosition(MainObject::spb, volume);
+}
+
+// "spb1" shows while muted, "spb2" while sound is on.
+void MainDisplay::MuteChanged(bool muted)
+{
+    SetVisible(MainObject::spb1, muted);
+    Redraw(MainObject::spb1);
+    SetVisible(MainObject::spb2, !muted);
+    Redraw(MainObject::spb2);
 }

@@ -4,6 +4,8 @@
 #include "engine/ISkin.h"
 #include "mainwindow/MainObjects.h"
 #include "mainwindow/MainWindowState.h"
+#include "mainwindow/PlaybackObserver.h"
+#include "mainwindow/RecordingObserver.h"
 
 #include <QString>
 #include <array>
@@ -13,9 +15,11 @@ class QWidget;
 
 // The main window's display: the skin objects of "mp3recorder" bound once
 // after the skin is applied, and the operations that show recording and
-// playback progress on them. An update aimed at an object the skin lacks is
-// skipped, so a reduced skin never crashes the program.
-class MainDisplay {
+// playback progress on them. It listens to the recording and the playback
+// (what they publish is what it shows, and so what screen readers hear). An
+// update aimed at an object the skin lacks is skipped, so a reduced skin
+// never crashes the program.
+class MainDisplay : public RecordingObserver, public PlaybackObserver {
 public:
     MainDisplay(MainWindowState& state, INCTAmpBar2& levelLeft, INCTAmpBar2& levelRight);
 
@@ -31,6 +35,30 @@ public:
     void ShowRecordingState();
     // Moves the right edge of "pb2" for a position on the 0..9820 scale.
     void SetPlayProgress(int position);
+    // The play bar as start-up leaves it: at 0, hidden, with the progress
+    // image's bounds (as the skin drew them) as its empty state.
+    void ResetPlayBar();
+
+    // What the recording publishes.
+    void RecordingFormat(const QString& description) override;
+    void RecordingStarted(const QString& file) override;
+    void RecordingPaused() override;
+    void RecordingResumed() override;
+    void RecordingStopped(const QString& file, bool listed) override;
+    void RecordingPosition(qint64 samples, qint64 milliseconds) override;
+    void RecordingFileSize(qint64 bytes) override;
+    void RecordingLevels(int left, int right) override;
+
+    // What the playback publishes.
+    void PlaybackOpening(const QString& file, qint64 bytes) override;
+    void PlaybackFormat(int channels, qint64 bitsPerSecond, int sampleRateHz) override;
+    void PlaybackOpened(int entry, const QString& file, qint64 length) override;
+    void PlaybackStarted(int entry, const QString& file, qint64 length) override;
+    void PlaybackStopped() override;
+    void PlaybackPosition(qint64 sample, qint64 milliseconds) override;
+    void PlayBarPosition(int position) override;
+    void VolumeChanged(int volume) override;
+    void MuteChanged(bool muted) override;
 
     // Set and redraw; skipped when the skin lacks the object.
     void SetText(MainObject object, const QString& text);

@@ -4,7 +4,6 @@
 #include "engine/Dialogs.h"
 #include "engine/TAudioFile2.h"
 #include "engine/TAudioPlayer2.h"
-#include "mainwindow/DisplayTexts.h"
 #include "mainwindow/MainDisplay.h"
 #include "mainwindow/MainWindowState.h"
 #include "playback/ListEntries.h"
@@ -43,7 +42,6 @@ qint64 PlaybackSession::BarTarget(int position, qint64 length)
 void PlaybackSession::StartPlaying()
 {
     MainWindowState& state = m_with.state;
-    MainDisplay& display = m_with.display;
     TAudioFile2& reader = m_with.reader;
     TAudioPlayer2& player = m_with.player;
     ListViewControl& list = m_with.list;
@@ -66,28 +64,31 @@ void PlaybackSession::StartPlaying()
         list.SetSelected(row, true);
     }
     const QString path = list.Text(row, kPathColumn);
-    display.SetVisible(MainObject::play_bar, true);
     state.SampleCount = 0;
     state.IsPlaying = true;
     state.PlayPaused = false;
     // A file that is gone shows 0 KB for the moment it takes the reader to
     // say why it cannot be opened.
-    display.SetText(MainObject::s_sizeson, SizeText(QFileInfo(path).size()));
+    m_events.Publish(&PlaybackObserver::PlaybackOpening, path, QFileInfo(path).size());
     if (reader.IsOpen())
         reader.CloseFile();
     // Set first, so that "next" and "back" go on past an entry whose file
     // no longer opens.
     state.PlayItemIndex = row;
+    m_events.Publish(&PlaybackObserver::CurrentEntry, row);
     reader.OpenForReading(path, 0, 1);
-    display.SetText(MainObject::s_mono,
-                    PlayingFormatText(reader.GetChannels(), reader.GetBitrate(), reader.GetSampleRate()));
+    m_length = reader.GetLength();
+    m_events.Publish(&PlaybackObserver::PlaybackLength, m_length);
+    const int channels = reader.GetChannels();
+    const qint64 bitrate = reader.GetBitrate();
+    m_events.Publish(&PlaybackObserver::PlaybackFormat, channels, bitrate, reader.GetSampleRate());
     state.PlayBlockSize = kBlockSamples;
     reader.Seek(0, 3);
     player.SetPcmFormat(reader.GetPcmFormatFirst(), reader.GetPcmFormatSecond());
-    ShowPosition(0);
-    display.ShowInfoDisplay(true);
+    PublishPosition(0);
+    m_events.Publish(&PlaybackObserver::PlaybackOpened, row, path, m_length);
     player.StartPlayback();
-    display.SetText(MainObject::s_filename, QFileInfo(path).fileName());
+    m_events.Publish(&PlaybackObserver::PlaybackStarted, row, path, m_length);
     QueuePlayBlock();
     QueuePlayBlock();
 }
@@ -102,10 +103,10 @@ void PlaybackSession::StopPlaying()
         m_with.player.StopPlayback();
         m_with.reader.CloseFile();
     } catch (...) {
-        ResetDisplay();
+        PublishStopped();
         throw;
     }
-    ResetDisplay();
+    PublishStopped();
 }
 
 void PlaybackSession::TogglePlayPause()
@@ -123,7 +124,8 @@ void PlaybackSession::Pause()
     state.PlayPaused = true;
     state.SampleBase += m_with.player.PlayedSamples();
     state.SampleCount = state.SampleBase;
-    ShowPosition(state.SampleBase);
+    m_events.Publish(&PlaybackObserver::PlaybackPaused, state.SampleBase);
+    PublishPosition(state.SampleBase);
 }
 
 void PlaybackSession::Resume()
@@ -134,6 +136,7 @@ void PlaybackSession::Resume()
     m_with.reader.Seek(state.SampleBase, 3);
     m_with.player.StartPlayback();
     state.PlayPaused = false;
+    m_events.Publish(&PlaybackObserver::PlaybackResumed, state.SampleBase);
 }
 
 void PlaybackSession::QueuePlayBlock()
@@ -168,12 +171,30 @@ void PlaybackSession::PlayNext()
 
 void PlaybackSession::SetSoundSwitch(bool mute)
 {
-    MainDisplay& display = m_with.display;
-    display.SetVisible(MainObject::spb1, mute);
-    display.Redraw(MainObject::spb1);
-    display.SetVisible(MainObject::spb2, !mute);
-    display.Redraw(MainObject::spb2);
+    // The switch turns at once; the player follows.
+    m_muted = mute;
+    m_events.Publish(&PlaybackObserver::MuteChanged, mute);
     m_with.player.SetMute(mute);
+}
+
+void PlaybackSession::SetVolume(int volume)
+{
+    m_volume = std::clamp(volume, 0, kMaxVolume);
+    m_with.player.SetVolume(m_volume);
+    m_events.Publish(&PlaybackObserver::VolumeChanged, m_volume);
+}
+
+void PlaybackSession::ReadPlayerSound()
+{
+    m_muted = m_with.player.GetMute();
+    m_events.Publish(&PlaybackObserver::MuteChanged, m_muted);
+    m_volume = m_with.player.GetVolume();
+    m_events.Publish(&PlaybackObserver::VolumeChanged, m_volume);
+}
+
+qint64 PlaybackSession::Microseconds(qint64 samples)
+{
+    return m_with.player.SamplesToDuration(samples) * 1000;
 }
 
 void PlaybackSession::AudioPlayer21Timer(qint64 currentSamples, int, int)
@@ -183,7 +204,7 @@ void PlaybackSession::AudioPlayer21Timer(qint64 currentSamples, int, int)
         return;
     state.SampleCount = state.SampleBase + currentSamples;
     if (state.DisplayEnabled)
-        ShowPosition(state.SampleCount);
+        PublishPosition(state.SampleCount);
 }
 
 void PlaybackSession::AudioPlayer21RequestOnLoadArray()
@@ -221,14 +242,14 @@ void PlaybackSession::Skin1MouseUp(const QString& name)
         }
         SeekTo(position);
     } else if (name == SkinObjectName(MainObject::spb)) {
-        m_with.player.SetVolume(std::clamp(m_with.display.SliderPosition(MainObject::spb), 0, kMaxVolume));
+        SetVolume(m_with.display.SliderPosition(MainObject::spb));
     }
 }
 
 void PlaybackSession::SeekTo(int position)
 {
     MainWindowState& state = m_with.state;
-    const qint64 target = BarTarget(position, m_with.reader.GetLength());
+    const qint64 target = BarTarget(position, ReadLength());
     // A paused playback stays paused at the new place; play or pause then
     // resumes from there.
     if (!state.PlayPaused)
@@ -236,25 +257,31 @@ void PlaybackSession::SeekTo(int position)
     m_with.reader.Seek(target, 3);
     state.SampleBase = target;
     state.SampleCount = target;
-    ShowPosition(target);
+    PublishPosition(target);
     if (!state.PlayPaused)
         m_with.player.StartPlayback();
+    m_events.Publish(&PlaybackObserver::PlaybackSeeked, target);
 }
 
-void PlaybackSession::ShowPosition(qint64 sample)
+void PlaybackSession::PublishPosition(qint64 sample)
 {
-    MainDisplay& display = m_with.display;
-    display.SetText(MainObject::s_time, TimeText(m_with.player.SamplesToDuration(sample)));
+    m_events.Publish(&PlaybackObserver::PlaybackPosition, sample, m_with.player.SamplesToDuration(sample));
     if (!m_with.state.PlayBarTracking)
         return;
-    const int position = BarPosition(sample, m_with.reader.GetLength());
-    display.SetSliderPosition(MainObject::play_bar, position);
-    display.SetPlayProgress(position);
+    m_events.Publish(&PlaybackObserver::PlayBarPosition, BarPosition(sample, ReadLength()));
 }
 
-void PlaybackSession::ResetDisplay()
+qint64 PlaybackSession::ReadLength()
 {
-    m_with.display.SetText(MainObject::s_time, kResetTimeText);
-    m_with.display.ShowInfoDisplay(false);
-    m_with.display.SetVisible(MainObject::play_bar, false);
+    const qint64 length = m_with.reader.GetLength();
+    if (length != m_length) {
+        m_length = length;
+        m_events.Publish(&PlaybackObserver::PlaybackLength, length);
+    }
+    return length;
+}
+
+void PlaybackSession::PublishStopped()
+{
+    m_events.Publish(&PlaybackObserver::PlaybackStopped);
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "mainwindow/ObserverList.h"
+#include "mainwindow/PlaybackObserver.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -15,12 +18,15 @@ struct MainWindowState;
 // AudioFilepaly: two blocks at the start, then one for each request and each
 // played block. Positions are in samples (frames) of the file, 64-bit
 // throughout, so files longer than 2^31 samples play, show and seek right.
+// It writes the playback's fields of the main-window state, holds the
+// volume and the mute, and publishes each change to its listeners (the main
+// display among them) at the moment it happens.
 class PlaybackSession {
 public:
     // What a playback uses; all outlive the session.
     struct Collaborators {
         MainWindowState& state;
-        MainDisplay& display;
+        const MainDisplay& display; // the sliders the user releases
         IDialogs& dialogs;
         TAudioPlayer2& player;
         TAudioFile2& reader;   // AudioFilepaly: holds the playing file open
@@ -33,7 +39,7 @@ public:
     // a message while a recording is open; does nothing while playing or
     // with an empty list.
     void StartPlaying();
-    // Ends the playback in any state and resets the display; the state is
+    // Ends the playback in any state and publishes the stop; the state is
     // reset before the components are told, so an error cannot leave the
     // program believing it still plays.
     void StopPlaying();
@@ -48,8 +54,23 @@ public:
     // then refuses). An index that is no longer an entry plays nothing.
     void PlayPrevious();
     void PlayNext();
-    // The sound switch: "spb1" shown while muted, "spb2" while sound is on.
+    // The sound switch: mutes or unmutes the player.
     void SetSoundSwitch(bool mute);
+    bool Muted() const { return m_muted; }
+    // Sets the player's volume, clamped to 0..kMaxVolume, and publishes it.
+    void SetVolume(int volume);
+    int Volume() const { return m_volume; }
+    // Start-up: takes the mute and the volume the player has, and publishes
+    // them.
+    void ReadPlayerSound();
+
+    // The open file's length as last read, in samples.
+    qint64 Length() const { return m_length; }
+    // A position in samples as the player's time, in microseconds.
+    qint64 Microseconds(qint64 samples);
+
+    // Where the playback's changes go: subscribe a listener here.
+    ObserverList<PlaybackObserver>& Events() { return m_events; }
 
     // The player's events.
     void AudioPlayer21Timer(qint64 currentSamples, int levelLeft, int levelRight);
@@ -60,7 +81,7 @@ public:
     // Mouse buttons on the main window's skin objects, by the object's name:
     // holding "play_bar" stops it following the position; releasing it
     // seeks there (or stops above kStopAbove); releasing "spb" sets the
-    // volume.
+    // volume to the slider's value.
     void Skin1MouseDown(const QString& name);
     void Skin1MouseUp(const QString& name);
 
@@ -78,10 +99,16 @@ private:
     void Pause();
     void Resume();
     void SeekTo(int position);
-    // Shows a play position: the time text, and the seek bar with the
-    // progress image unless the user holds the bar.
-    void ShowPosition(qint64 sample);
-    void ResetDisplay();
+    // Publishes a play position, and where the seek bar goes for it unless
+    // the user holds the bar.
+    void PublishPosition(qint64 sample);
+    // Reads the open file's length and publishes it when it changed.
+    qint64 ReadLength();
+    void PublishStopped();
 
     Collaborators m_with;
+    ObserverList<PlaybackObserver> m_events;
+    qint64 m_length = 0;
+    int m_volume = 0;
+    bool m_muted = false;
 };

@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recording/CapturePump.h"
 
-#include "engine/INCTAmpBar2.h"
 #include "engine/OperationError.h"
 #include "engine/TAudioFile2.h"
 #include "engine/TAudioRecord2.h"
-#include "mainwindow/DisplayTexts.h"
-#include "mainwindow/MainDisplay.h"
 #include "mainwindow/MainWindowState.h"
 
 #include <QFile>
 
-CapturePump::CapturePump(MainWindowState& state, MainDisplay& display, TAudioRecord2& capture, TAudioFile2& writer)
-    : m_state(state), m_display(display), m_capture(capture), m_writer(writer)
+CapturePump::CapturePump(MainWindowState& state, const ObserverList<RecordingObserver>& events, TAudioRecord2& capture,
+                         TAudioFile2& writer)
+    : m_state(state), m_events(events), m_capture(capture), m_writer(writer)
 {
 }
 
@@ -28,16 +26,15 @@ void CapturePump::AudioRecord1EndArrayRecord(int /*nBlock*/)
     if (!file.open(QIODevice::ReadOnly))
         throw OperationError(
             QStringLiteral("Cannot read the size of %1: %2").arg(m_state.RecordFileName, file.errorString()));
-    m_display.SetText(MainObject::s_sizeson, SizeText(file.size()));
+    m_events.Publish(&RecordingObserver::RecordingFileSize, file.size());
 }
 
 void CapturePump::AudioRecord1Timer(qint64 currentSamples, int levelLeft, int levelRight)
 {
     m_state.SampleCount = m_state.SampleBase + currentSamples;
-    const QString text = TimeText(m_capture.SamplesToDuration(m_state.SampleCount));
+    const qint64 milliseconds = m_capture.SamplesToDuration(m_state.SampleCount);
     if (!m_state.DisplayEnabled)
         return;
-    m_display.LevelLeft().SetValue(levelLeft);
-    m_display.LevelRight().SetValue(levelRight);
-    m_display.SetText(MainObject::s_time, text);
+    m_events.Publish(&RecordingObserver::RecordingLevels, levelLeft, levelRight);
+    m_events.Publish(&RecordingObserver::RecordingPosition, m_state.SampleCount, milliseconds);
 }

@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "mainwindow/ObserverList.h"
+#include "mainwindow/RecordingObserver.h"
+
 #include <QtGlobal>
 
-class MainDisplay;
 class TAudioFile2;
 class TAudioRecord2;
 struct MainWindowState;
 
-// Moves captured blocks into the output file and keeps the time, size and
-// level displays of a running recording.
+// Moves captured blocks into the output file and publishes the running
+// recording's time, size and levels to the recording's listeners.
 class CapturePump {
 public:
-    CapturePump(MainWindowState& state, MainDisplay& display, TAudioRecord2& capture, TAudioFile2& writer);
+    // events: the recording session's (RecordingSession::Events).
+    CapturePump(MainWindowState& state, const ObserverList<RecordingObserver>& events, TAudioRecord2& capture,
+                TAudioFile2& writer);
 
-    // A block is ready: write it and show the file's size on disk.
+    // A block is ready: write it and publish the file's size on disk.
     void AudioRecord1EndArrayRecord(int nBlock);
     // Periodic: the elapsed time (continuous across pauses, 64-bit, so it
     // never wraps on long recordings) and both channel levels.
@@ -22,7 +26,7 @@ public:
 
 private:
     MainWindowState& m_state;
-    MainDisplay& m_display;
+    const ObserverList<RecordingObserver>& m_events;
     TAudioRecord2& m_capture;
     TAudioFile2& m_writer;
 };

@@ -5,7 +5,6 @@
 #include "engine/TAudioFile2.h"
 #include "engine/TAudioFile2LameEnc.h"
 #include "mainwindow/DisplayTexts.h"
-#include "mainwindow/MainDisplay.h"
 #include "settings/SettingsIni.h"
 
 namespace {
@@ -48,7 +47,7 @@ bool FormatSetup::Configure(OutputFormat format, bool customName)
 
 void FormatSetup::ShowFormat(const QString& text)
 {
-    display.SetText(MainObject::s_mono, text);
+    describe(text);
 }
 
 bool FormatSetup::ConfigureMp3()

@@ -2,7 +2,6 @@
 #include "recording/OutputNames.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <array>
 
 namespace {
@@ -51,9 +50,4 @@ QString CustomFileName(const QString& chosen, OutputFormat format)
 {
     const QString extension = FormatExtension(format);
     return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
-}
-
-QString DisplayFileName(const QString& path)
-{
-    return QFileInfo(path).fileName().replace(QLatin1Char(';'), QLatin1Char(':'));
 }

@@ -26,6 +26,3 @@ QString DateTimeFileName(const QDateTime& now);
 // The chosen name with the format's extension, unless it already ends with
 // it (compared without regard to case).
 QString CustomFileName(const QString& chosen, OutputFormat format);
-
-// The file name part, with ";" shown as ":" (07-12--04:35:12.mp3).
-QString DisplayFileName(const QString& path);

@@ -5,8 +5,6 @@
 #include "engine/OperationError.h"
 #include "engine/TAudioFile2.h"
 #include "engine/TAudioRecord2.h"
-#include "mainwindow/DisplayTexts.h"
-#include "mainwindow/MainDisplay.h"
 #include "mainwindow/MainWindowState.h"
 #include "playback/RecordingTags.h"
 #include "playback/RecordingsList.h"
@@ -81,7 +79,7 @@ void RecordingSession::StartOrResume()
     if (state.RecordPaused) {
         state.RecordPaused = false;
         m_with.capture.StartCapture();
-        m_with.display.ShowRecordingState();
+        m_events.Publish(&RecordingObserver::RecordingResumed);
         return;
     }
     if (state.IsRecording)
@@ -113,8 +111,7 @@ void RecordingSession::StartOrResume()
     state.SampleCount = 0;
     state.IsRecording = true;
     state.RecordPaused = false;
-    m_with.display.ShowInfoDisplay(true);
-    m_with.display.SetText(MainObject::s_filename, DisplayFileName(state.RecordFileName));
+    m_events.Publish(&RecordingObserver::RecordingStarted, state.RecordFileName);
     const int first = m_with.writer.GetPcmFormatFirst();
     const int second = m_with.writer.GetPcmFormatSecond();
     m_with.capture.SetPcmFormat(first, second);
@@ -145,7 +142,8 @@ bool RecordingSession::ChooseFileName(bool customName)
 {
     MainWindowState& state = m_with.state;
     SettingsIni& settings = m_with.settings;
-    FormatSetup setup{settings, m_with.writer, m_with.mp3, m_with.display, m_with.dialogs};
+    FormatSetup setup{settings, m_with.writer, m_with.mp3, m_with.dialogs,
+                      [this](const QString& text) { m_events.Publish(&RecordingObserver::RecordingFormat, text); }};
 
     if (customName) {
         const OutputFormat shown =
@@ -183,13 +181,15 @@ void RecordingSession::ToggleRecordPause()
         m_with.capture.StartCapture();
     }
     state.RecordPaused = !state.RecordPaused;
-    m_with.display.ShowRecordingState();
+    m_events.Publish(state.RecordPaused ? &RecordingObserver::RecordingPaused : &RecordingObserver::RecordingResumed);
 }
 
 void RecordingSession::StopRecording()
 {
     MainWindowState& state = m_with.state;
     const bool open = state.IsRecording || state.RecordPaused;
+    const QString file = open ? state.RecordFileName : QString();
+    bool listed = false;
     // Whatever fails below, the session ends: an error must not leave the
     // program believing it still records.
     try {
@@ -211,23 +211,23 @@ void RecordingSession::StopRecording()
         state.AddingRecording = true;
         if (open) {
             m_with.list.AddListEntries();
+            listed = true;
             WriteRecordingTags(m_with.settings, m_with.information, state.RecordFileName);
         }
         if (tailFailure)
             std::rethrow_exception(tailFailure);
     } catch (...) {
-        ResetAfterStop();
+        ResetAfterStop(file, listed);
         throw;
     }
-    ResetAfterStop();
+    ResetAfterStop(file, listed);
 }
 
-void RecordingSession::ResetAfterStop()
+void RecordingSession::ResetAfterStop(const QString& file, bool listed)
 {
     MainWindowState& state = m_with.state;
     state.IsRecording = false;
     state.AddingRecording = false;
     state.RecordPaused = false;
-    m_with.display.SetText(MainObject::s_time, kResetTimeText);
-    m_with.display.ShowInfoDisplay(false);
+    m_events.Publish(&RecordingObserver::RecordingStopped, file, listed);
 }

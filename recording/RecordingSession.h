@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "mainwindow/ObserverList.h"
+#include "mainwindow/RecordingObserver.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
 
 class IDialogs;
-class MainDisplay;
 class RecordingsList;
 class SettingsDialog;
 class SettingsIni;
@@ -17,13 +19,14 @@ class TAudioRecord2;
 struct MainWindowState;
 
 // One recording from start to stop: capture from AudioRecord1 into the file
-// written by AudioFileWrite, named by date and time or by the user.
+// written by AudioFileWrite, named by date and time or by the user. It writes
+// the recording's fields of the main-window state and publishes each change
+// to its listeners (the main display among them) at the moment it happens.
 class RecordingSession {
 public:
     // What a recording uses; all outlive the session.
     struct Collaborators {
         MainWindowState& state;
-        MainDisplay& display;
         SettingsIni& settings;
         IDialogs& dialogs;
         TAudioRecord2& capture;
@@ -46,8 +49,12 @@ public:
     void ToggleRecordPause();
     // Closes the session in any state: stops capture, completes the file,
     // hands a finished recording to the list and the tag writer, and always
-    // resets the state and the display (also when handing over fails).
+    // resets the state and publishes the stop (also when handing over fails).
     void StopRecording();
+
+    // Where the recording's changes go; CapturePump publishes the running
+    // recording's position, size and levels through it too.
+    ObserverList<RecordingObserver>& Events() { return m_events; }
 
     // The clock, replaceable so that names can be tested.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
@@ -56,8 +63,9 @@ private:
     void StartOrResume();
     bool ChooseFileName(bool customName);
     bool OverwriteConfirmed(const QString& path);
-    void ResetAfterStop();
+    void ResetAfterStop(const QString& file, bool listed);
 
     Collaborators m_with;
+    ObserverList<RecordingObserver> m_events;
     bool m_starting = false;
 };

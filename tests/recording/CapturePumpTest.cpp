@@ -90,7 +90,7 @@ TEST_F(CapturePumpTest, FifteenHoursThroughThePumpKeepMemoryFlat)
     // The fixture's state and display, with a pump of this capture and writer.
     CountingWriter counting(log, "AudioFileWrite");
     StreamingCapture source(log);
-    CapturePump pump(State(), Display(), source, counting);
+    CapturePump pump(State(), Recording().Events(), source, counting);
     State().RecordFileName = dir.Write("long.wav", "x");
     log.Clear();
 

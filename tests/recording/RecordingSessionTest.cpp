@@ -686,11 +686,10 @@ TEST_F(RecordingSessionTest, AFailedCaptureStartClosesTheRecordingAtOnce)
     EXPECT_TRUE(calls.last().startsWith("AudioInformation21.WriteTags("));
 }
 
-TEST(OutputNames, DateTimeNameAndDisplayName)
+TEST(OutputNames, DateTimeNameAndDefaultDirectory)
 {
     EXPECT_EQ(DateTimeFileName(QDateTime(QDate(2026, 12, 7), QTime(4, 35, 12))), "07-12--04;35;12");
     EXPECT_EQ(DateTimeFileName(kStart) + FormatExtension(OutputFormat::Ogg), "31-01--23;05;09.OGG");
-    EXPECT_EQ(DisplayFileName("/a/b/31-01--23;05;09.OGG"), "31-01--23:05:09.OGG");
     EXPECT_TRUE(DefaultOutputDirectory().endsWith("/Di Varidave"));
 }
 

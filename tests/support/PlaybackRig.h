@@ -16,22 +16,20 @@
 // The playback layer over fakes: the main-window state and display, the
 // recordings list, playback and the tag window's logic, with the settings
 // file in a temporary directory. The display is bound to the fake skin's
-// main window objects and shows what start-up leaves: nothing open, the seek
-// bar hidden and following the position. The layer's handlers of player and
-// skin events are called directly; their wiring is the application's.
+// main window objects, listens to the playback as the application's does,
+// and shows what start-up leaves: nothing open, the seek bar hidden and
+// following the position. The layer's handlers of player and skin events
+// are called directly; their wiring is the application's.
 class PlaybackRig {
 public:
     PlaybackRig()
     {
         skin.AddMainWindowObjects();
         m_display.BindSkinObjects(skin, &mainWidget);
+        m_playback.Events().Subscribe(m_display);
         m_state.DisplayEnabled = true;
         m_display.ShowInfoDisplay(false);
-        m_state.ProgressRect = m_display.Bounds(MainObject::pb2);
-        m_display.SetSliderPosition(MainObject::play_bar, 0);
-        m_display.SetPlayProgress(0);
-        m_display.SetVisible(MainObject::play_bar, false);
-        m_state.PlayBarTracking = true;
+        m_display.ResetPlayBar();
         log.Clear();
     }
 

@@ -15,7 +15,11 @@
 // does; tests write the settings file before it.
 class RecordingRig : public PlaybackRig {
 public:
-    RecordingRig() { setWindow.Connect(m_settingsDialog); }
+    RecordingRig()
+    {
+        setWindow.Connect(m_settingsDialog);
+        m_recording.Events().Subscribe(Display());
+    }
 
     void StartUp()
     {
@@ -38,6 +42,6 @@ private:
     SettingsDialog m_settingsDialog{{setWindow, dirWindow, capture, fileWrite, Settings(), dialogs, skin,
                                      State().SettingsWindowOpen, State().IsRecording, State().RecordPaused}};
     RecordingSession m_recording{
-        {State(), Display(), Settings(), dialogs, capture, fileWrite, mp3, information, m_settingsDialog, List()}};
-    CapturePump m_pump{State(), Display(), capture, fileWrite};
+        {State(), Settings(), dialogs, capture, fileWrite, mp3, information, m_settingsDialog, List()}};
+    CapturePump m_pump{State(), m_recording.Events(), capture, fileWrite};
 };

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// What a recording publishes, for the main display and any other listener
+// (a media-player service, desktop notifications). Every change has an
+// empty default, so a listener overrides only what it shows. Positions are
+// in samples (frames) counted across pauses, with their duration as the
+// capture component reckons it.
+class RecordingObserver {
+public:
+    // The format of the recording about to start, as the user reads it
+    // (" 44KHz, Stereo, VBR Quality 98"). Told once the format is set up,
+    // before the codec may still refuse it or the user decline to overwrite.
+    virtual void RecordingFormat(const QString& /*description*/) {}
+    // Sound is being written into file (its full path).
+    virtual void RecordingStarted(const QString& /*file*/) {}
+    virtual void RecordingPaused() {}
+    virtual void RecordingResumed() {}
+    // The session is closed, in any state and also when closing failed.
+    // file is the recording's path when one was open (empty otherwise);
+    // listed tells that it was completed and handed to the list.
+    virtual void RecordingStopped(const QString& /*file*/, bool /*listed*/) {}
+    virtual void RecordingPosition(qint64 /*samples*/, qint64 /*milliseconds*/) {}
+    // The size of the file on disk after a block was written.
+    virtual void RecordingFileSize(qint64 /*bytes*/) {}
+    // The channels' peak levels, 0..32767.
+    virtual void RecordingLevels(int /*left*/, int /*right*/) {}
+
+protected:
+    RecordingObserver() = default;
+    RecordingObserver(const RecordingObserver&) = default;
+    RecordingObserver& operator=(const RecordingObserver&) = default;
+    ~RecordingObserver() = default;
+};

@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main display over a fake skin: the progress image, the information
+// display, redraws only on change, and what each change the recording and
+// the playback publish shows on which skin objects, in which order.
+#include "mainwindow/MainDisplay.h"
+
+#include "tests/support/Fakes.h"
+
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A display bound to the fake skin's main window objects (with the
+// recording's pictures), left as start-up leaves it: the information
+// display hidden, the play bar at 0 and hidden.
+class DisplayRig {
+public:
+    DisplayRig()
+    {
+        skin.AddMainWindowObjects();
+        skin.Add(QString(kRecordingLampName));
+        skin.Add(QString(kRecordPausedName));
+        display.BindSkinObjects(skin, &mainWidget);
+        display.ShowInfoDisplay(false);
+        display.ResetPlayBar();
+        log.Clear();
+    }
+    std::shared_ptr<fake::SkinObject> Object(const char* name) const
+    {
+        return skin.window->children.at(QString::fromLatin1(name));
+    }
+
+    CallLog log;
+    fake::Skin skin{log};
+    fake::AmpBar barLeft{log, QStringLiteral("NCTAmpBar1")};
+    fake::AmpBar barRight{log, QStringLiteral("NCTAmpBar22")};
+    QWidget mainWidget;
+    MainWindowState state;
+    MainDisplay display{state, barLeft, barRight};
+};
+
+class MainDisplayTest : public ::testing::Test, public DisplayRig {};
+
+TEST_F(MainDisplayTest, PlayProgressMovesTheRightEdgeOfTheProgressImage)
+{
+    display.SetPlayProgress(9820);
+    EXPECT_EQ(Object("pb2")->bounds, (SkinRect{12, 150, 12 + 428, 156}));
+    EXPECT_EQ(log.Entries(), QStringList({"pb2.SetBounds(12, 150, 440, 156)", "pb2.Redraw()"}));
+    display.SetPlayProgress(0);
+    EXPECT_EQ(Object("pb2")->bounds.right, Object("pb2")->bounds.left);
+    display.SetPlayProgress(4910);
+    EXPECT_EQ(Object("pb2")->bounds.right, 12 + 214);
+}
+
+TEST_F(MainDisplayTest, InfoDisplayShowsWhatTheOpenActivityNeeds)
+{
+    struct Case {
+        const char* what;
+        bool recording, playing, levels, progress;
+    } const cases[] = {
+        {"only playing", false, true, false, true},
+        {"only recording", true, false, true, false},
+        {"neither", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        display.ShowInfoDisplay(false);
+        state.IsRecording = c.recording;
+        state.IsPlaying = c.playing;
+        display.ShowInfoDisplay(true);
+        for (const char* text : {"s_time", "s_sizeson", "s_filename", "s_mono"})
+            EXPECT_TRUE(Object(text)->visible) << c.what << " " << text;
+        EXPECT_EQ(Object("pb1")->visible, c.progress) << c.what;
+        EXPECT_EQ(Object("pb2")->visible, c.progress) << c.what;
+        EXPECT_EQ(barLeft.visible, c.levels) << c.what;
+        EXPECT_EQ(barRight.visible, c.levels) << c.what;
+    }
+    display.ShowInfoDisplay(false);
+    for (const char* hidden : {"s_time", "s_sizeson", "s_filename", "s_mono", "pb1", "pb2"})
+        EXPECT_FALSE(Object(hidden)->visible) << hidden;
+    EXPECT_FALSE(barLeft.visible || barRight.visible);
+}
+
+TEST_F(MainDisplayTest, TextsAreRedrawnAfterEachChangeAndOnlyThen)
+{
+    display.SetText(MainObject::s_mono, "Stereo 128K 44100HZ");
+    EXPECT_EQ(log.Entries(), QStringList({"s_mono.SetText(\"Stereo 128K 44100HZ\")", "s_mono.Redraw()"}));
+    // The time is set on every capture timer tick but changes once a second:
+    // the ticks in between must not repaint anything.
+    log.Clear();
+    display.SetText(MainObject::s_mono, "Stereo 128K 44100HZ");
+    display.SetSliderPosition(MainObject::play_bar, display.SliderPosition(MainObject::play_bar));
+    display.SetPlayProgress(0);
+    EXPECT_FALSE(log.Entries().join(";").contains("Redraw")) << log.Entries().join("; ").toStdString();
+    display.SetSliderPosition(MainObject::play_bar, 100);
+    EXPECT_EQ(log.With("play_bar.Redraw"), QStringList({"play_bar.Redraw()"}));
+}
+
+TEST_F(MainDisplayTest, StartUpLeavesThePlayBarEmptyAndHidden)
+{
+    EXPECT_EQ(state.ProgressRect, (SkinRect{12, 150, 12, 156}));
+    EXPECT_EQ(Object("pb2")->bounds, (SkinRect{12, 150, 12, 156}));
+    EXPECT_EQ(Object("play_bar")->position, 0);
+    EXPECT_FALSE(Object("play_bar")->visible);
+}
+
+// The skin calls each published change makes, on a display as start-up
+// leaves it, with the main-window state as the session has just set it.
+TEST(MainDisplayListens, EachPublishedChangeShowsOnItsObjects)
+{
+    const QStringList hideInfo = {"s_time.SetVisible(false)",     "s_sizeson.SetVisible(false)",
+                                  "s_filename.SetVisible(false)", "s_mono.SetVisible(false)",
+                                  "pb1.SetVisible(false)",        "pb2.SetVisible(false)",
+                                  "NCTAmpBar1.SetVisible(false)", "NCTAmpBar22.SetVisible(false)",
+                                  "rec_lamp.SetVisible(false)",   "rec_paused.SetVisible(false)"};
+    const QStringList showTexts = {"s_time.SetVisible(true)", "s_sizeson.SetVisible(true)",
+                                   "s_filename.SetVisible(true)", "s_mono.SetVisible(true)"};
+    using Tell = std::function<void(RecordingObserver&, PlaybackObserver&)>;
+    struct Case {
+        const char* what;
+        bool recording, paused, playing;
+        Tell tell;
+        QStringList calls;
+    } const cases[] = {
+        {"recording format",
+         false,
+         false,
+         false,
+         [](RecordingObserver& r, PlaybackObserver&) { r.RecordingFormat(" 44KHz, Stereo, VBR Quality 98"); },
+         {"s_mono.SetText(\" 44KHz, Stereo, VBR Quality 98\")", "s_mono.Redraw()"}},
+        {"recording started: texts, levels and the lamp, then the name with colons", true, false, false,
+         [](RecordingObserver& r, PlaybackObserver&) { r.RecordingStarted("/rec/07-12--04;35;12.mp3"); },
+         showTexts
+             + QStringList{"NCTAmpBar1.SetVisible(true)", "NCTAmpBar22.SetVisible(true)", "rec_lamp.SetVisible(true)",
+                           "rec_paused.SetVisible(false)", "s_filename.SetText(\"07-12--04:35:12.mp3\")",
+                           "s_filename.Redraw()"}},
+        {"recording position",
+         true,
+         false,
+         false,
+         [](RecordingObserver& r, PlaybackObserver&) { r.RecordingPosition(2'690'100, 61'000); },
+         {"s_time.SetText(\"00:01:01\")", "s_time.Redraw()"}},
+        {"recording file size",
+         true,
+         false,
+         false,
+         [](RecordingObserver& r, PlaybackObserver&) { r.RecordingFileSize(2048); },
+         {"s_sizeson.SetText(\"2 KB\")", "s_sizeson.Redraw()"}},
+        {"recording levels",
+         true,
+         false,
+         false,
+         [](RecordingObserver& r, PlaybackObserver&) { r.RecordingLevels(120, 32767); },
+         {"NCTAmpBar1.SetValue(120)", "NCTAmpBar22.SetValue(32767)"}},
+        {"recording paused",
+         true,
+         true,
+         false,
+         [](RecordingObserver& r, PlaybackObserver&) { r.RecordingPaused(); },
+         {"rec_lamp.SetVisible(false)", "rec_paused.SetVisible(true)"}},
+        {"recording resumed",
+         true,
+         false,
+         false,
+         [](RecordingObserver& r, PlaybackObserver&) { r.RecordingResumed(); },
+         {"rec_lamp.SetVisible(true)", "rec_paused.SetVisible(false)"}},
+        {"recording stopped", false, false, false,
+         [](RecordingObserver& r, PlaybackObserver&) { r.RecordingStopped("/rec/a.mp3", true); },
+         QStringList{"s_time.SetText(\"00:00:00\")", "s_time.Redraw()"} + hideInfo},
+        {"playback opening: the bar, and the size",
+         false,
+         false,
+         true,
+         [](RecordingObserver&, PlaybackObserver& p) { p.PlaybackOpening("/music/take.mp3", 3000); },
+         {"play_bar.SetVisible(true)", "s_sizeson.SetText(\"2 KB\")", "s_sizeson.Redraw()"}},
+        {"playback format",
+         false,
+         false,
+         true,
+         [](RecordingObserver&, PlaybackObserver& p) { p.PlaybackFormat(1, 64999, 22050); },
+         {"s_mono.SetText(\"Mono 64K 22050HZ\")", "s_mono.Redraw()"}},
+        {"playback opened: texts and the progress images, no lamp", false, false, true,
+         [](RecordingObserver&, PlaybackObserver& p) { p.PlaybackOpened(0, "/music/take.mp3", 4410000); },
+         showTexts
+             + QStringList{"pb1.SetVisible(true)", "pb2.SetVisible(true)", "rec_lamp.SetVisible(false)",
+                           "rec_paused.SetVisible(false)"}},
+        {"playback started: the name as it is",
+         false,
+         false,
+         true,
+         [](RecordingObserver&, PlaybackObserver& p) { p.PlaybackStarted(0, "/music/a;b.mp3", 4410000); },
+         {"s_filename.SetText(\"a;b.mp3\")", "s_filename.Redraw()"}},
+        {"playback position",
+         false,
+         false,
+         true,
+         [](RecordingObserver&, PlaybackObserver& p) { p.PlaybackPosition(44100 * 61, 61'000); },
+         {"s_time.SetText(\"00:01:01\")", "s_time.Redraw()"}},
+        {"play bar position: the slider, then the progress image",
+         false,
+         false,
+         true,
+         [](RecordingObserver&, PlaybackObserver& p) { p.PlayBarPosition(4910); },
+         {"play_bar.SetPosition(4910)", "play_bar.Redraw()", "pb2.SetBounds(12, 150, 226, 156)", "pb2.Redraw()"}},
+        {"playback stopped", false, false, false, [](RecordingObserver&, PlaybackObserver& p) { p.PlaybackStopped(); },
+         QStringList{"s_time.SetText(\"00:00:00\")", "s_time.Redraw()"} + hideInfo
+             + QStringList{"play_bar.SetVisible(false)"}},
+        {"volume",
+         false,
+         false,
+         false,
+         [](RecordingObserver&, PlaybackObserver& p) { p.VolumeChanged(30000); },
+         {"spb.SetPosition(30000)", "spb.Redraw()"}},
+        {"muted",
+         false,
+         false,
+         false,
+         [](RecordingObserver&, PlaybackObserver& p) { p.MuteChanged(true); },
+         {"spb1.SetVisible(true)", "spb1.Redraw()", "spb2.SetVisible(false)", "spb2.Redraw()"}},
+        {"sound on",
+         false,
+         false,
+         false,
+         [](RecordingObserver&, PlaybackObserver& p) { p.MuteChanged(false); },
+         {"spb1.SetVisible(false)", "spb1.Redraw()", "spb2.SetVisible(true)", "spb2.Redraw()"}},
+        {"changes the display does not show",
+         false,
+         false,
+         true,
+         [](RecordingObserver&, PlaybackObserver& p) {
+             p.CurrentEntry(2);
+             p.PlaybackLength(5);
+             p.PlaybackPaused(5);
+             p.PlaybackResumed(5);
+             p.PlaybackSeeked(5);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        DisplayRig rig;
+        rig.state.IsRecording = c.recording;
+        rig.state.RecordPaused = c.paused;
+        rig.state.IsPlaying = c.playing;
+        c.tell(rig.display, rig.display);
+        EXPECT_EQ(rig.log.Entries(), c.calls) << c.what;
+    }
+}
+
+// A change told twice shows once: what screen readers hear is each change,
+// not each tick.
+TEST_F(MainDisplayTest, AChangeToldAgainRedrawsNothing)
+{
+    display.RecordingPosition(44100, 1000);
+    display.PlayBarPosition(100);
+    display.VolumeChanged(30000);
+    log.Clear();
+    display.RecordingPosition(44150, 1001);
+    display.PlayBarPosition(100);
+    display.VolumeChanged(30000);
+    EXPECT_TRUE(log.Entries().isEmpty()) << log.Entries().join("; ").toStdString();
+}
+
+} // namespace
