@@ -509,11 +509,11 @@ TEST_F(SettingsWindowTest, PagesAlignTheirControlsAndTitlesClearThePicture)
             for (const PageEntry& entry : group.entries) {
                 if (entry.kind != PageEntry::Labelled)
                     continue;
-                QWidget* control = Child<QWidget>(entry.control);
+                QWidget* control = Child<QWidget>(entry.control.name);
                 const auto labels = panel->findChildren<QLabel*>();
                 const auto label =
                     std::find_if(labels.begin(), labels.end(), [control](QLabel* l) { return l->buddy() == control; });
-                ASSERT_NE(label, labels.end()) << entry.control;
+                ASSERT_NE(label, labels.end()) << entry.control.name;
                 const int left = control->mapTo(panel, QPoint(0, 0)).x();
                 const qreal letters = (*label)->mapTo(panel, QPoint(0, 0)).x()
                     + QFontMetricsF((*label)->font()).horizontalAdvance(QString::fromLatin1(entry.text).trimmed());
