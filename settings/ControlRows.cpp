@@ -2,6 +2,7 @@
 #include "settings/ControlRows.h"
 
 #include "settings/DialogLists.h"
+#include "settings/SettingsIni.h"
 
 #include <array>
 
@@ -93,6 +94,21 @@ std::optional<int> ControlRow::Read(const SetControls& controls) const
                 return std::nullopt;
         },
         control);
+}
+
+int ControlRow::Load(const SettingsIni& store) const
+{
+    if (stored == Stored::Flag)
+        return store.LoadFlag(key, shown != 0) ? 1 : 0;
+    return store.LoadInt(key, shown);
+}
+
+void ControlRow::Save(SettingsIni& store, int value) const
+{
+    if (stored == Stored::Flag)
+        store.SaveFlag(key, value != 0);
+    else
+        store.SaveInt(key, value);
 }
 
 ControlRow ListRow(Bound<ComboControl> SetControls::*list, const IntSetting& setting, QStringList (*rows)())

@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 
+class SettingsIni;
+
 // The settings dialog's controls tied to the settings they edit, one row a
 // control and its key. The dialog loads, saves, resets ("default"), ranges,
 // fills and enables the controls from these rows alone.
@@ -64,6 +66,9 @@ struct ControlRow {
     // The control shows a value; reads the value to store.
     void Show(SetControls& controls, int value) const;
     std::optional<int> Read(const SetControls& controls) const;
+    // The stored value, `shown` when missing (a flag as 0 or 1); stores one.
+    int Load(const SettingsIni& store) const;
+    void Save(SettingsIni& store, int value) const;
 };
 
 // A list's row index.

@@ -55,21 +55,6 @@ const ControlRow& RowOf(Bound<ComboControl> SetControls::*list)
     throw std::logic_error("a list without its row");
 }
 
-int LoadStored(const SettingsIni& s, const ControlRow& row)
-{
-    if (row.stored == ControlRow::Stored::Flag)
-        return s.LoadFlag(row.key, row.shown != 0) ? 1 : 0;
-    return s.LoadInt(row.key, row.shown);
-}
-
-void SaveStored(SettingsIni& s, const ControlRow& row, int value)
-{
-    if (row.stored == ControlRow::Stored::Flag)
-        s.SaveFlag(row.key, value != 0);
-    else
-        s.SaveInt(row.key, value);
-}
-
 } // namespace
 
 SettingsDialog::SettingsDialog(Collaborators with) : m_with(with), m_dirChooser(with.dirWindow)
@@ -111,7 +96,7 @@ void SettingsDialog::LoadSettings()
     SetControls& c = Controls();
     SettingsIni& s = m_with.settings;
     for (const ControlRow& row : ControlRows())
-        row.Show(c, LoadStored(s, row));
+        row.Show(c, row.Load(s));
     EnableControls();
     c.ed_dir.SetText(s.LoadText(keys::OutputDir, DefaultOutputDirectory()));
     LoadSchedule();
@@ -238,13 +223,13 @@ void SettingsDialog::HotKeyChange(int field)
     const int row = list.ItemIndex();
     for (const auto other : kHotKeyLists) {
         if (other != kHotKeyLists[field] && (c.*other).ItemIndex() == row) {
-            list.SetItemIndex(LoadStored(m_with.settings, changed));
+            list.SetItemIndex(changed.Load(m_with.settings));
             break;
         }
     }
     // A key that cannot be stored is reported and stops nothing else.
     try {
-        SaveStored(m_with.settings, changed, list.ItemIndex());
+        changed.Save(m_with.settings, list.ItemIndex());
     } catch (const OperationError& error) {
         m_with.dialogs.ShowInformation(error.message());
     }
@@ -345,7 +330,7 @@ void SettingsDialog::SaveSettings()
         if (row.saved != ControlRow::Saved::OnOk)
             continue;
         if (const std::optional<int> value = row.Read(c))
-            SaveStored(s, row, *value);
+            row.Save(s, *value);
     }
     s.SaveText(keys::OutputDir, c.ed_dir.Text());
     SaveSchedule();

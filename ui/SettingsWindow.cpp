@@ -4,7 +4,6 @@
 #include "mainwindow/WindowPlacement.h"
 #include "settings/ProductInfo.h"
 #include "settings/SettingsDialog.h"
-#include "settings/SettingsIni.h"
 #include "ui/JpegImage.h"
 #include "ui/QtControls.h"
 #include "ui/SettingsPageLayouts.h"
@@ -12,7 +11,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -114,12 +114,8 @@ TEST(ControlRows, StoredValuesComeBackUnchanged)
         SettingsDialogRig rig;
         {
             SettingsIni store(rig.settingsPath());
-            for (const ControlRow& row : ControlRows()) {
-                if (row.stored == ControlRow::Stored::Flag)
-                    store.SaveFlag(row.key, c.value(row) != 0);
-                else
-                    store.SaveInt(row.key, c.value(row));
-            }
+            for (const ControlRow& row : ControlRows())
+                row.Save(store, c.value(row));
         }
         const SettingsIni store(rig.settingsPath());
         std::vector<QString> before;
