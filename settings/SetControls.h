@@ -1,74 +1,115 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/WindowControls.h"
+#include "settings/BoundControls.h"
+
+#include <type_traits>
+#include <variant>
 
 // The settings dialog's controls as its logic reads and writes them, by the
-// names the pages give them. The window in ui/ binds them to its widgets;
-// tests bind them to in-memory fakes. Lists are filled by the logic.
+// names the pages give them. The window in ui/ binds each to its widget as
+// its page builds it; tests bind them to in-memory fakes. Lists are filled
+// by the logic; the controls that edit a stored setting are tied to its key
+// in ControlRows.
 struct SetControls {
     // The title over the shown page.
-    TextControl& lb_name;
+    Bound<TextControl> lb_name;
 
     // "Output Format"
-    CheckControl& rb_time;
-    CheckControl& rb_cust;
-    ComboControl& cb_format;
-    TextControl& ed_dir;
+    Bound<CheckControl> rb_time;
+    Bound<CheckControl> rb_cust;
+    Bound<ComboControl> cb_format;
+    Bound<TextControl> ed_dir;
 
     // "MP3"
-    ComboControl& cb_mp3_frequency;
-    ComboControl& cb_mp3_bitrate;
-    ComboControl& cb_mp3_channel;
-    UpDownControl& ud_mp3_quality;
-    CheckControl& cb_vbr;
-    ComboControl& cb_mp3_vbr;
-    UpDownControl& ud_mp3_vbr;
+    Bound<ComboControl> cb_mp3_frequency;
+    Bound<ComboControl> cb_mp3_bitrate;
+    Bound<ComboControl> cb_mp3_channel;
+    Bound<UpDownControl> ud_mp3_quality;
+    Bound<CheckControl> cb_vbr;
+    Bound<ComboControl> cb_mp3_vbr;
+    Bound<UpDownControl> ud_mp3_vbr;
 
     // "OGG"
-    ComboControl& cb_ogg_fre;
-    ComboControl& cb_ogg_channel;
-    ComboControl& cb_ogg_minbit;
-    ComboControl& cb_ogg_maxbit;
-    CheckControl& cb_ogg_quality;
-    UpDownControl& ud_ogg_quality;
-    EnabledControl& edt_ogg_quality;
+    Bound<ComboControl> cb_ogg_fre;
+    Bound<ComboControl> cb_ogg_channel;
+    Bound<ComboControl> cb_ogg_minbit;
+    Bound<ComboControl> cb_ogg_maxbit;
+    Bound<CheckControl> cb_ogg_quality;
+    Bound<UpDownControl> ud_ogg_quality;
+    Bound<EnabledControl> edt_ogg_quality;
 
     // "WAV"
-    CheckControl& rb_cdquality;
-    CheckControl& rb_bestsuited;
-    CheckControl& rb_custom;
-    ComboControl& cb_wav_frequency;
-    ComboControl& cb_wav_bit;
-    ComboControl& cb_wav_channel;
+    Bound<CheckControl> rb_cdquality;
+    Bound<CheckControl> rb_bestsuited;
+    Bound<CheckControl> rb_custom;
+    Bound<ComboControl> cb_wav_frequency;
+    Bound<ComboControl> cb_wav_bit;
+    Bound<ComboControl> cb_wav_channel;
 
     // "WMA/RAW"
-    ComboControl& cb_wma;
-    ComboControl& cb_rawformat;
-    ComboControl& cb_rawf;
-    ComboControl& cb_rawc;
-    ComboControl& cb_rawb;
+    Bound<ComboControl> cb_wma;
+    Bound<ComboControl> cb_rawformat;
+    Bound<ComboControl> cb_rawf;
+    Bound<ComboControl> cb_rawc;
+    Bound<ComboControl> cb_rawb;
 
     // "Recording Source": capture devices in the capture component's order;
     // input lines of the selected device (row r is line r + 1); the selected
     // line's recording volume, 0..kLineVolumeMax.
-    ComboControl& cb_rd;
-    ComboControl& cb_rdson;
-    TrackBarControl& tb_rd;
+    Bound<ComboControl> cb_rd;
+    Bound<ComboControl> cb_rdson;
+    Bound<TrackBarControl> tb_rd;
 
     // "Schedule"
-    CheckControl& RadioButton1;
-    CheckControl& RadioButton2;
-    CheckControl& RadioButton3;
-    DateTimeControl& date_time;
-    DateTimeControl& Begintime;
-    DateTimeControl& endtime;
+    Bound<CheckControl> RadioButton1;
+    Bound<CheckControl> RadioButton2;
+    Bound<CheckControl> RadioButton3;
+    Bound<DateTimeControl> date_time;
+    Bound<DateTimeControl> Begintime;
+    Bound<DateTimeControl> endtime;
 
     // "Hot Key": record, play, pause, stop.
-    ComboControl& ComboBox1;
-    ComboControl& ComboBox2;
-    ComboControl& ComboBox3;
-    ComboControl& ComboBox4;
+    Bound<ComboControl> ComboBox1;
+    Bound<ComboControl> ComboBox2;
+    Bound<ComboControl> ComboBox3;
+    Bound<ComboControl> ComboBox4;
 
     static constexpr int kLineVolumeMax = 66535;
 };
+
+// One control of SetControls, by member, so that a table can name it and a
+// misspelt one does not compile.
+using ControlSlot = std::variant<std::monostate, Bound<ComboControl> SetControls::*, Bound<CheckControl> SetControls::*,
+                                 Bound<UpDownControl> SetControls::*, Bound<TextControl> SetControls::*,
+                                 Bound<TrackBarControl> SetControls::*, Bound<DateTimeControl> SetControls::*,
+                                 Bound<EnabledControl> SetControls::*>;
+
+// Whether a window has bound that control (false for none).
+inline bool IsBound(const SetControls& controls, const ControlSlot& slot)
+{
+    return std::visit(
+        [&controls](auto member) {
+            if constexpr (std::is_same_v<decltype(member), std::monostate>)
+                return false;
+            else
+                return (controls.*member).IsBound();
+        },
+        slot);
+}
+
+// That control's enabled state; none for a label, a text field or a track
+// bar.
+inline EnabledControl* EnabledOf(SetControls& controls, const ControlSlot& slot)
+{
+    return std::visit(
+        [&controls](auto member) -> EnabledControl* {
+            if constexpr (std::is_same_v<decltype(member), std::monostate>)
+                return nullptr;
+            else if constexpr (std::is_base_of_v<EnabledControl, std::remove_reference_t<decltype(controls.*member)>>)
+                return &(controls.*member);
+            else
+                return nullptr;
+        },
+        slot);
+}

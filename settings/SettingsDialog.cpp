@@ -7,6 +7,7 @@
 #include "engine/SkinWindowNames.h"
 #include "engine/TAudioFile2.h"
 #include "engine/TAudioRecord2.h"
+#include "settings/ControlRows.h"
 #include "settings/DeviceLists.h"
 #include "settings/DialogLists.h"
 #include "settings/ISetWindow.h"
@@ -17,7 +18,7 @@
 
 #include <algorithm>
 #include <optional>
-#include <type_traits>
+#include <stdexcept>
 
 namespace {
 
@@ -28,26 +29,15 @@ const QString kMp3NotSupported = QStringLiteral(
     "This MP3 format is not supported. \rYou have set too high frequency and too low bitrate or otherwise. \r"
     "Please adjust the frequency or bitrate.");
 
-// The four hot-key fields (record, play, pause, stop) and their keys.
-constexpr const IntSetting* kHotKeyFields[] = {&keys::HotRec, &keys::HotPlay, &keys::HotPause, &keys::HotStop};
-constexpr int kHotKeyFieldCount = static_cast<int>(std::size(kHotKeyFields));
-
-ComboControl& HotKeyList(SetControls& c, int field)
-{
-    ComboControl* lists[] = {&c.ComboBox1, &c.ComboBox2, &c.ComboBox3, &c.ComboBox4};
-    return *lists[field];
-}
+// The hot-key fields (record, play, pause, stop): no two may hold one key.
+constexpr Bound<ComboControl> SetControls::*kHotKeyLists[] = {&SetControls::ComboBox1, &SetControls::ComboBox2,
+                                                              &SetControls::ComboBox3, &SetControls::ComboBox4};
 
 void Fill(ComboControl& list, const QStringList& rows)
 {
     list.Clear();
     for (const QString& row : rows)
         list.AddItem(row);
-}
-
-void SetRange(UpDownControl& field, const IntSetting& setting)
-{
-    field.SetRange(setting.range.minimum, setting.range.maximum);
 }
 
 // A row of a list, or nothing when the list has no row selected.
@@ -57,45 +47,12 @@ std::optional<int> Row(const ComboControl& list)
     return row >= 0 ? std::optional<int>(row) : std::nullopt;
 }
 
-// The format and naming settings into the controls, each value taken from
-// `value` (the store, or the defaults for "default"). A WAV mode outside
-// 0..2 checks none of its three buttons.
-template <class Value>
-void ShowFormatSettings(SetControls& c, Value value)
+const ControlRow& RowOf(Bound<ComboControl> SetControls::*list)
 {
-    c.cb_mp3_bitrate.SetItemIndex(value(keys::Mp3Bitrate));
-    c.cb_mp3_channel.SetItemIndex(value(keys::Mp3Channel));
-    c.cb_mp3_frequency.SetItemIndex(value(keys::Mp3Frequency));
-    c.ud_mp3_quality.SetPosition(value(keys::Mp3Quality));
-    c.cb_vbr.SetChecked(value(keys::Mp3EnableVbr));
-    c.cb_mp3_vbr.SetItemIndex(value(keys::Mp3VbrBitrate));
-    c.ud_mp3_vbr.SetPosition(value(keys::Mp3VbrQuality));
-
-    const int wavMode = value(keys::WavMode);
-    c.rb_cdquality.SetChecked(wavMode == 0);
-    c.rb_bestsuited.SetChecked(wavMode == 1);
-    c.rb_custom.SetChecked(wavMode == 2);
-    c.cb_wav_bit.SetItemIndex(value(keys::WavBit));
-    c.cb_wav_channel.SetItemIndex(value(keys::WavChannel));
-    c.cb_wav_frequency.SetItemIndex(value(keys::WavFrequency));
-
-    c.cb_wma.SetItemIndex(value(keys::WmaFormat));
-    c.cb_rawformat.SetItemIndex(value(keys::RawFormat));
-    c.cb_rawf.SetItemIndex(value(keys::RawFrequency));
-    c.cb_rawb.SetItemIndex(value(keys::RawBits));
-    c.cb_rawc.SetItemIndex(value(keys::RawChannel));
-
-    c.cb_ogg_channel.SetItemIndex(value(keys::OggChannel));
-    c.cb_ogg_fre.SetItemIndex(value(keys::OggFrequency));
-    c.cb_ogg_maxbit.SetItemIndex(value(keys::OggMaxBitrate));
-    c.cb_ogg_minbit.SetItemIndex(value(keys::OggMinBitrate));
-    c.cb_ogg_quality.SetChecked(value(keys::OggEnableQuality));
-    c.ud_ogg_quality.SetPosition(value(keys::OggQuality));
-
-    const bool customName = value(keys::OutputName);
-    c.rb_cust.SetChecked(customName);
-    c.rb_time.SetChecked(!customName);
-    c.cb_format.SetItemIndex(value(keys::OutputFormat));
+    for (const ControlRow& row : ControlRows())
+        if (row.control == ControlSlot(list))
+            return row;
+    throw std::logic_error("a list without its row");
 }
 
 } // namespace
@@ -113,23 +70,12 @@ SetControls& SettingsDialog::Controls() const
 void SettingsDialog::FillLists()
 {
     SetControls& c = Controls();
-    Fill(c.cb_format, OutputFormatRows());
-    for (ComboControl* list : {&c.cb_mp3_frequency, &c.cb_ogg_fre, &c.cb_rawf})
-        Fill(*list, FrequencyRows());
-    Fill(c.cb_wav_frequency, WavFrequencyRows());
-    for (ComboControl* list : {&c.cb_mp3_bitrate, &c.cb_mp3_vbr, &c.cb_ogg_minbit, &c.cb_ogg_maxbit})
-        Fill(*list, BitrateRows());
-    for (ComboControl* list : {&c.cb_mp3_channel, &c.cb_ogg_channel, &c.cb_wav_channel, &c.cb_rawc})
-        Fill(*list, ChannelRows());
-    Fill(c.cb_wav_bit, WavBitsRows());
-    Fill(c.cb_rawb, RawBitsRows());
-    Fill(c.cb_rawformat, RawFormatRows());
-    Fill(c.cb_wma, WmaProfileRows());
-    for (int field = 0; field < kHotKeyFieldCount; ++field)
-        Fill(HotKeyList(c, field), HotKeyRows());
-    SetRange(c.ud_mp3_quality, keys::Mp3Quality);
-    SetRange(c.ud_mp3_vbr, keys::Mp3VbrQuality);
-    SetRange(c.ud_ogg_quality, keys::OggQuality);
+    for (const ControlRow& row : ControlRows()) {
+        if (const auto* list = std::get_if<Bound<ComboControl> SetControls::*>(&row.control))
+            Fill(c.**list, row.rows());
+        else if (const auto* number = std::get_if<Bound<UpDownControl> SetControls::*>(&row.control))
+            (c.**number).SetRange(row.range.minimum, row.range.maximum);
+    }
 }
 
 void SettingsDialog::FormShow()
@@ -149,19 +95,19 @@ void SettingsDialog::LoadSettings()
 {
     SetControls& c = Controls();
     SettingsIni& s = m_with.settings;
-
-    ShowFormatSettings(c, [&s](const auto& setting) {
-        using Stored = decltype(setting.shown);
-        if constexpr (std::is_same_v<Stored, bool>)
-            return s.LoadFlag(setting, setting.shown);
-        else
-            return s.LoadInt(setting, setting.shown);
-    });
-    EnableFormatControls();
+    for (const ControlRow& row : ControlRows())
+        row.Show(c, row.Load(s));
+    EnableControls();
     c.ed_dir.SetText(s.LoadText(keys::OutputDir, DefaultOutputDirectory()));
+    LoadSchedule();
+}
 
-    // The schedule buttons' handler sets the mode; a stored mode outside
-    // their range checks no button, so the mode stays as it was.
+// The schedule buttons' handler sets the mode; a stored mode outside their
+// range checks no button, so the mode stays as it was.
+void SettingsDialog::LoadSchedule()
+{
+    SetControls& c = Controls();
+    const SettingsIni& s = m_with.settings;
     const IntSetting& schedule = keys::ScheduleFormat;
     const int scheduleMode = s.LoadInt(schedule, schedule.shown);
     c.RadioButton1.SetChecked(scheduleMode == kScheduleOff);
@@ -175,9 +121,6 @@ void SettingsDialog::LoadSettings()
     c.Begintime.SetDateTime(s.LoadTime(keys::ScheduleBeginTime, now));
     c.endtime.SetDateTime(s.LoadTime(keys::ScheduleEndTime, now));
     c.date_time.SetDateTime(s.LoadDate(keys::ScheduleDate, now));
-
-    for (int field = 0; field < kHotKeyFieldCount; ++field)
-        HotKeyList(c, field).SetItemIndex(s.LoadInt(*kHotKeyFields[field], kHotKeyFields[field]->shown));
 }
 
 void SettingsDialog::FormCloseQuery()
@@ -210,38 +153,18 @@ void SettingsDialog::tvClick()
     ShowPage(m_with.window.SelectedNode());
 }
 
-void SettingsDialog::EnableFormatControls()
-{
-    EnableVbr();
-    EnableWavCustom();
-    EnableOggQuality();
-}
-
-void SettingsDialog::EnableVbr()
+// Each row with a switch is enabled by it; the OGG quality's field goes with
+// its spinner.
+void SettingsDialog::EnableControls()
 {
     SetControls& c = Controls();
-    const bool vbr = c.cb_vbr.Checked();
-    c.cb_mp3_vbr.SetEnabled(vbr);
-    c.ud_mp3_vbr.SetEnabled(vbr);
-}
-
-void SettingsDialog::EnableOggQuality()
-{
-    SetControls& c = Controls();
-    const bool quality = c.cb_ogg_quality.Checked();
-    c.ud_ogg_quality.SetEnabled(quality);
-    c.edt_ogg_quality.SetEnabled(quality);
-    c.cb_ogg_minbit.SetEnabled(!quality);
-    c.cb_ogg_maxbit.SetEnabled(!quality);
-}
-
-void SettingsDialog::EnableWavCustom()
-{
-    SetControls& c = Controls();
-    const bool custom = c.rb_custom.Checked();
-    c.cb_wav_frequency.SetEnabled(custom);
-    c.cb_wav_bit.SetEnabled(custom);
-    c.cb_wav_channel.SetEnabled(custom);
+    for (const ControlRow& row : ControlRows()) {
+        if (!row.enabledBy)
+            continue;
+        if (EnabledControl* control = EnabledOf(c, row.control))
+            control->SetEnabled(row.enabledBy->Holds(c));
+    }
+    c.edt_ogg_quality.SetEnabled(kOggQualityOn.Holds(c));
 }
 
 void SettingsDialog::EnableSchedule()
@@ -255,17 +178,17 @@ void SettingsDialog::EnableSchedule()
 
 void SettingsDialog::cb_vbrClick()
 {
-    EnableVbr();
+    EnableControls();
 }
 
 void SettingsDialog::cb_ogg_qualityClick()
 {
-    EnableOggQuality();
+    EnableControls();
 }
 
 void SettingsDialog::rb_customClick()
 {
-    EnableWavCustom();
+    EnableControls();
 }
 
 void SettingsDialog::SetScheduleMode(int mode)
@@ -294,19 +217,19 @@ void SettingsDialog::RadioButton3Click()
 
 void SettingsDialog::HotKeyChange(int field)
 {
-    const IntSetting& changed = *kHotKeyFields[field];
     SetControls& c = Controls();
-    ComboControl& list = HotKeyList(c, field);
+    const ControlRow& changed = RowOf(kHotKeyLists[field]);
+    ComboControl& list = c.*kHotKeyLists[field];
     const int row = list.ItemIndex();
-    for (int other = 0; other < kHotKeyFieldCount; ++other) {
-        if (other != field && HotKeyList(c, other).ItemIndex() == row) {
-            list.SetItemIndex(m_with.settings.LoadInt(changed, changed.shown));
+    for (const auto other : kHotKeyLists) {
+        if (other != kHotKeyLists[field] && (c.*other).ItemIndex() == row) {
+            list.SetItemIndex(changed.Load(m_with.settings));
             break;
         }
     }
     // A key that cannot be stored is reported and stops nothing else.
     try {
-        m_with.settings.SaveInt(changed, list.ItemIndex());
+        changed.Save(m_with.settings, list.ItemIndex());
     } catch (const OperationError& error) {
         m_with.dialogs.ShowInformation(error.message());
     }
@@ -403,43 +326,20 @@ void SettingsDialog::SaveSettings()
 {
     SetControls& c = Controls();
     SettingsIni& s = m_with.settings;
-
-    s.SaveInt(keys::Mp3Bitrate, c.cb_mp3_bitrate.ItemIndex());
-    s.SaveInt(keys::Mp3Channel, c.cb_mp3_channel.ItemIndex());
-    s.SaveInt(keys::Mp3Frequency, c.cb_mp3_frequency.ItemIndex());
-    s.SaveInt(keys::Mp3Quality, c.ud_mp3_quality.Position());
-    s.SaveFlag(keys::Mp3EnableVbr, c.cb_vbr.Checked());
-    s.SaveInt(keys::Mp3VbrBitrate, c.cb_mp3_vbr.ItemIndex());
-    s.SaveInt(keys::Mp3VbrQuality, c.ud_mp3_vbr.Position());
-
-    if (c.rb_cdquality.Checked())
-        s.SaveInt(keys::WavMode, 0);
-    else if (c.rb_bestsuited.Checked())
-        s.SaveInt(keys::WavMode, 1);
-    else if (c.rb_custom.Checked())
-        s.SaveInt(keys::WavMode, 2);
-    s.SaveInt(keys::WavBit, c.cb_wav_bit.ItemIndex());
-    s.SaveInt(keys::WavChannel, c.cb_wav_channel.ItemIndex());
-    s.SaveInt(keys::WavFrequency, c.cb_wav_frequency.ItemIndex());
-
-    s.SaveInt(keys::WmaFormat, c.cb_wma.ItemIndex());
-
-    s.SaveInt(keys::RawFormat, c.cb_rawformat.ItemIndex());
-    s.SaveInt(keys::RawFrequency, c.cb_rawf.ItemIndex());
-    s.SaveInt(keys::RawBits, c.cb_rawb.ItemIndex());
-    s.SaveInt(keys::RawChannel, c.cb_rawc.ItemIndex());
-
-    s.SaveInt(keys::OggChannel, c.cb_ogg_channel.ItemIndex());
-    s.SaveInt(keys::OggFrequency, c.cb_ogg_fre.ItemIndex());
-    s.SaveInt(keys::OggMaxBitrate, c.cb_ogg_maxbit.ItemIndex());
-    s.SaveInt(keys::OggMinBitrate, c.cb_ogg_minbit.ItemIndex());
-    s.SaveFlag(keys::OggEnableQuality, c.cb_ogg_quality.Checked());
-    s.SaveInt(keys::OggQuality, c.ud_ogg_quality.Position());
-
-    s.SaveFlag(keys::OutputName, c.rb_cust.Checked());
-    s.SaveInt(keys::OutputFormat, c.cb_format.ItemIndex());
+    for (const ControlRow& row : ControlRows()) {
+        if (row.saved != ControlRow::Saved::OnOk)
+            continue;
+        if (const std::optional<int> value = row.Read(c))
+            row.Save(s, *value);
+    }
     s.SaveText(keys::OutputDir, c.ed_dir.Text());
+    SaveSchedule();
+}
 
+void SettingsDialog::SaveSchedule()
+{
+    SetControls& c = Controls();
+    SettingsIni& s = m_with.settings;
     s.SaveInt(keys::ScheduleFormat, m_scheduleMode);
     s.SaveDate(keys::ScheduleDate, c.date_time.DateTime());
     s.SaveTime(keys::ScheduleBeginTime, c.Begintime.DateTime());
@@ -462,8 +362,10 @@ void SettingsDialog::ApplySettings()
 
 void SettingsDialog::ResetSettings()
 {
-    ShowFormatSettings(Controls(), [](const auto& setting) { return setting.shown; });
-    EnableFormatControls();
+    for (const ControlRow& row : ControlRows())
+        if (row.saved == ControlRow::Saved::OnOk)
+            row.Show(Controls(), row.shown);
+    EnableControls();
 }
 
 QDateTime SettingsDialog::ScheduleDate() const

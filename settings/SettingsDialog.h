@@ -116,12 +116,12 @@ private:
     void FillLists();
     bool FormatsSupported();
     void SaveSettings();
+    void LoadSchedule();
+    void SaveSchedule();
     void SetScheduleMode(int mode);
+    // A hot-key field by its index: record, play, pause, stop.
     void HotKeyChange(int field);
-    void EnableFormatControls();
-    void EnableVbr();
-    void EnableOggQuality();
-    void EnableWavCustom();
+    void EnableControls();
     void EnableSchedule();
 
     Collaborators m_with;

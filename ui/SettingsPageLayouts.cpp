@@ -67,18 +67,16 @@ QLabel* Note(const char* text, QWidget* parent)
     return label;
 }
 
-QWidget* Control(const QWidget& controls, const char* name)
+QWidget* Control(const PageWidgets& widgets, const PageControl& control)
 {
-    auto* control = controls.findChild<QWidget*>(QLatin1String(name));
-    Q_ASSERT_X(control, "BuildPage", name);
-    return control;
+    return widgets.at(&control);
 }
 
-QGroupBox* MakeGroup(const PageGroup& group, QWidget& panel, const QWidget& controls)
+QGroupBox* MakeGroup(const PageGroup& group, QWidget& panel, const PageWidgets& widgets)
 {
     const QString title = group.title ? QString::fromLatin1(group.title) : QString();
     if (group.kind == G::CheckCaption) {
-        auto* check = qobject_cast<QCheckBox*>(Control(controls, group.check));
+        auto* check = qobject_cast<QCheckBox*>(Control(widgets, group.check));
         // The caption, drawn beside the box, is its text.
         NameAfterLabel(*check, title);
         return new CaptionCheckGroup(title, check, &panel);
@@ -95,13 +93,13 @@ void NameAfterGroup(QWidget& control, const PageGroup& group)
         NameAfterLabel(control, QString::fromLatin1(group.title));
 }
 
-void FillLine(const PageGroup& group, QGroupBox& box, const QWidget& controls)
+void FillLine(const PageGroup& group, QGroupBox& box, const PageWidgets& widgets)
 {
     auto* line = new QHBoxLayout(&box);
     line->setContentsMargins(kGroupMargins);
     line->setSpacing(4);
     for (const PageEntry& entry : group.entries) {
-        QWidget* control = Control(controls, entry.control);
+        QWidget* control = Control(widgets, entry.control);
         NameAfterGroup(*control, group);
         line->addWidget(control, entry.kind == E::Grow ? 1 : 0);
     }
@@ -110,7 +108,7 @@ void FillLine(const PageGroup& group, QGroupBox& box, const QWidget& controls)
 // The labels' texts end in blanks of differing widths: a label is as wide
 // as its letters, so that the gap to its control is kLabelGap on every row.
 // Returns the widest label's width.
-int FillRows(const PageGroup& group, QGroupBox& box, const QWidget& controls)
+int FillRows(const PageGroup& group, QGroupBox& box, const PageWidgets& widgets)
 {
     auto* grid = new QGridLayout(&box);
     grid->setContentsMargins(group.spacing == G::Roomy ? QMargins(8, 8, 8, 8) : kGroupMargins);
@@ -122,7 +120,7 @@ int FillRows(const PageGroup& group, QGroupBox& box, const QWidget& controls)
         const int row = grid->rowCount();
         switch (entry.kind) {
         case E::Labelled: {
-            QWidget* control = Control(controls, entry.control);
+            QWidget* control = Control(widgets, entry.control);
             auto* label = new QLabel(QString::fromLatin1(entry.text));
             label->setBuddy(control);
             NameAfterLabel(*control, label->text());
@@ -138,7 +136,7 @@ int FillRows(const PageGroup& group, QGroupBox& box, const QWidget& controls)
         }
         case E::Wide:
         case E::Grow: {
-            QWidget* control = Control(controls, entry.control);
+            QWidget* control = Control(widgets, entry.control);
             NameAfterGroup(*control, group);
             grid->addWidget(control, row, 0, 1, 2);
             break;
@@ -157,76 +155,89 @@ const std::vector<PageLayout>& SettingsPageLayouts()
         {SetPage::pl_out,
          "pl_out",
          {
-             {G::Line, "Output Name:", {{E::Wide, nullptr, "rb_time"}, {E::Wide, nullptr, "rb_cust"}}},
-             {G::Rows, "Output Format:", {{E::Wide, nullptr, "cb_format"}}},
-             {G::Line, "Output Directory:", {{E::Grow, nullptr, "ed_dir"}, {E::Wide, nullptr, "Button2"}}},
+             {G::Line,
+              "Output Name:",
+              {{E::Wide, nullptr, Radio(SET_CONTROL(rb_time), "Date + Time")},
+               {E::Wide, nullptr, Radio(SET_CONTROL(rb_cust), "Custom Name")}}},
+             {G::Rows, "Output Format:", {{E::Wide, nullptr, List(SET_CONTROL(cb_format))}}},
+             {G::Line,
+              "Output Directory:",
+              {{E::Grow, nullptr, FolderField(SET_CONTROL(ed_dir))},
+               // "..." says nothing to a screen reader; the page names the rest.
+               {E::Wide, nullptr, Called(PushButton("Button2", "...", 28), "Choose the output directory")}}},
          }},
         {SetPage::pl_mp3,
          "pl_mp3",
          {
              {G::Rows,
               "General Options",
-              {{E::Labelled, "Frequency:  ", "cb_mp3_frequency"},
-               {E::Labelled, "Bitrate:  ", "cb_mp3_bitrate"},
-               {E::Labelled, "Channet:  ", "cb_mp3_channel"},
-               {E::Labelled, "Quality:  ", "edt_mp3_quality"},
-               {E::Note, "8Kbps - poor quality, small file, ", nullptr},
-               {E::Note, "320Kbps  - good quality, big file", nullptr}}},
+              {{E::Labelled, "Frequency:  ", List(SET_CONTROL(cb_mp3_frequency))},
+               {E::Labelled, "Bitrate:  ", List(SET_CONTROL(cb_mp3_bitrate))},
+               {E::Labelled, "Channet:  ", TypedList(SET_CONTROL(cb_mp3_channel))},
+               {E::Labelled, "Quality:  ", Number(&SetControls::ud_mp3_quality, "edt_mp3_quality")},
+               {E::Note, "8Kbps - poor quality, small file, "},
+               {E::Note, "320Kbps  - good quality, big file"}}},
              {G::CheckCaption,
               "      Enable VBR(Variable Bit Rate)",
-              {{E::Labelled, "VBR Bitrate:  ", "cb_mp3_vbr"}, {E::Labelled, "VBR Quality:  ", "edt_mp3_vbr"}},
-              "cb_vbr"},
+              {{E::Labelled, "VBR Bitrate:  ", List(SET_CONTROL(cb_mp3_vbr))},
+               {E::Labelled, "VBR Quality:  ", Number(&SetControls::ud_mp3_vbr, "edt_mp3_vbr")}},
+              CheckBox(SET_CONTROL(cb_vbr), "")},
          }},
         {SetPage::pl_ogg,
          "pl_ogg",
          {
              {G::Rows,
               "General Options  ",
-              {{E::Labelled, "Frequency:  ", "cb_ogg_fre"},
-               {E::Labelled, "Channet:  ", "cb_ogg_channel"},
-               {E::Labelled, "Min Bitrate:  ", "cb_ogg_minbit"},
-               {E::Labelled, "Max Bitrate:  ", "cb_ogg_maxbit"},
-               {E::Note, "8Kbps - poor quality, small file, ", nullptr},
-               {E::Note, "350Kbps  - good quality, big file", nullptr}}},
+              {{E::Labelled, "Frequency:  ", List(SET_CONTROL(cb_ogg_fre))},
+               {E::Labelled, "Channet:  ", TypedList(SET_CONTROL(cb_ogg_channel))},
+               {E::Labelled, "Min Bitrate:  ", List(SET_CONTROL(cb_ogg_minbit))},
+               {E::Labelled, "Max Bitrate:  ", List(SET_CONTROL(cb_ogg_maxbit))},
+               {E::Note, "8Kbps - poor quality, small file, "},
+               {E::Note, "350Kbps  - good quality, big file"}}},
              {G::Rows,
               "VBR (Variable Bit Rate) ",
-              {{E::Wide, nullptr, "cb_ogg_quality"}, {E::Labelled, "VBR Quality:  ", "edt_ogg_quality"}}},
+              {{E::Wide, nullptr, CheckBox(SET_CONTROL(cb_ogg_quality), "Enable Quality")},
+               {E::Labelled, "VBR Quality:  ", Number(&SetControls::ud_ogg_quality, "edt_ogg_quality")}}},
          }},
         {SetPage::pl_wav,
          "pl_wav",
          {
              {G::Rows,
               "Mode",
-              {{E::Wide, nullptr, "rb_cdquality"},
-               {E::Wide, nullptr, "rb_bestsuited"},
-               {E::Wide, nullptr, "rb_custom"}}},
+              {{E::Wide, nullptr, Radio(SET_CONTROL(rb_cdquality), "CD quality WAV format .")},
+               {E::Wide, nullptr, Radio(SET_CONTROL(rb_bestsuited), "Best suited WAV format")},
+               {E::Wide, nullptr, Radio(SET_CONTROL(rb_custom), "Custom format")}}},
              {G::Rows,
               "General Options",
-              {{E::Labelled, "Frequency:", "cb_wav_frequency"},
-               {E::Labelled, "Bit Per Sample:", "cb_wav_bit"},
-               {E::Labelled, "Channel:", "cb_wav_channel"}}},
+              {{E::Labelled, "Frequency:", List(SET_CONTROL(cb_wav_frequency))},
+               {E::Labelled, "Bit Per Sample:", List(SET_CONTROL(cb_wav_bit))},
+               {E::Labelled, "Channel:", List(SET_CONTROL(cb_wav_channel))}}},
          }},
         {SetPage::pl_raw,
          "pl_raw",
          {
-             {G::Rows, "WMA Settings", {{E::Wide, nullptr, "cb_wma"}}},
+             {G::Rows, "WMA Settings", {{E::Wide, nullptr, List(SET_CONTROL(cb_wma))}}},
              {G::Rows,
               "RAW Settings",
-              {{E::Labelled, "Format:   ", "cb_rawformat"},
-               {E::Labelled, "Frequency:   ", "cb_rawf"},
-               {E::Labelled, "Channel:   ", "cb_rawc"},
-               {E::Labelled, "Bit Per Sample:   ", "cb_rawb"}}},
+              {{E::Labelled, "Format:   ", List(SET_CONTROL(cb_rawformat))},
+               {E::Labelled, "Frequency:   ", List(SET_CONTROL(cb_rawf))},
+               {E::Labelled, "Channel:   ", List(SET_CONTROL(cb_rawc))},
+               {E::Labelled, "Bit Per Sample:   ", List(SET_CONTROL(cb_rawb))}}},
          }},
         {SetPage::pl_mixer,
          "pl_mixer",
          {
-             {G::Rows, "Recording Device ", {{E::Wide, nullptr, "cb_rd"}, {E::Wide, nullptr, "cb_rdson"}}},
+             {G::Rows,
+              "Recording Device ",
+              {{E::Wide, nullptr, List(SET_CONTROL(cb_rd))},
+               // It shares its group with the device list, whose caption names that.
+               {E::Wide, nullptr, Called(List(SET_CONTROL(cb_rdson)), "Input Line")}}},
              {G::Rows,
               "Recording Volume",
-              {{E::Wide, nullptr, "tb_rd"},
-               {E::Note, "Please low the volume as possible. The", nullptr},
-               {E::Note, "lower the volume, the better the quality. ", nullptr}},
-              nullptr,
+              {{E::Wide, nullptr, VolumeBar(SET_CONTROL(tb_rd))},
+               {E::Note, "Please low the volume as possible. The"},
+               {E::Note, "lower the volume, the better the quality. "}},
+              {},
               G::Tight},
          }},
         {SetPage::pl_sched,
@@ -234,31 +245,49 @@ const std::vector<PageLayout>& SettingsPageLayouts()
          {
              {G::Rows,
               "Schedule Date",
-              {{E::Wide, nullptr, "RadioButton1"},
-               {E::Wide, nullptr, "RadioButton2"},
-               {E::Wide, nullptr, "RadioButton3"},
-               {E::Wide, nullptr, "date_time"}}},
+              {{E::Wide, nullptr, Radio(SET_CONTROL(RadioButton1), "Disabled schedule")},
+               {E::Wide, nullptr, Radio(SET_CONTROL(RadioButton2), "Every Day")},
+               {E::Wide, nullptr, Radio(SET_CONTROL(RadioButton3), "Special Day")},
+               {E::Wide, nullptr, DatePicker(SET_CONTROL(date_time))}}},
              {G::Rows,
               "Schedule Time",
-              {{E::Labelled, "Begin time:", "Begintime"}, {E::Labelled, "End time:", "endtime"}}},
+              {{E::Labelled, "Begin time:", TimePicker(SET_CONTROL(Begintime))},
+               {E::Labelled, "End time:", TimePicker(SET_CONTROL(endtime))}}},
          }},
         {SetPage::pl_ht,
          "pl_ht",
          {
              {G::Rows,
               nullptr,
-              {{E::Labelled, "Recorder", "ComboBox1"},
-               {E::Labelled, "Play", "ComboBox2"},
-               {E::Labelled, "Pause", "ComboBox3"},
-               {E::Labelled, "Stop", "ComboBox4"}},
-              nullptr,
+              {{E::Labelled, "Recorder", TypedList(SET_CONTROL(ComboBox1))},
+               {E::Labelled, "Play", TypedList(SET_CONTROL(ComboBox2))},
+               {E::Labelled, "Pause", TypedList(SET_CONTROL(ComboBox3))},
+               {E::Labelled, "Stop", TypedList(SET_CONTROL(ComboBox4))}},
+              {},
               G::Roomy},
          }},
     };
     return pages;
 }
 
-void BuildPage(const PageLayout& layout, QWidget& panel, const QWidget& controls)
+PageWidgets MakePageControls(QWidget& parent, SetControls& controls)
+{
+    PageWidgets widgets;
+    const auto make = [&](const PageControl& control) {
+        if (control.make)
+            widgets[&control] = control.make(parent, controls);
+    };
+    for (const PageLayout& layout : SettingsPageLayouts()) {
+        for (const PageGroup& group : layout.groups) {
+            make(group.check);
+            for (const PageEntry& entry : group.entries)
+                make(entry.control);
+        }
+    }
+    return widgets;
+}
+
+void BuildPage(const PageLayout& layout, QWidget& panel, const PageWidgets& widgets)
 {
     auto* column = new QVBoxLayout(&panel);
     column->setContentsMargins(0, 2, 0, 0);
@@ -268,11 +297,11 @@ void BuildPage(const PageLayout& layout, QWidget& panel, const QWidget& controls
     std::vector<QGridLayout*> grids;
     int labelColumn = 0;
     for (const PageGroup& group : layout.groups) {
-        QGroupBox* box = MakeGroup(group, panel, controls);
+        QGroupBox* box = MakeGroup(group, panel, widgets);
         if (group.kind == G::Line) {
-            FillLine(group, *box, controls);
+            FillLine(group, *box, widgets);
         } else {
-            labelColumn = std::max(labelColumn, FillRows(group, *box, controls));
+            labelColumn = std::max(labelColumn, FillRows(group, *box, widgets));
             grids.push_back(qobject_cast<QGridLayout*>(box->layout()));
         }
         column->addWidget(box);

@@ -2,14 +2,16 @@
 #pragma once
 
 #include "settings/SettingsPages.h"
+#include "ui/PageControls.h"
 
+#include <map>
 #include <vector>
 
 class QWidget;
 
 // The settings dialog's pages as data: each page a column of group boxes,
-// each group its entries top to bottom, each entry naming its control by
-// object name. The texts are the pages' own, blanks included.
+// each group its entries top to bottom, each entry naming the control it
+// creates and lays out. The texts are the pages' own, blanks included.
 
 // One entry of a group.
 struct PageEntry {
@@ -20,8 +22,8 @@ struct PageEntry {
         Grow,     // in a line group: a control taking the spare width
     };
     Kind kind;
-    const char* text;    // the label or the note
-    const char* control; // the control's object name
+    const char* text;      // the label or the note
+    PageControl control{}; // none for a note
 };
 
 struct PageGroup {
@@ -34,7 +36,7 @@ struct PageGroup {
     Kind kind;
     const char* title; // nullptr: a group without a caption
     std::vector<PageEntry> entries;
-    const char* check = nullptr; // CheckCaption: the check box's object name
+    PageControl check{}; // CheckCaption: the check box
     Spacing spacing = Normal;
 };
 
@@ -47,6 +49,13 @@ struct PageLayout {
 // Every page but "About", whose picture and link are built by hand.
 const std::vector<PageLayout>& SettingsPageLayouts();
 
-// Lays out a page panel from its description; the controls are found by
-// name among `controls`' children and moved into the page.
-void BuildPage(const PageLayout& layout, QWidget& panel, const QWidget& controls);
+// The widgets the pages' controls made, by the layout row that made each.
+using PageWidgets = std::map<const PageControl*, QWidget*>;
+
+// Makes every control of every page in `parent`, page by page in layout
+// order (which is the keyboard's order), binding each to its member of
+// `controls`.
+PageWidgets MakePageControls(QWidget& parent, SetControls& controls);
+
+// Lays out a page panel from its description, moving its controls into it.
+void BuildPage(const PageLayout& layout, QWidget& panel, const PageWidgets& widgets);

@@ -4,17 +4,13 @@
 #include "mainwindow/WindowPlacement.h"
 #include "settings/ProductInfo.h"
 #include "settings/SettingsDialog.h"
-#include "settings/SettingsIni.h"
 #include "ui/JpegImage.h"
 #include "ui/QtControls.h"
 #include "ui/SettingsPageLayouts.h"
-#include "ui/SkinnedListPopups.h"
-#include "ui/TypedDateTimeEdit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -79,37 +75,6 @@ protected:
 private:
     QSvgRenderer m_renderer;
 };
-
-QComboBox* List(QWidget* parent, const char* name, bool editable = false)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setEditable(editable);
-    if (editable) {
-        // Typed text is never added as a row; it selects the row it names.
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->lineEdit()->setObjectName(QLatin1String(name) + QStringLiteral("_edit"));
-    }
-    UseSkinnedListPopup(*box);
-    box->setMinimumContentsLength(6);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    return box;
-}
-
-QRadioButton* Radio(QWidget* parent, const char* name, const char* text)
-{
-    auto* button = new QRadioButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-QualityField* Quality(QWidget* parent, const char* name)
-{
-    auto* field = new QualityField(parent);
-    field->setObjectName(QLatin1String(name));
-    field->setAccelerated(true);
-    return field;
-}
 
 // An editable list's typed text is settled when the user commits it (Enter,
 // leaving the field after typing, or a row picked): it selects the row it
@@ -181,205 +146,45 @@ struct SettingsWindow::Widgets {
     TitleStrip* strip = nullptr;
     QLabel* lb_name = nullptr;
     std::map<SetPage, QWidget*> panels;
+    PageWidgets controls;
+    QLabel* lbl_web = nullptr;
 
-    QRadioButton *rb_time, *rb_cust;
-    QComboBox* cb_format;
-    QLineEdit* ed_dir;
-    QPushButton* Button2;
-
-    QComboBox *cb_mp3_frequency, *cb_mp3_bitrate, *cb_mp3_channel, *cb_mp3_vbr;
-    QualityField *edt_mp3_quality, *edt_mp3_vbr;
-    QCheckBox* cb_vbr;
-
-    QComboBox *cb_ogg_fre, *cb_ogg_channel, *cb_ogg_minbit, *cb_ogg_maxbit;
-    QCheckBox* cb_ogg_quality;
-    QualityField* edt_ogg_quality;
-
-    QRadioButton *rb_cdquality, *rb_bestsuited, *rb_custom;
-    QComboBox *cb_wav_frequency, *cb_wav_bit, *cb_wav_channel;
-
-    QComboBox *cb_wma, *cb_rawformat, *cb_rawf, *cb_rawc, *cb_rawb;
-
-    QComboBox *cb_rd, *cb_rdson;
-    QSlider* tb_rd;
-
-    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
-    QDateTimeEdit *date_time, *Begintime, *endtime;
-
-    QComboBox *ComboBox1, *ComboBox2, *ComboBox3, *ComboBox4;
-    QLabel* lbl_web;
-
-    explicit Widgets(QWidget* owner)
+    Widgets(QWidget* owner, SetControls& bind)
     {
         client = new QWidget(owner);
         client->setObjectName(QStringLiteral("client"));
-        QWidget* c = client;
-        rb_time = Radio(c, "rb_time", "Date + Time");
-        rb_cust = Radio(c, "rb_cust", "Custom Name");
-        cb_format = List(c, "cb_format");
-        ed_dir = new QLineEdit(c);
-        ed_dir->setObjectName(QStringLiteral("ed_dir"));
-        ed_dir->setReadOnly(true);
-        Button2 = new QPushButton(QStringLiteral("..."), c);
-        Button2->setObjectName(QStringLiteral("Button2"));
-        Button2->setFixedWidth(28);
-        // "..." says nothing to a screen reader; the page names the rest.
-        Button2->setAccessibleName(QStringLiteral("Choose the output directory"));
-
-        cb_mp3_frequency = List(c, "cb_mp3_frequency");
-        cb_mp3_bitrate = List(c, "cb_mp3_bitrate");
-        cb_mp3_channel = List(c, "cb_mp3_channel", true);
-        edt_mp3_quality = Quality(c, "edt_mp3_quality");
-        cb_vbr = new QCheckBox(c);
-        cb_vbr->setObjectName(QStringLiteral("cb_vbr"));
-        cb_mp3_vbr = List(c, "cb_mp3_vbr");
-        edt_mp3_vbr = Quality(c, "edt_mp3_vbr");
-
-        cb_ogg_fre = List(c, "cb_ogg_fre");
-        cb_ogg_channel = List(c, "cb_ogg_channel", true);
-        cb_ogg_minbit = List(c, "cb_ogg_minbit");
-        cb_ogg_maxbit = List(c, "cb_ogg_maxbit");
-        cb_ogg_quality = new QCheckBox(QStringLiteral("Enable Quality"), c);
-        cb_ogg_quality->setObjectName(QStringLiteral("cb_ogg_quality"));
-        edt_ogg_quality = Quality(c, "edt_ogg_quality");
-
-        rb_cdquality = Radio(c, "rb_cdquality", "CD quality WAV format .");
-        rb_bestsuited = Radio(c, "rb_bestsuited", "Best suited WAV format");
-        rb_custom = Radio(c, "rb_custom", "Custom format");
-        cb_wav_frequency = List(c, "cb_wav_frequency");
-        cb_wav_bit = List(c, "cb_wav_bit");
-        cb_wav_channel = List(c, "cb_wav_channel");
-
-        cb_wma = List(c, "cb_wma");
-        cb_rawformat = List(c, "cb_rawformat");
-        cb_rawf = List(c, "cb_rawf");
-        cb_rawc = List(c, "cb_rawc");
-        cb_rawb = List(c, "cb_rawb");
-
-        cb_rd = List(c, "cb_rd");
-        cb_rdson = List(c, "cb_rdson");
-        // It shares its group with the device list, whose caption names that.
-        cb_rdson->setAccessibleName(QStringLiteral("Input Line"));
-        tb_rd = new QSlider(Qt::Horizontal, c);
-        tb_rd->setObjectName(QStringLiteral("tb_rd"));
-        tb_rd->setRange(0, SetControls::kLineVolumeMax);
-        tb_rd->setTickPosition(QSlider::NoTicks);
-        tb_rd->setPageStep(SetControls::kLineVolumeMax / 20);
-
-        RadioButton1 = Radio(c, "RadioButton1", "Disabled schedule");
-        RadioButton2 = Radio(c, "RadioButton2", "Every Day");
-        RadioButton3 = Radio(c, "RadioButton3", "Special Day");
-        const QDateTime now = QDateTime::currentDateTime();
-        date_time = new TypedDateTimeEdit(now, c);
-        date_time->setObjectName(QStringLiteral("date_time"));
-        date_time->setDisplayFormat(SettingsIni::DateFormat(QLocale::system()));
-        date_time->setCalendarPopup(true);
-        Begintime = new TypedDateTimeEdit(now, c);
-        Begintime->setObjectName(QStringLiteral("Begintime"));
-        Begintime->setDisplayFormat(SettingsIni::TimeFormat(QLocale::system()));
-        endtime = new TypedDateTimeEdit(now, c);
-        endtime->setObjectName(QStringLiteral("endtime"));
-        endtime->setDisplayFormat(SettingsIni::TimeFormat(QLocale::system()));
-
-        ComboBox1 = List(c, "ComboBox1", true);
-        ComboBox2 = List(c, "ComboBox2", true);
-        ComboBox3 = List(c, "ComboBox3", true);
-        ComboBox4 = List(c, "ComboBox4", true);
-
-        lbl_web = new QLabel(c);
+        controls = MakePageControls(*client, bind);
+        // The OGG quality's field as a whole, beside its spinner.
+        bind.edt_ogg_quality.Own(std::make_unique<WidgetEnabledControl>(*Of<QWidget>(&SetControls::ud_ogg_quality)));
+        lbl_web = new QLabel(client);
         lbl_web->setObjectName(QStringLiteral("lbl_web"));
         lb_name = new QLabel(owner);
         lb_name->setObjectName(QStringLiteral("lb_name"));
+        bind.lb_name.Own(std::make_unique<LabelTextControl>(*lb_name));
     }
-};
 
-// The controls as the dialog's logic sees them, each bound to its widget.
-struct SettingsWindow::Bindings {
-    explicit Bindings(Widgets& w)
-        : lb_name(*w.lb_name),
-          rb_time(*w.rb_time),
-          rb_cust(*w.rb_cust),
-          cb_format(*w.cb_format),
-          ed_dir(*w.ed_dir),
-          cb_mp3_frequency(*w.cb_mp3_frequency),
-          cb_mp3_bitrate(*w.cb_mp3_bitrate),
-          cb_mp3_channel(*w.cb_mp3_channel),
-          ud_mp3_quality(*w.edt_mp3_quality),
-          cb_vbr(*w.cb_vbr),
-          cb_mp3_vbr(*w.cb_mp3_vbr),
-          ud_mp3_vbr(*w.edt_mp3_vbr),
-          cb_ogg_fre(*w.cb_ogg_fre),
-          cb_ogg_channel(*w.cb_ogg_channel),
-          cb_ogg_minbit(*w.cb_ogg_minbit),
-          cb_ogg_maxbit(*w.cb_ogg_maxbit),
-          cb_ogg_quality(*w.cb_ogg_quality),
-          ud_ogg_quality(*w.edt_ogg_quality),
-          edt_ogg_quality(*w.edt_ogg_quality),
-          rb_cdquality(*w.rb_cdquality),
-          rb_bestsuited(*w.rb_bestsuited),
-          rb_custom(*w.rb_custom),
-          cb_wav_frequency(*w.cb_wav_frequency),
-          cb_wav_bit(*w.cb_wav_bit),
-          cb_wav_channel(*w.cb_wav_channel),
-          cb_wma(*w.cb_wma),
-          cb_rawformat(*w.cb_rawformat),
-          cb_rawf(*w.cb_rawf),
-          cb_rawc(*w.cb_rawc),
-          cb_rawb(*w.cb_rawb),
-          cb_rd(*w.cb_rd),
-          cb_rdson(*w.cb_rdson),
-          tb_rd(*w.tb_rd),
-          RadioButton1(*w.RadioButton1),
-          RadioButton2(*w.RadioButton2),
-          RadioButton3(*w.RadioButton3),
-          date_time(*w.date_time),
-          Begintime(*w.Begintime),
-          endtime(*w.endtime),
-          ComboBox1(*w.ComboBox1),
-          ComboBox2(*w.ComboBox2),
-          ComboBox3(*w.ComboBox3),
-          ComboBox4(*w.ComboBox4)
+    // The widget a page made for a control of SetControls, or of the page
+    // alone by its object name.
+    template <class Widget>
+    Widget* Of(const ControlSlot& slot) const
     {
+        for (const auto& [control, widget] : controls)
+            if (control->slot == slot)
+                return qobject_cast<Widget*>(widget);
+        return nullptr;
     }
-
-    LabelTextControl lb_name;
-    ButtonCheckControl rb_time, rb_cust;
-    ComboBoxControl cb_format;
-    LineEditTextControl ed_dir;
-    ComboBoxControl cb_mp3_frequency, cb_mp3_bitrate, cb_mp3_channel;
-    UpDownSpinControl ud_mp3_quality;
-    ButtonCheckControl cb_vbr;
-    ComboBoxControl cb_mp3_vbr;
-    UpDownSpinControl ud_mp3_vbr;
-    ComboBoxControl cb_ogg_fre, cb_ogg_channel, cb_ogg_minbit, cb_ogg_maxbit;
-    ButtonCheckControl cb_ogg_quality;
-    UpDownSpinControl ud_ogg_quality;
-    WidgetEnabledControl edt_ogg_quality;
-    ButtonCheckControl rb_cdquality, rb_bestsuited, rb_custom;
-    ComboBoxControl cb_wav_frequency, cb_wav_bit, cb_wav_channel;
-    ComboBoxControl cb_wma, cb_rawformat, cb_rawf, cb_rawc, cb_rawb;
-    ComboBoxControl cb_rd, cb_rdson;
-    SliderControl tb_rd;
-    ButtonCheckControl RadioButton1, RadioButton2, RadioButton3;
-    DateTimeEditControl date_time, Begintime, endtime;
-    ComboBoxControl ComboBox1, ComboBox2, ComboBox3, ComboBox4;
-
-    SetControls controls{
-        lb_name,         rb_time,        rb_cust,        cb_format,     ed_dir,           cb_mp3_frequency,
-        cb_mp3_bitrate,  cb_mp3_channel, ud_mp3_quality, cb_vbr,        cb_mp3_vbr,       ud_mp3_vbr,
-        cb_ogg_fre,      cb_ogg_channel, cb_ogg_minbit,  cb_ogg_maxbit, cb_ogg_quality,   ud_ogg_quality,
-        edt_ogg_quality, rb_cdquality,   rb_bestsuited,  rb_custom,     cb_wav_frequency, cb_wav_bit,
-        cb_wav_channel,  cb_wma,         cb_rawformat,   cb_rawf,       cb_rawc,          cb_rawb,
-        cb_rd,           cb_rdson,       tb_rd,          RadioButton1,  RadioButton2,     RadioButton3,
-        date_time,       Begintime,      endtime,        ComboBox1,     ComboBox2,        ComboBox3,
-        ComboBox4};
+    template <class Widget>
+    Widget* Named(const char* name) const
+    {
+        return client->findChild<Widget*>(QLatin1String(name));
+    }
 };
 
 SettingsWindow::SettingsWindow(QWidget* parent)
     // The skin draws the frame, so the window has none of the platform's.
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_w(std::make_unique<Widgets>(this)),
-      m_bindings(std::make_unique<Bindings>(*m_w))
+      m_controls(std::make_unique<SetControls>()),
+      m_w(std::make_unique<Widgets>(this, *m_controls))
 {
     setObjectName(QStringLiteral("fm_set"));
     setWindowTitle(QStringLiteral("fm_set"));
@@ -398,7 +203,7 @@ SettingsWindow::~SettingsWindow() = default;
 
 SetControls& SettingsWindow::Controls()
 {
-    return m_bindings->controls;
+    return *m_controls;
 }
 
 void SettingsWindow::BuildTree()
@@ -456,7 +261,7 @@ void SettingsWindow::BuildPages()
     for (const PageLayout& layout : SettingsPageLayouts()) {
         QWidget* panel = NewPanel(m_w->client, layout.name);
         m_w->panels[layout.page] = panel;
-        BuildPage(layout, *panel, *m_w->client);
+        BuildPage(layout, *panel, m_w->controls);
     }
     BuildAboutPage();
 }
@@ -536,23 +341,36 @@ void SettingsWindow::Connect(SettingsDialog& logic)
     };
     connect(w.tv, &QTreeWidget::itemClicked, l, showPage);
     new NodeKeys(w.tv, showPage); // owned by the tree
-    connect(w.cb_vbr, &QCheckBox::clicked, l, [l] { l->cb_vbrClick(); });
-    connect(w.cb_ogg_quality, &QCheckBox::clicked, l, [l] { l->cb_ogg_qualityClick(); });
-    for (QRadioButton* mode : {w.rb_cdquality, w.rb_bestsuited, w.rb_custom})
-        connect(mode, &QRadioButton::clicked, l, [l] { l->rb_customClick(); });
-    connect(w.RadioButton1, &QRadioButton::clicked, l, [l] { l->RadioButton1Click(); });
-    connect(w.RadioButton2, &QRadioButton::clicked, l, [l] { l->RadioButton2Click(); });
-    connect(w.RadioButton3, &QRadioButton::clicked, l, [l] { l->RadioButton3Click(); });
-    SettleTypedText(w.ComboBox1, [l] { l->ComboBox1Change(); });
-    SettleTypedText(w.ComboBox2, [l] { l->ComboBox2Change(); });
-    SettleTypedText(w.ComboBox3, [l] { l->ComboBox3Change(); });
-    SettleTypedText(w.ComboBox4, [l] { l->ComboBox4Change(); });
-    SettleTypedText(w.cb_mp3_channel, nullptr);
-    SettleTypedText(w.cb_ogg_channel, nullptr);
-    connect(w.cb_rd, &QComboBox::activated, l, [l](int row) { l->cb_rdChange(row); });
-    connect(w.cb_rdson, &QComboBox::activated, l, [l](int row) { l->cb_rdsonChange(row); });
-    connect(w.tb_rd, &QSlider::valueChanged, l, [l](int position) { l->tb_rdChange(position); });
-    connect(w.Button2, &QPushButton::clicked, l, [l] { l->Button2Click(); });
+    using C = SetControls;
+    connect(w.Of<QCheckBox>(&C::cb_vbr), &QCheckBox::clicked, l, [l] { l->cb_vbrClick(); });
+    connect(w.Of<QCheckBox>(&C::cb_ogg_quality), &QCheckBox::clicked, l, [l] { l->cb_ogg_qualityClick(); });
+    for (auto mode : {&C::rb_cdquality, &C::rb_bestsuited, &C::rb_custom})
+        connect(w.Of<QRadioButton>(mode), &QRadioButton::clicked, l, [l] { l->rb_customClick(); });
+    connect(w.Of<QRadioButton>(&C::RadioButton1), &QRadioButton::clicked, l, [l] { l->RadioButton1Click(); });
+    connect(w.Of<QRadioButton>(&C::RadioButton2), &QRadioButton::clicked, l, [l] { l->RadioButton2Click(); });
+    connect(w.Of<QRadioButton>(&C::RadioButton3), &QRadioButton::clicked, l, [l] { l->RadioButton3Click(); });
+    // Every list that takes typed text settles it; a hot key's then goes to
+    // its handler.
+    const std::pair<Bound<ComboControl> C::*, void (SettingsDialog::*)()> hotKeys[] = {
+        {&C::ComboBox1, &SettingsDialog::ComboBox1Change},
+        {&C::ComboBox2, &SettingsDialog::ComboBox2Change},
+        {&C::ComboBox3, &SettingsDialog::ComboBox3Change},
+        {&C::ComboBox4, &SettingsDialog::ComboBox4Change},
+    };
+    for (const auto& [control, widget] : w.controls) {
+        auto* list = qobject_cast<QComboBox*>(widget);
+        if (!list || !list->isEditable())
+            continue;
+        std::function<void()> changed;
+        for (const auto& [hotKey, handler] : hotKeys)
+            if (control->slot == ControlSlot(hotKey))
+                changed = [l, handler] { (l->*handler)(); };
+        SettleTypedText(list, changed);
+    }
+    connect(w.Of<QComboBox>(&C::cb_rd), &QComboBox::activated, l, [l](int row) { l->cb_rdChange(row); });
+    connect(w.Of<QComboBox>(&C::cb_rdson), &QComboBox::activated, l, [l](int row) { l->cb_rdsonChange(row); });
+    connect(w.Of<QSlider>(&C::tb_rd), &QSlider::valueChanged, l, [l](int position) { l->tb_rdChange(position); });
+    connect(w.Named<QPushButton>("Button2"), &QPushButton::clicked, l, [l] { l->Button2Click(); });
     connect(w.lbl_web, &QLabel::linkActivated, l, [l] { l->lbl_webClick(); });
 }
 

@@ -57,15 +57,15 @@ protected:
 
 private:
     struct Widgets;
-    struct Bindings;
     void BuildTree();
     void BuildTitle();
     void BuildPages();
     void BuildAboutPage();
     void PlaceContent();
 
+    // The controls first: the widgets bind them as they are made.
+    std::unique_ptr<SetControls> m_controls;
     std::unique_ptr<Widgets> m_w;
-    std::unique_ptr<Bindings> m_bindings;
     QPointer<QWidget> m_centreOn;
     std::function<QRect()> m_clientArea;
     QPointer<SettingsDialog> m_logic;

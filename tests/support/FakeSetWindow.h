@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/ControlRows.h"
 #include "settings/IDirWindow.h"
 #include "settings/ISetWindow.h"
 #include "settings/SettingsDialog.h"
@@ -11,6 +12,8 @@
 #include <QShowEvent>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <utility>
 
 // The settings dialog's window in memory: every control a fake, the window
 // itself a plain widget whose show and close reach the dialog as the real
@@ -64,15 +67,82 @@ public:
     fake::Combo devices;
     fake::Combo lines;
     fake::TrackBar volume;
-    SetControls controls{
-        lb_name_,         rb_time_,        rb_cust_,        cb_format_,     ed_dir_,           cb_mp3_frequency_,
-        cb_mp3_bitrate_,  cb_mp3_channel_, ud_mp3_quality_, cb_vbr_,        cb_mp3_vbr_,       ud_mp3_vbr_,
-        cb_ogg_fre_,      cb_ogg_channel_, cb_ogg_minbit_,  cb_ogg_maxbit_, cb_ogg_quality_,   ud_ogg_quality_,
-        edt_ogg_quality_, rb_cdquality_,   rb_bestsuited_,  rb_custom_,     cb_wav_frequency_, cb_wav_bit_,
-        cb_wav_channel_,  cb_wma_,         cb_rawformat_,   cb_rawf_,       cb_rawc_,          cb_rawb_,
-        devices,          lines,           volume,          RadioButton1_,  RadioButton2_,     RadioButton3_,
-        date_time_,       Begintime_,      endtime_,        ComboBox1_,     ComboBox2_,        ComboBox3_,
-        ComboBox4_};
+    SetControls controls;
+
+    FakeSetWindow()
+    {
+        SetControls& c = controls;
+        c.lb_name.Bind(lb_name_);
+        c.ed_dir.Bind(ed_dir_);
+        for (auto [slot, fake] : {std::pair{&SetControls::rb_time, &rb_time_},
+                                  {&SetControls::rb_cust, &rb_cust_},
+                                  {&SetControls::cb_vbr, &cb_vbr_},
+                                  {&SetControls::cb_ogg_quality, &cb_ogg_quality_},
+                                  {&SetControls::rb_cdquality, &rb_cdquality_},
+                                  {&SetControls::rb_bestsuited, &rb_bestsuited_},
+                                  {&SetControls::rb_custom, &rb_custom_},
+                                  {&SetControls::RadioButton1, &RadioButton1_},
+                                  {&SetControls::RadioButton2, &RadioButton2_},
+                                  {&SetControls::RadioButton3, &RadioButton3_}})
+            (c.*slot).Bind(*fake);
+        for (auto [slot, fake] : {std::pair{&SetControls::cb_format, &cb_format_},
+                                  {&SetControls::cb_mp3_frequency, &cb_mp3_frequency_},
+                                  {&SetControls::cb_mp3_bitrate, &cb_mp3_bitrate_},
+                                  {&SetControls::cb_mp3_channel, &cb_mp3_channel_},
+                                  {&SetControls::cb_mp3_vbr, &cb_mp3_vbr_},
+                                  {&SetControls::cb_ogg_fre, &cb_ogg_fre_},
+                                  {&SetControls::cb_ogg_channel, &cb_ogg_channel_},
+                                  {&SetControls::cb_ogg_minbit, &cb_ogg_minbit_},
+                                  {&SetControls::cb_ogg_maxbit, &cb_ogg_maxbit_},
+                                  {&SetControls::cb_wav_frequency, &cb_wav_frequency_},
+                                  {&SetControls::cb_wav_bit, &cb_wav_bit_},
+                                  {&SetControls::cb_wav_channel, &cb_wav_channel_},
+                                  {&SetControls::cb_wma, &cb_wma_},
+                                  {&SetControls::cb_rawformat, &cb_rawformat_},
+                                  {&SetControls::cb_rawf, &cb_rawf_},
+                                  {&SetControls::cb_rawc, &cb_rawc_},
+                                  {&SetControls::cb_rawb, &cb_rawb_},
+                                  {&SetControls::ComboBox1, &ComboBox1_},
+                                  {&SetControls::ComboBox2, &ComboBox2_},
+                                  {&SetControls::ComboBox3, &ComboBox3_},
+                                  {&SetControls::ComboBox4, &ComboBox4_},
+                                  {&SetControls::cb_rd, &devices},
+                                  {&SetControls::cb_rdson, &lines}})
+            (c.*slot).Bind(*fake);
+        for (auto [slot, fake] : {std::pair{&SetControls::ud_mp3_quality, &ud_mp3_quality_},
+                                  {&SetControls::ud_mp3_vbr, &ud_mp3_vbr_},
+                                  {&SetControls::ud_ogg_quality, &ud_ogg_quality_}})
+            (c.*slot).Bind(*fake);
+        c.edt_ogg_quality.Bind(edt_ogg_quality_);
+        for (auto [slot, fake] : {std::pair{&SetControls::date_time, &date_time_},
+                                  {&SetControls::Begintime, &Begintime_},
+                                  {&SetControls::endtime, &endtime_}})
+            (c.*slot).Bind(*fake);
+        c.tb_rd.Bind(volume);
+        // A control added to the rows since: a fake of its kind.
+        for (const ControlRow& row : ControlRows())
+            if (!IsBound(c, row.control))
+                std::visit([&c](auto slot) { OwnFake(c, slot); }, row.control);
+    }
+
+private:
+    static void OwnFake(SetControls&, std::monostate) {}
+    static void OwnFake(SetControls& c, Bound<ComboControl> SetControls::*slot)
+    {
+        (c.*slot).Own(std::make_unique<fake::Combo>());
+    }
+    static void OwnFake(SetControls& c, Bound<CheckControl> SetControls::*slot)
+    {
+        (c.*slot).Own(std::make_unique<fake::Check>());
+    }
+    static void OwnFake(SetControls& c, Bound<UpDownControl> SetControls::*slot)
+    {
+        (c.*slot).Own(std::make_unique<fake::UpDown>());
+    }
+    template <class Other>
+    static void OwnFake(SetControls&, Other)
+    {
+    }
 };
 
 // The output directory chooser's window in memory. ShowModal runs what the

@@ -5,6 +5,7 @@
 #include "tests/ui/SettingsWindowRig.h"
 
 #include "engine/skin/SkinSurface.h"
+#include "settings/ControlRows.h"
 #include "settings/ProductInfo.h"
 #include "tests/support/QtPrinters.h"
 #include "ui/JpegImage.h"
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
@@ -456,6 +458,76 @@ TEST_F(SettingsWindowTest, TypedTimesAreTaken)
     EXPECT_EQ(begin->time().hour(), 7);
 }
 
+// Whether the dialog control a page row names drives the widget the row
+// made: a change through the control shows on the widget.
+bool DrivesWidget(SetControls& controls, const ControlSlot& slot, QWidget& widget)
+{
+    if (auto* text = std::get_if<Bound<TextControl> SetControls::*>(&slot)) {
+        (controls.**text).SetText(QStringLiteral("/a/folder"));
+        auto* edit = qobject_cast<QLineEdit*>(&widget);
+        return edit && edit->text() == QStringLiteral("/a/folder");
+    }
+    if (auto* bar = std::get_if<Bound<TrackBarControl> SetControls::*>(&slot)) {
+        (controls.**bar).SetPosition(1234);
+        auto* slider = qobject_cast<QSlider*>(&widget);
+        return slider && slider->value() == 1234;
+    }
+    EnabledControl* enabled = EnabledOf(controls, slot);
+    if (!enabled)
+        return false;
+    // A spinner disables its steps alone; the others the whole widget.
+    const auto widgetEnabled = [&widget] {
+        auto* field = qobject_cast<QualityField*>(&widget);
+        return field ? field->StepsEnabled() : widget.isEnabled();
+    };
+    enabled->SetEnabled(false);
+    const bool followedOff = !widgetEnabled();
+    enabled->SetEnabled(true);
+    return followedOff && widgetEnabled();
+}
+
+// Every page row makes one widget in its own page, driven by the control
+// it names; every control the settings rows tie to a key is laid out on
+// exactly one page.
+TEST_F(SettingsWindowTest, EveryPageRowMakesItsControlAndEveryKeyedControlIsLaidOutOnce)
+{
+    std::vector<ControlSlot> laidOut;
+    for (const PageLayout& layout : SettingsPageLayouts()) {
+        std::vector<const PageControl*> controls;
+        for (const PageGroup& group : layout.groups) {
+            EXPECT_EQ(static_cast<bool>(group.check.make), group.kind == PageGroup::CheckCaption) << layout.name;
+            if (group.check.make)
+                controls.push_back(&group.check);
+            for (const PageEntry& entry : group.entries) {
+                EXPECT_EQ(static_cast<bool>(entry.control.make), entry.kind != PageEntry::Note) << layout.name;
+                if (entry.control.make)
+                    controls.push_back(&entry.control);
+            }
+        }
+        for (const PageControl* control : controls) {
+            const auto found = window.findChildren<QWidget*>(QLatin1String(control->name));
+            ASSERT_EQ(found.size(), 1) << control->name;
+            EXPECT_TRUE(window.Panel(layout.page)->isAncestorOf(found.front())) << control->name;
+            if (std::holds_alternative<std::monostate>(control->slot))
+                continue;
+            EXPECT_TRUE(DrivesWidget(window.Controls(), control->slot, *found.front())) << control->name;
+            EXPECT_EQ(std::count(laidOut.begin(), laidOut.end(), control->slot), 0) << control->name;
+            laidOut.push_back(control->slot);
+        }
+    }
+    for (const ControlRow& row : ControlRows()) {
+        if (!std::holds_alternative<std::monostate>(row.control)) {
+            EXPECT_EQ(std::count(laidOut.begin(), laidOut.end(), row.control), 1) << row.key.key;
+        }
+    }
+    // The controls outside the pages' rows: the title and the OGG quality's
+    // field as a whole.
+    window.Controls().lb_name.SetText(QStringLiteral("A title"));
+    EXPECT_EQ(Child<QLabel>("lb_name")->text(), QStringLiteral("A title"));
+    window.Controls().edt_ogg_quality.SetEnabled(false);
+    EXPECT_FALSE(Child<QWidget>("edt_ogg_quality")->isEnabled());
+}
+
 TEST_F(SettingsWindowTest, ControlsAsTheLogicSetsThem)
 {
     ShowDialog();
@@ -509,11 +581,11 @@ TEST_F(SettingsWindowTest, PagesAlignTheirControlsAndTitlesClearThePicture)
             for (const PageEntry& entry : group.entries) {
                 if (entry.kind != PageEntry::Labelled)
                     continue;
-                QWidget* control = Child<QWidget>(entry.control);
+                QWidget* control = Child<QWidget>(entry.control.name);
                 const auto labels = panel->findChildren<QLabel*>();
                 const auto label =
                     std::find_if(labels.begin(), labels.end(), [control](QLabel* l) { return l->buddy() == control; });
-                ASSERT_NE(label, labels.end()) << entry.control;
+                ASSERT_NE(label, labels.end()) << entry.control.name;
                 const int left = control->mapTo(panel, QPoint(0, 0)).x();
                 const qreal letters = (*label)->mapTo(panel, QPoint(0, 0)).x()
                     + QFontMetricsF((*label)->font()).horizontalAdvance(QString::fromLatin1(entry.text).trimmed());
