@@ -7,10 +7,8 @@
 #include "mainwindow/MainDisplay.h"
 #include "mainwindow/MainWindowState.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class CapturePump;
