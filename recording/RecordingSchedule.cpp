@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <utility>
+
 namespace {
 
 QString TimeText(const QTime& value)
@@ -26,6 +28,49 @@ QTime ToTheSecond(const QTime& value)
 bool IsOn(int mode)
 {
     return mode == kScheduleEveryDay || mode == kScheduleSpecialDay;
+}
+
+// A date and time of day in the zone (or offset, or local time) that `like`
+// is in; invalid where the clock skips that time.
+QDateTime InZoneOf(const QDate& date, const QTime& time, const QDateTime& like)
+{
+    switch (like.timeSpec()) {
+    case Qt::UTC: return QDateTime(date, time, Qt::UTC);
+    case Qt::OffsetFromUTC: return QDateTime(date, time, Qt::OffsetFromUTC, like.offsetFromUtc());
+    case Qt::TimeZone: return QDateTime(date, time, like.timeZone());
+    case Qt::LocalTime: break;
+    }
+    return QDateTime(date, time);
+}
+
+// The moment a date and a time of day name, to the second. A time the clock
+// skips when it springs forward names the moment it jumps to: the first
+// whole minute after it that exists (no clock change falls inside a
+// minute).
+QDateTime MomentOn(const QDate& date, const QTime& time, const QDateTime& like)
+{
+    const QTime second = ToTheSecond(time);
+    const QDateTime moment = InZoneOf(date, second, like);
+    if (moment.isValid())
+        return moment;
+    const QDateTime minute(date, QTime(second.hour(), second.minute()), Qt::UTC);
+    for (int minutes = 1; minutes <= 24 * 60; ++minutes) {
+        const QDateTime later = minute.addSecs(60LL * minutes);
+        const QDateTime candidate = InZoneOf(later.date(), later.time(), like);
+        if (candidate.isValid())
+            return candidate;
+    }
+    return moment;
+}
+
+// The end of a recording that begins on `day` at the time of day `begin`:
+// that day's end, or the next day's when the end is not later than the
+// begin. Compared as times of day, so a begin and an end that the clock
+// both skips fall on the same moment.
+QDateTime EndAfter(const QDate& day, const QTime& begin, const QTime& end, const QDateTime& like)
+{
+    const bool sameDay = ToTheSecond(end) > ToTheSecond(begin);
+    return MomentOn(sameDay ? day : day.addDays(1), end, like);
 }
 
 } // namespace
@@ -62,8 +107,12 @@ void RecordingSchedule::Tick()
 void RecordingSchedule::Check(const QDateTime& now)
 {
     const int mode = m_settings.mode();
-    if (!IsOn(mode))
+    if (!IsOn(mode)) {
+        // A begin passed while the schedule was off is no step of the clock.
+        m_lastCheck.reset();
         return;
+    }
+    const std::optional<QDateTime> lastCheck = std::exchange(m_lastCheck, now);
     // A recording the schedule started ends at the first check after its
     // end moment, also when the end's own second passed unseen (a box was
     // open, the machine was busy) or fell on the next day. One ended by
@@ -77,17 +126,31 @@ void RecordingSchedule::Check(const QDateTime& now)
     const QString nowTime = TimeText(now.time());
     const QString nowDate = DateText(now.date());
     const bool dayMatches = mode == kScheduleEveryDay || nowDate == DateText(m_settings.date());
-    // The second this check stands for, so each action fires once in it.
-    const QString second = nowDate + QLatin1Char(' ') + nowTime;
+    const QTime begin = m_settings.begin();
+    const QTime end = m_settings.end();
+    // Today's begin and end as moments: a time the clock skips is the
+    // moment it jumps to.
+    const QDateTime beginToday = MomentOn(now.date(), begin, now);
+    const QDateTime endToday = MomentOn(now.date(), end, now);
+    // The second this begin stands for, so it fires once: also when the
+    // clock goes back over it (the repeated autumn hour).
+    const QString beginSecond = DateText(beginToday.date()) + QLatin1Char(' ') + TimeText(beginToday.time());
+    // The clock was stepped forward over the begin since the last check
+    // while the recording's end is still ahead: it starts now, late, rather
+    // than not at all. A program started after the begin stays idle.
+    const bool steppedOver =
+        lastCheck && *lastCheck < beginToday && beginToday <= now && now < EndAfter(now.date(), begin, end, now);
 
-    if (dayMatches && nowTime == TimeText(m_settings.begin()) && m_beginFired != second) {
-        m_beginFired = second;
+    if (dayMatches && m_beginFired != beginSecond && (nowTime == TimeText(beginToday.time()) || steppedOver)) {
+        m_beginFired = beginSecond;
         const bool wasRecording = m_recording.isRecording();
         m_recording.start();
         if (!wasRecording && m_recording.isRecording())
-            m_scheduledEnd = EndMoment(now, m_settings.end());
+            m_scheduledEnd = EndAfter(now.date(), begin, end, now);
     }
-    if (dayMatches && nowTime == TimeText(m_settings.end()) && m_recording.isRecording() && m_endFired != second) {
+    // The second this check stands for, so the end fires once in it.
+    const QString second = nowDate + QLatin1Char(' ') + nowTime;
+    if (dayMatches && nowTime == TimeText(endToday.time()) && m_recording.isRecording() && m_endFired != second) {
         m_endFired = second;
         m_scheduledEnd.reset();
         m_recording.stop();
@@ -96,9 +159,5 @@ void RecordingSchedule::Check(const QDateTime& now)
 
 QDateTime RecordingSchedule::EndMoment(const QDateTime& begun, const QTime& end)
 {
-    const QTime endSecond = ToTheSecond(end);
-    // A copy keeps begun's zone.
-    QDateTime sameDay = begun;
-    sameDay.setTime(endSecond);
-    return endSecond > ToTheSecond(begun.time()) ? sameDay : sameDay.addDays(1);
+    return EndAfter(begun.date(), begun.time(), end, begun);
 }

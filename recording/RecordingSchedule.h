@@ -58,14 +58,19 @@ public:
     // a special day, now's date text the date's), and stops an open one when
     // it equals the end's. A recording this schedule started also stops at
     // the first check at or after its EndMoment, in both modes: also when
-    // the end's own second passed unseen or falls on the next day. now is in
-    // the zone the schedule's times of day are meant in. Errors of the start
-    // and stop reach the caller.
+    // the end's own second passed unseen or falls on the next day. A begin
+    // or end in the hour the clock skips in spring is the moment it jumps
+    // to; a begin in the hour it repeats in autumn fires once. A clock
+    // stepped forward over the begin since the last check starts the
+    // recording late while its end is ahead. now is in the zone the
+    // schedule's times of day are meant in. Errors of the start and stop
+    // reach the caller.
     void Check(const QDateTime& now);
 
     // The first time the end time of day comes after a recording began at
     // begun, to the second, in begun's zone: the same day, or the next when
-    // the end time is not later than the begin.
+    // the end time is not later than the begin; an end the clock skips is
+    // the moment it jumps to.
     static QDateTime EndMoment(const QDateTime& begun, const QTime& end);
 
 private:
@@ -78,4 +83,7 @@ private:
     QString m_endFired;
     // When the recording this schedule started is to end.
     std::optional<QDateTime> m_scheduledEnd;
+    // The moment of the last check while the schedule was on, so that a
+    // clock stepped forward over a begin is noticed.
+    std::optional<QDateTime> m_lastCheck;
 };

@@ -13,6 +13,8 @@ packages=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(clang-format libgtest-dev libgmock-dev ffmpeg xvfb xauth)
+  # Real time zones for the schedule's clock-change tests.
+  packages+=(tzdata)
   # The installed program and its package on a virtual display, the
   # validators of its desktop files, CPack's Debian tools.
   packages+=(xdotool x11-utils desktop-file-utils appstream librsvg2-bin dpkg-dev file binutils lintian)

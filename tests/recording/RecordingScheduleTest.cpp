@@ -205,6 +205,108 @@ TEST_F(RecordingScheduleTest, ChecksStartAndStopAtTheirSeconds)
     }
 }
 
+// A time of day in Europe/Berlin, given as the UTC instant, so that the two
+// 02:30 of the autumn change stay apart.
+QDateTime Berlin(QDate date, const char* utc)
+{
+    static const QTimeZone zone("Europe/Berlin");
+    return QDateTime(date, QTime::fromString(QString::fromLatin1(utc), "HH:mm:ss"), Qt::UTC).toTimeZone(zone);
+}
+
+// The clock as it really moves: the hour skipped in spring (on 28 March 2027
+// Berlin's clock jumps from 01:59:59 to 03:00:00), the hour repeated in
+// autumn (25 October 2026, 02:00 to 02:59:59 twice), and a clock stepped
+// forward by hand or by a time service.
+TEST_F(RecordingScheduleTest, FollowsTheClockAcrossItsChangesAndSteps)
+{
+    ASSERT_TRUE(QTimeZone("Europe/Berlin").isValid()) << "the time zone database (tzdata) is missing";
+    const QDate spring(2027, 3, 28);
+    const QDate autumn(2026, 10, 25);
+    const QDate plain(2026, 12, 12);
+    const QStringList started{"ApplySettings", kStart};
+    const QStringList stopped{kStop, "list: 3 entries"};
+    struct Step {
+        int mode;
+        QDateTime at;
+        QStringList effects;
+        bool recordingAfter;
+    };
+    const struct {
+        const char* what;
+        const char* begin;
+        const char* end;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"a begin in the skipped hour starts as the clock jumps",
+         "02:30:00",
+         "04:00:00",
+         {{kScheduleEveryDay, Berlin(spring, "00:59:59"), {}, false},
+          {kScheduleEveryDay, Berlin(spring, "01:00:00"), started, true},
+          {kScheduleEveryDay, Berlin(spring, "01:59:59"), {}, true},
+          {kScheduleEveryDay, Berlin(spring, "02:00:00"), stopped, false}}},
+        {"an end in the skipped hour stops as the clock jumps, not at once",
+         "01:30:00",
+         "02:30:00",
+         {{kScheduleEveryDay, Berlin(spring, "00:30:00"), started, true},
+          {kScheduleEveryDay, Berlin(spring, "00:30:01"), {}, true},
+          {kScheduleEveryDay, Berlin(spring, "00:59:59"), {}, true},
+          {kScheduleEveryDay, Berlin(spring, "01:00:00"), stopped, false}}},
+        {"a begin and an end both skipped meet at the jump",
+         "02:15:00",
+         "02:45:00",
+         {{kScheduleSpecialDay,
+           Berlin(spring, "01:00:00"),
+           {"ApplySettings", kStart, kStop, "list: 3 entries"},
+           false}}},
+        {"a begin in the repeated hour records once",
+         "02:30:00",
+         "02:40:00",
+         {{kScheduleEveryDay, Berlin(autumn, "00:30:00"), started, true},
+          {kScheduleEveryDay, Berlin(autumn, "00:40:00"), stopped, false},
+          {kScheduleEveryDay, Berlin(autumn, "01:29:59"), {}, false},
+          {kScheduleEveryDay, Berlin(autumn, "01:30:00"), {}, false},
+          {kScheduleEveryDay, Berlin(autumn, "01:40:00"), {}, false}}},
+        {"a clock stepped forward over the begin starts at the first check after the step",
+         "10:00:00",
+         "11:00:00",
+         {{kScheduleEveryDay, Berlin(plain, "08:59:58"), {}, false},
+          {kScheduleEveryDay, Berlin(plain, "09:00:08"), started, true},
+          {kScheduleEveryDay, Berlin(plain, "09:00:09"), {}, true},
+          {kScheduleEveryDay, Berlin(plain, "10:00:00"), stopped, false}}},
+        {"a step over the begin and the end records nothing",
+         "10:00:00",
+         "10:00:05",
+         {{kScheduleEveryDay, Berlin(plain, "08:59:58"), {}, false},
+          {kScheduleEveryDay, Berlin(plain, "09:00:08"), {}, false}}},
+        {"a program started after the begin stays idle",
+         "10:00:00",
+         "11:00:00",
+         {{kScheduleEveryDay, Berlin(plain, "09:00:08"), {}, false}}},
+        {"a schedule turned on after the begin waits for the next day",
+         "10:00:00",
+         "11:00:00",
+         {{kScheduleOff, Berlin(plain, "08:59:58"), {}, false},
+          {kScheduleEveryDay, Berlin(plain, "09:00:08"), {}, false},
+          {kScheduleEveryDay, Berlin(plain.addDays(1), "09:00:00"), started, true}}},
+    };
+    for (const auto& c : cases) {
+        schedule = NewSchedule();
+        picked.date = c.steps.front().at.date();
+        picked.begin = QTime::fromString(QString::fromLatin1(c.begin), "HH:mm:ss");
+        picked.end = QTime::fromString(QString::fromLatin1(c.end), "HH:mm:ss");
+        for (const Step& step : c.steps) {
+            picked.mode = step.mode;
+            schedule->Check(step.at);
+            const std::string at = step.at.toString(Qt::ISODateWithMs).toStdString();
+            EXPECT_EQ(Effects(), step.effects) << c.what << " at " << at;
+            EXPECT_EQ(State().IsRecording, step.recordingAfter) << c.what << " at " << at;
+        }
+        Recording().StopRecording();
+        SeedList();
+        Effects();
+    }
+}
+
 TEST_F(RecordingScheduleTest, EndMomentsFallOnTheFirstEndAfterTheBegin)
 {
     const QDate day(2026, 3, 28);
@@ -218,6 +320,10 @@ TEST_F(RecordingScheduleTest, EndMomentsFallOnTheFirstEndAfterTheBegin)
         {"past midnight", At("23:00:00", day), QTime(1, 0), At("01:00:00", day.addDays(1))},
         {"the begin's own second is the next day's", At("12:00:00", day).addMSecs(20), QTime(12, 0, 0, 500),
          At("12:00:00", day.addDays(1))},
+        {"an end the clock skips is the moment it jumps to", Berlin(QDate(2027, 3, 28), "00:30:00"), QTime(2, 30),
+         Berlin(QDate(2027, 3, 28), "01:00:00")},
+        {"an end on the day after, in the skipped hour", Berlin(QDate(2027, 3, 27), "02:00:00"), QTime(2, 30),
+         Berlin(QDate(2027, 3, 28), "01:00:00")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RecordingSchedule::EndMoment(c.begun, c.end), c.moment) << c.what;
