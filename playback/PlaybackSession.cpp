@@ -67,6 +67,8 @@ void PlaybackSession::StartPlaying()
     state.SampleCount = 0;
     state.IsPlaying = true;
     state.PlayPaused = false;
+    // A hold on the seek bar belongs to the playback it began in.
+    state.PlayBarTracking = true;
     // A file that is gone shows 0 KB for the moment it takes the reader to
     // say why it cannot be opened.
     m_events.Publish(&PlaybackObserver::PlaybackOpening, path, QFileInfo(path).size());
@@ -99,6 +101,9 @@ void PlaybackSession::StopPlaying()
     state.SampleBase = 0;
     state.IsPlaying = false;
     state.PlayPaused = false;
+    // A hold on the seek bar ends with the playback: released later, it
+    // seeks nothing, and the next playback's bar follows its position.
+    state.PlayBarTracking = true;
     try {
         m_with.player.StopPlayback();
         m_with.reader.CloseFile();

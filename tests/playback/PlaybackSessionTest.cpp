@@ -432,6 +432,31 @@ TEST_F(PlaybackTest, NextAndBackGoOnPastAnEntryThatDoesNotOpen)
     EXPECT_EQ(State().PlayItemIndex, 0);
 }
 
+// The bar held until the playback ends and released afterwards: the next
+// playback's bar follows its position again, whether it ended by the file's
+// end or by stop.
+TEST_F(PlaybackTest, AHoldOnTheSeekBarEndsWithThePlayback)
+{
+    Seed(1);
+    for (const bool byTheEnd : {true, false}) {
+        Playback().StartPlaying();
+        Playback().Skin1MouseDown("play_bar");
+        SlideTo("play_bar", 4910);
+        if (byTheEnd)
+            Playback().AudioPlayer21EndPlay();
+        else
+            Playback().StopPlaying();
+        log.Clear();
+        Playback().Skin1MouseUp("play_bar");
+        EXPECT_TRUE(FeedCalls().isEmpty()) << byTheEnd;
+
+        Playback().StartPlaying();
+        Playback().AudioPlayer21Timer(44100 * 61, 0, 0);
+        EXPECT_EQ(Object("play_bar")->position, 5990) << byTheEnd;
+        Playback().StopPlaying();
+    }
+}
+
 TEST_F(PlaybackTest, TheEndOfTheFileStopsWithoutStartingTheNextEntry)
 {
     Seed(2);
