@@ -4,6 +4,7 @@
 #include "engine/skin/TSkinObject.h"
 
 #include <algorithm>
+#include <iterator>
 
 std::vector<std::shared_ptr<TSkinObject>> InReadingOrder(std::vector<std::shared_ptr<TSkinObject>> objects)
 {
@@ -13,8 +14,11 @@ std::vector<std::shared_ptr<TSkinObject>> InReadingOrder(std::vector<std::shared
     auto rowStart = objects.begin();
     while (rowStart != objects.end()) {
         const QRect first = bounds(*rowStart);
-        const auto rowEnd = std::find_if(
-            rowStart, objects.end(), [&](const auto& object) { return bounds(object).center().y() > first.bottom(); });
+        // The first object makes the row, also one of no height, whose
+        // middle lies below its bottom edge.
+        const auto rowEnd = std::find_if(std::next(rowStart), objects.end(), [&](const auto& object) {
+            return bounds(object).center().y() > first.bottom();
+        });
         std::stable_sort(rowStart, rowEnd,
                          [&](const auto& a, const auto& b) { return bounds(a).left() < bounds(b).left(); });
         rowStart = rowEnd;

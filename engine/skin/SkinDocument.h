@@ -87,6 +87,9 @@ struct SkinDocument {
     QString origin; // file path or resource the document came from
     std::map<QString, std::shared_ptr<QSvgRenderer>> images;
     std::map<QString, SkinWindowDef> windows;
+    // Objects that reached outside their window ("window/object"), cut at
+    // its edge when read.
+    QStringList cutObjects;
 
     QSvgRenderer* Image(const QString& id) const;
     const SkinWindowDef* Window(const QString& name) const;

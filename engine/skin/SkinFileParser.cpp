@@ -288,6 +288,13 @@ private:
                 FailAtLine(object.line,
                            QStringLiteral("window \"%1\" has two objects named \"%2\"").arg(window.name, object.name));
             names.insert(object.name);
+            // Nothing outside the window shows; cut there, an object of the
+            // largest bounds the format allows costs no more than the window.
+            const QRect inside(QPoint(0, 0), window.size);
+            if (!object.bounds.isEmpty() && !inside.contains(object.bounds)) {
+                object.bounds = object.bounds.intersected(inside);
+                m_document->cutObjects << window.name + QLatin1Char('/') + object.name;
+            }
             window.objects.push_back(std::move(object));
         }
         m_document->windows.emplace(window.name, std::move(window));

@@ -33,6 +33,17 @@ void TSkin::LoadSkin(const QString& path)
         m_document = SkinFileParser::Load(kBuiltInSkin, kRequiredWindows);
         throw OperationError(error.message() + QStringLiteral(" The built-in default skin is used instead."));
     }
+    // The skin is used; what was cut is said once.
+    const QStringList& cut = m_document->cutObjects;
+    if (!cut.isEmpty()) {
+        constexpr int kNamed = 5;
+        QString names = cut.mid(0, kNamed).join(QStringLiteral(", "));
+        if (cut.size() > kNamed)
+            names += QStringLiteral(" and %1 more").arg(cut.size() - kNamed);
+        throw OperationError(QStringLiteral("The skin file \"%1\" has objects reaching outside their window; they are "
+                                            "cut at its edge: %2.")
+                                 .arg(path, names));
+    }
 }
 
 void TSkin::AttachWindow(QWidget* window)

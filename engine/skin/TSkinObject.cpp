@@ -133,6 +133,13 @@ void TSkinObject::DrawImage(QPainter& painter, const QString& id, const QRectF& 
     const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
     const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
     const QSize pixels = (QSizeF(whole.size()) * ratio).toSize();
+    // A picture larger than any screen (an icon or knob of absurd size) is
+    // drawn as vectors, clipped to what shows, rather than cached whole.
+    constexpr qint64 kMaxCachedPixels = 4096LL * 4096LL;
+    if (static_cast<qint64>(pixels.width()) * pixels.height() > kMaxCachedPixels) {
+        renderer->render(&painter, target);
+        return;
+    }
     QPixmap& image = m_rendered[id];
     if (image.size() != pixels || image.devicePixelRatio() != ratio) {
         image = QPixmap(pixels);
