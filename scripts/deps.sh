@@ -29,7 +29,7 @@ if [[ "${1:-}" == "--tests" ]]; then
   # session of dbus-run-session, from dbus-daemon) and a client of it.
   packages+=(at-spi2-core python3-pyatspi)
 elif [[ "${1:-}" == "--bench" ]]; then
-  packages+=(libgtest-dev libgmock-dev ffmpeg xvfb xauth mpg123)
+  packages+=(libgtest-dev libgmock-dev ffmpeg xvfb xauth x11-utils mpg123)
 elif [[ "${1:-}" == "--run" ]]; then
   packages+=(xvfb xauth)
 fi

@@ -21,6 +21,18 @@ constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 const QStringList kCommonObjectAttributes{"name", "bounds", "visible", "drag", "tooltip", "accessible-name"};
 const QStringList kTextAttributes{"text", "font", "size", "weight", "italic", "spacing", "color", "align"};
 
+// A text for people and screen readers: control characters (tabs, line
+// breaks, DEL and the C1 controls XML lets through) become spaces, and runs
+// of white space one.
+QString Readable(QString text)
+{
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return text.simplified();
+}
+
 struct PendingReference {
     QString id;
     QString what;
@@ -395,8 +407,8 @@ private:
         object.bounds = Bounds("bounds");
         object.visible = Flag("visible", true);
         object.drag = Flag("drag", object.kind != SkinObjectKind::Button && object.kind != SkinObjectKind::Slider);
-        object.tooltip = Text("tooltip");
-        object.accessibleName = Text("accessible-name");
+        object.tooltip = Readable(Text("tooltip"));
+        object.accessibleName = Readable(Text("accessible-name"));
         object.image = ImageReference("image", object.name);
         object.hoverImage = ImageReference("hover", object.name);
         object.pressedImage = ImageReference("pressed", object.name);

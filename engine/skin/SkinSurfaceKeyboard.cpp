@@ -7,6 +7,7 @@
 #include "engine/skin/ReadingOrder.h"
 #include "engine/skin/TSkinSliderObject.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -41,6 +42,12 @@ void SkinSurface::PaintFocusMark(QPainter& painter, const TSkinObject& object) c
 bool SkinSurface::TakesUserAction(const std::shared_ptr<TSkinObject>& object) const
 {
     if (!object || !m_windowObject || !object->IsVisible() || m_slider || !m_pressed.expired() || m_pressedBackground)
+        return false;
+    // A closed or hidden window's keys are not there to press, and while a
+    // modal box waits for its answer only the box takes presses.
+    const QWidget* shown = window();
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!shown->isVisible() || (modal && modal != shown))
         return false;
     const auto& children = m_windowObject->Children();
     return std::find(children.begin(), children.end(), object) != children.end();

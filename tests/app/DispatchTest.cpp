@@ -8,6 +8,7 @@
 #include "settings/SettingsDialog.h"
 #include "tests/support/MainWindowFixture.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -325,8 +326,18 @@ TEST_F(DispatchTest, KeyPressesReachTheHotKeysOncePerPhysicalPress)
     QCoreApplication::sendEvent(window.windowHandle(), &repeat);
     // Not a function key.
     QTest::keyPress(window.windowHandle(), Qt::Key_A);
-    qApp->removeEventFilter(&filter);
     EXPECT_EQ(seen, (QList<int>{7, 8, 8}));
+
+    // While a modal box waits for its answer, neither in it nor behind it.
+    QDialog box;
+    box.setModal(true);
+    box.show();
+    QTest::keyClick(window.windowHandle(), Qt::Key_F7);
+    QTest::keyClick(box.windowHandle(), Qt::Key_F7);
+    box.close();
+    QTest::keyClick(window.windowHandle(), Qt::Key_F10);
+    qApp->removeEventFilter(&filter);
+    EXPECT_EQ(seen, (QList<int>{7, 8, 8, 9}));
 }
 
 QDateTime At(const char* time, QDate date)

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHelpEvent>
 #include <QImage>
 #include <QTest>
@@ -447,4 +448,39 @@ TEST_F(SkinEvents, KeyboardAndAssistivePressesRunWhatTheMouseRuns)
     // The engine's own objects act too.
     surface->PressObject(object("min"));
     EXPECT_TRUE(m_window.isMinimized());
+}
+
+// A press through the keyboard or a screen reader reaches only a shown window
+// that no modal box stands in front of: a box waiting for its answer (the
+// overwrite question) holds back every other window's keys, and a closed
+// window's keys are not there to press.
+TEST_F(SkinEvents, PressesWaitForAModalBoxAndSkipClosedWindows)
+{
+    Open("mp3recorder");
+    auto* surface = qobject_cast<SkinSurface*>(Surface());
+    ASSERT_TRUE(surface);
+    const auto play = std::dynamic_pointer_cast<TSkinObject>(Object("play"));
+    const auto volume = std::dynamic_pointer_cast<TSkinSliderObject>(Object("spb"));
+    const int volumeBefore = volume->GetPosition();
+
+    QDialog box;
+    box.setModal(true);
+    box.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &box);
+    m_log.Clear();
+    surface->PressObject(play);
+    surface->SetSliderValue(volume, volumeBefore / 2);
+    EXPECT_TRUE(m_log.Events().empty());
+    EXPECT_EQ(volume->GetPosition(), volumeBefore);
+    box.close();
+    surface->PressObject(play);
+    EXPECT_EQ(m_log.Events().size(), 3u) << "answered, the box lets presses through again";
+
+    m_window.hide();
+    m_log.Clear();
+    surface->PressObject(std::dynamic_pointer_cast<TSkinObject>(Object("min")));
+    surface->PressObject(play);
+    EXPECT_TRUE(m_log.Events().empty());
+    EXPECT_FALSE(m_window.isMinimized());
+    EXPECT_FALSE(m_window.isVisible());
 }

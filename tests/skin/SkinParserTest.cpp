@@ -76,6 +76,20 @@ TEST(SkinParser, ReadsAMinimalSkin)
     EXPECT_EQ(document->Window("options")->clientArea, QRect(0, 0, 50, 50));
 }
 
+// What a screen reader reads aloud and a tooltip shows carries no control
+// characters: tabs, line breaks, DEL and the C1 controls XML lets through
+// become single spaces.
+TEST(SkinParser, NamesAndTooltipsLoseControlCharacters)
+{
+    const auto document =
+        SkinFileParser::Parse(Minimal(R"(<button name="go" bounds="10,10,20,20" tooltip="Go&#9;on&#10;&#13;now" )"
+                                      R"(accessible-name=" Pro&#127;ceed&#133;&#x9b;here "/>)"),
+                              "mem", TSkin::kRequiredWindows);
+    const SkinObjectDef& button = document->Window("mp3recorder")->objects.front();
+    EXPECT_EQ(button.tooltip, "Go on now");
+    EXPECT_EQ(button.accessibleName, "Pro ceed here");
+}
+
 TEST(SkinParser, RefusesDamagedFilesWithTheirPlace)
 {
     const std::vector<BadSkin> cases{
