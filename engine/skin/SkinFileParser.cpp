@@ -17,6 +17,8 @@ namespace {
 constexpr int kMaxWindowSide = 4096;
 constexpr int kMaxCoordinate = 32767;
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+// Far above any name, text, colour or list of numbers a skin needs.
+constexpr qsizetype kMaxAttributeLength = 4096;
 
 const QStringList kCommonObjectAttributes{"name", "bounds", "visible", "drag", "tooltip", "accessible-name"};
 const QStringList kTextAttributes{"text", "font", "size", "weight", "italic", "spacing", "color", "align"};
@@ -124,6 +126,13 @@ private:
             if (!allowed.contains(attribute.qualifiedName().toString()))
                 Fail(QStringLiteral("<%1> has an unknown attribute \"%2\"")
                          .arg(m_xml.name(), attribute.qualifiedName()));
+            // Refused at once and without quoting it: every later read would
+            // copy it, and a message holding it would freeze the box that
+            // shows it.
+            if (attribute.value().size() > kMaxAttributeLength)
+                Fail(QStringLiteral("attribute \"%1\" is longer than %2 characters")
+                         .arg(attribute.qualifiedName())
+                         .arg(kMaxAttributeLength));
         }
         for (const QString& name : required) {
             if (!attributes.hasAttribute(name))

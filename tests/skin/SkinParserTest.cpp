@@ -149,6 +149,9 @@ TEST(SkinParser, RefusesDamagedFilesWithTheirPlace)
          QString(kMinimal).replace("version=\"1\"", "version=\"2\"").arg("").toUtf8(),
          {"line 1", "version \"2\""}},
         {"content after the skin", Minimal("") + "<window name=\"x\"/>", {"line 10"}},
+        {"an attribute of 8 MB",
+         Minimal(R"(<button name="go" bounds="0,0,10,10" tooltip=")" + QByteArray(8 << 20, 'x') + R"("/>)"),
+         {"line 4", "\"tooltip\"", "longer than 4096"}},
     };
     for (const BadSkin& bad : cases) {
         SCOPED_TRACE(bad.label);
@@ -157,6 +160,8 @@ TEST(SkinParser, RefusesDamagedFilesWithTheirPlace)
         EXPECT_TRUE(message.contains("\"/skins/broken.skn\"")) << message.toStdString();
         for (const QString& fragment : bad.expected)
             EXPECT_TRUE(message.contains(fragment)) << message.toStdString() << " lacks " << fragment.toStdString();
+        // A message a box can show at once, whatever the file holds.
+        EXPECT_LT(message.size(), 1000);
     }
 }
 
