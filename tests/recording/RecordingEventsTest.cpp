@@ -19,22 +19,27 @@ namespace {
 
 const QDateTime kStart(QDate(2026, 1, 31), QTime(23, 5, 9));
 
-class RecordingEventsTest : public ::testing::Test, public RecordingRig {
-protected:
-    void SetUp() override
+// A recording layer over fakes, started up with its output folder and a
+// fixed clock, with a listener of its recording.
+struct ListenedRig : RecordingRig {
+    ListenedRig()
     {
         dir.Write("troviRecord.ini", "[output]\ndir=" + OutputDir().toUtf8() + "\n");
         StartUp();
         Recording().Now = [] { return kStart; };
         Recording().Events().Subscribe(published);
-        log.Clear();
     }
     QString OutputDir() const { return dir.Path("out"); }
     QString TakePath() const { return OutputDir() + "/31-01--23;05;09.mp3"; }
-    // What the listener was told since the log was last cleared.
-    QStringList Told() const { return published.Entries(); }
 
     PublishedChanges published{log};
+};
+
+class RecordingEventsTest : public ::testing::Test, public ListenedRig {
+protected:
+    void SetUp() override { log.Clear(); }
+    // What the listener was told since the log was last cleared.
+    QStringList Told() const { return published.Entries(); }
 };
 
 TEST_F(RecordingEventsTest, ARecordingPublishesEachChangeAsItHappens)
@@ -134,17 +139,12 @@ TEST(RecordingEvents, ARefusedStartPublishesNoStart)
          {"RecordingFormat(\"Stereo 128K 44100HZ\")"}},
     };
     for (const Case& c : cases) {
-        RecordingRig rig;
-        rig.dir.Write("troviRecord.ini", "[output]\ndir=" + rig.dir.Path("out").toUtf8() + "\n");
-        rig.StartUp();
-        rig.Recording().Now = [] { return kStart; };
-        PublishedChanges published(rig.log);
-        rig.Recording().Events().Subscribe(published);
-        c.arrange(rig, rig.dir.Path("out") + "/31-01--23;05;09.mp3");
+        ListenedRig rig;
+        c.arrange(rig, rig.TakePath());
         rig.log.Clear();
         rig.Recording().StartRecording();
         ASSERT_FALSE(rig.State().IsRecording) << c.what;
-        EXPECT_EQ(published.Entries(), c.told) << c.what;
+        EXPECT_EQ(rig.published.Entries(), c.told) << c.what;
     }
 }
 
@@ -162,12 +162,7 @@ TEST(RecordingEvents, AFailingStopStillPublishesTheStop)
         {"the tags cannot be written", "AudioInformation21.WriteTags", true},
     };
     for (const Case& c : cases) {
-        RecordingRig rig;
-        rig.dir.Write("troviRecord.ini", "[output]\ndir=" + rig.dir.Path("out").toUtf8() + "\n");
-        rig.StartUp();
-        rig.Recording().Now = [] { return kStart; };
-        PublishedChanges published(rig.log);
-        rig.Recording().Events().Subscribe(published);
+        ListenedRig rig;
         rig.Recording().StartRecording();
         ASSERT_TRUE(rig.State().IsRecording) << c.what;
         rig.capture.remaining = {AudioBlock(8, 0.5f)};
@@ -175,8 +170,8 @@ TEST(RecordingEvents, AFailingStopStillPublishesTheStop)
         rig.log.failing = {c.failing};
         EXPECT_THROW(rig.Recording().StopRecording(), OperationError) << c.what;
         rig.log.failing.clear();
-        const QString file = rig.dir.Path("out") + "/31-01--23;05;09.mp3";
-        EXPECT_EQ(published.Entries(),
+        const QString file = rig.TakePath();
+        EXPECT_EQ(rig.published.Entries(),
                   QStringList{QString("RecordingStopped(\"%1\", %2)").arg(file, c.listed ? "true" : "false")})
             << c.what;
         EXPECT_FALSE(rig.State().IsRecording) << c.what;

@@ -29,6 +29,15 @@ const QString kStart = QStringLiteral("AudioRecord1.StartCapture()");
 const QString kStop = QStringLiteral("AudioRecord1.StopCapture()");
 const QString kRefused = QStringLiteral("Dialogs.ShowInformation(\"Please stop playing first.\")");
 
+// One check of a schedule: the mode picked then, the moment it runs at, what
+// it did, and whether a recording runs after it.
+struct Step {
+    int mode;
+    QDateTime at;
+    QStringList effects;
+    bool recordingAfter;
+};
+
 class RecordingScheduleTest : public ::testing::Test, public RecordingRig {
 protected:
     void SetUp() override
@@ -80,6 +89,27 @@ protected:
         return out;
     }
 
+    // A new schedule with these times (and date) picked, checked at each
+    // step in turn; whatever still records is stopped afterwards.
+    void RunSteps(const char* what, QDate date, const char* begin, const char* end, const std::vector<Step>& steps)
+    {
+        schedule = NewSchedule();
+        picked.date = date;
+        picked.begin = QTime::fromString(QString::fromLatin1(begin), "HH:mm:ss");
+        picked.end = QTime::fromString(QString::fromLatin1(end), "HH:mm:ss");
+        for (const Step& step : steps) {
+            picked.mode = step.mode;
+            schedule->Check(step.at);
+            const std::string at = step.at.toString(Qt::ISODateWithMs).toStdString();
+            EXPECT_EQ(Effects(), step.effects) << what << " at " << at;
+            EXPECT_EQ(State().IsRecording, step.recordingAfter) << what << " at " << at;
+        }
+        State().IsPlaying = false;
+        Recording().StopRecording();
+        SeedList();
+        Effects();
+    }
+
     // What the user picked; the schedule reads it at each check.
     struct Picked {
         int mode = kScheduleOff;
@@ -103,12 +133,6 @@ TEST_F(RecordingScheduleTest, ChecksStartAndStopAtTheirSeconds)
 {
     const QDate day(2026, 12, 24);
     const QDate next = day.addDays(1);
-    struct Step {
-        int mode;
-        QDateTime at;
-        QStringList effects;
-        bool recordingAfter;
-    };
     const struct {
         const char* what;
         const char* begin;
@@ -186,22 +210,8 @@ TEST_F(RecordingScheduleTest, ChecksStartAndStopAtTheirSeconds)
           {kScheduleEveryDay, At("07:00:03", next), {kStop, "list: 3 entries"}, false}}},
     };
     for (const auto& c : cases) {
-        schedule = NewSchedule();
-        picked.date = day;
-        picked.begin = QTime::fromString(QString::fromLatin1(c.begin), "HH:mm:ss");
-        picked.end = QTime::fromString(QString::fromLatin1(c.end), "HH:mm:ss");
         State().IsPlaying = c.playing;
-        for (const Step& step : c.steps) {
-            picked.mode = step.mode;
-            schedule->Check(step.at);
-            const std::string at = step.at.toString(Qt::ISODateWithMs).toStdString();
-            EXPECT_EQ(Effects(), step.effects) << c.what << " at " << at;
-            EXPECT_EQ(State().IsRecording, step.recordingAfter) << c.what << " at " << at;
-        }
-        State().IsPlaying = false;
-        Recording().StopRecording();
-        SeedList();
-        Effects();
+        RunSteps(c.what, day, c.begin, c.end, c.steps);
     }
 }
 
@@ -225,12 +235,6 @@ TEST_F(RecordingScheduleTest, FollowsTheClockAcrossItsChangesAndSteps)
     const QDate plain(2026, 12, 12);
     const QStringList started{"ApplySettings", kStart};
     const QStringList stopped{kStop, "list: 3 entries"};
-    struct Step {
-        int mode;
-        QDateTime at;
-        QStringList effects;
-        bool recordingAfter;
-    };
     const struct {
         const char* what;
         const char* begin;
@@ -289,22 +293,8 @@ TEST_F(RecordingScheduleTest, FollowsTheClockAcrossItsChangesAndSteps)
           {kScheduleEveryDay, Berlin(plain, "09:00:08"), {}, false},
           {kScheduleEveryDay, Berlin(plain.addDays(1), "09:00:00"), started, true}}},
     };
-    for (const auto& c : cases) {
-        schedule = NewSchedule();
-        picked.date = c.steps.front().at.date();
-        picked.begin = QTime::fromString(QString::fromLatin1(c.begin), "HH:mm:ss");
-        picked.end = QTime::fromString(QString::fromLatin1(c.end), "HH:mm:ss");
-        for (const Step& step : c.steps) {
-            picked.mode = step.mode;
-            schedule->Check(step.at);
-            const std::string at = step.at.toString(Qt::ISODateWithMs).toStdString();
-            EXPECT_EQ(Effects(), step.effects) << c.what << " at " << at;
-            EXPECT_EQ(State().IsRecording, step.recordingAfter) << c.what << " at " << at;
-        }
-        Recording().StopRecording();
-        SeedList();
-        Effects();
-    }
+    for (const auto& c : cases)
+        RunSteps(c.what, c.steps.front().at.date(), c.begin, c.end, c.steps);
 }
 
 TEST_F(RecordingScheduleTest, EndMomentsFallOnTheFirstEndAfterTheBegin)
