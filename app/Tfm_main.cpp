@@ -66,7 +66,7 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
       // A child, so that a test can find its timer and stand where it has
       // just fired.
       m_schedule(std::make_unique<RecordingSchedule>(ScheduleSettingsOf(*m_settingsDialog),
-                                                     RecordingControl{[this] { m_recording->StartRecording(); },
+                                                     RecordingControl{[this] { m_recording->StartRecording(RecordingSession::StartedBy::Rule); },
                                                                       [this] { m_recording->StopRecording(); },
                                                                       [this] { return m_state.IsRecording; }},
                                                      WallClock{}, this)),
@@ -147,6 +147,10 @@ void Tfm_main::FormShow()
         FillLineList(capture, set.cb_rdson);
         capture.SetLine(set.cb_rdson.ItemIndex() + 1);
         set.tb_rd.SetPosition(std::clamp(capture.GetLineVolume(), 0, SetControls::kLineVolumeMax));
+    });
+    StartupGroup([&] {
+        if (const QString notice = m_settingsIni->DamageNotice(); !notice.isEmpty())
+            throw OperationError(notice);
     });
     // The dialog holds the stored settings before it is first shown: a
     // recording saves the dialog's values, and a stored schedule is active.

@@ -14,3 +14,17 @@ public:
 private:
     QString m_message;
 };
+
+// A file was to be created under a name that something else took first
+// (another program, or another recording of this one). Nothing was opened.
+class NameTakenError : public OperationError {
+public:
+    explicit NameTakenError(const QString& path)
+        : OperationError(QStringLiteral("Cannot create %1: something else is already there").arg(path)), m_path(path)
+    {
+    }
+    const QString& path() const noexcept { return m_path; }
+
+private:
+    QString m_path;
+};

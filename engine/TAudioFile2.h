@@ -20,7 +20,9 @@ public:
     virtual void OpenForReading(const QString& path, int mode = 0, int flags = 1) = 0;
     // Closes; a written file is completed. Harmless when nothing is open.
     virtual void CloseFile() = 0;
-    // Creates or truncates path in the format configured last.
+    // Creates path in the format configured last. The name must be free:
+    // anything already there (a file, a link, a pipe) is left untouched and
+    // NameTakenError thrown, so two writers never share one file.
     virtual void CreateForWriting(const QString& path, int mode = 0) = 0;
     // Encodes and appends an interleaved block in the file's PcmFormat.
     virtual void WriteBlock(const AudioBlock& block) = 0;

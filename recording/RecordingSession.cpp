@@ -8,15 +8,13 @@
 #include "mainwindow/MainWindowState.h"
 #include "playback/RecordingTags.h"
 #include "playback/RecordingsList.h"
-#include "recording/FileIdentity.h"
 #include "recording/FormatSetup.h"
+#include "recording/NameInUse.h"
 #include "recording/OutputNames.h"
 #include "settings/SettingsDialog.h"
 #include "settings/SettingsIni.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QScopedValueRollback>
 
 #include <exception>
@@ -42,7 +40,7 @@ void WriteRemainingBlocks(TAudioRecord2& capture, TAudioFile2& writer)
 
 RecordingSession::RecordingSession(Collaborators with) : m_with(with) {}
 
-void RecordingSession::StartRecording()
+void RecordingSession::StartRecording(StartedBy by)
 {
     // A start already under way (its save dialog or overwrite question is
     // open) is the one that counts: a second one inside it would share its
@@ -62,8 +60,20 @@ void RecordingSession::StartRecording()
             saveFailure = error.message();
         }
     }
+    // Settings that cannot be read at all leave every key at its default:
+    // the user is told plainly what the recording then is, with the write
+    // failure in the same box.
+    if (const QString why = m_with.settings.Unreadable(); !why.isEmpty() && !state.IsRecording && !state.RecordPaused) {
+        const OutputFormat format =
+            OutputFormatFromStored(m_with.settings.LoadInt(keys::OutputFormat, keys::OutputFormat.used));
+        const QString told =
+            QStringLiteral("The settings file %1 cannot be read (%2); recording with the defaults: %3 into %4.")
+                .arg(m_with.settings.FilePath(), why, FormatExtension(format).mid(1).toUpper(),
+                     m_with.settings.LoadText(keys::OutputDir, DefaultOutputDirectory()));
+        saveFailure = saveFailure.isEmpty() ? told : told + QLatin1Char('\n') + saveFailure;
+    }
     try {
-        StartOrResume();
+        StartOrResume(by);
     } catch (...) {
         if (!saveFailure.isEmpty())
             m_with.dialogs.ShowInformation(saveFailure);
@@ -73,7 +83,7 @@ void RecordingSession::StartRecording()
         m_with.dialogs.ShowInformation(saveFailure);
 }
 
-void RecordingSession::StartOrResume()
+void RecordingSession::StartOrResume(StartedBy by)
 {
     MainWindowState& state = m_with.state;
     if (state.RecordPaused) {
@@ -95,19 +105,13 @@ void RecordingSession::StartOrResume()
 
     if (m_with.writer.IsOpen())
         m_with.writer.CloseFile();
-    if (!OverwriteConfirmed(state.RecordFileName)) {
+    if (!CreateRecordingFile(by)) {
         state.SampleBase = 0;
         state.RecordPaused = false;
         state.IsRecording = false;
         state.AddingRecording = false;
         return;
     }
-    if (QFileInfo::exists(state.RecordFileName)) {
-        QFile existing(state.RecordFileName);
-        existing.setPermissions(existing.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    }
-
-    m_with.writer.CreateForWriting(state.RecordFileName, 0);
     state.SampleCount = 0;
     state.IsRecording = true;
     state.RecordPaused = false;
@@ -121,17 +125,49 @@ void RecordingSession::StartOrResume()
         StopRecording();
 }
 
-// "Yes" stands for the file as it was when the question was asked: one that
-// changed while the question was open (another recording into the same
-// name, say) is asked about again as it now is.
-bool RecordingSession::OverwriteConfirmed(const QString& path)
+// Creates the file at the recording's name, never writing into anything
+// that is already there. By hand the user decides about what holds the
+// name; a recording started by a rule takes the next free number instead.
+// A name taken between the look and the creation (another copy of the
+// program recording in the same second) counts as taken, so there is
+// never a second writer on one file. False leaves nothing created.
+bool RecordingSession::CreateRecordingFile(StartedBy by)
 {
-    for (FileIdentity asked = FileIdentity::Of(path); asked.exists; asked = FileIdentity::Of(path)) {
-        const QString question = QFileInfo(path).fileName() + QStringLiteral("File has existed. Overwrite?");
-        if (!m_with.dialogs.AskYesNo(question))
-            return false;
-        if (FileIdentity::Of(path) == asked)
+    QString& path = m_with.state.RecordFileName;
+    const QString wanted = path;
+    for (;;) {
+        if (NameInUse::At(path).Taken()) {
+            if (by == StartedBy::Rule)
+                path = NextFreeName(wanted);
+            else if (!ReplaceConfirmed(path))
+                return false;
+        }
+        try {
+            m_with.writer.CreateForWriting(path, 0);
             return true;
+        } catch (const NameTakenError&) {
+            // Taken since the look: look again.
+        }
+    }
+}
+
+// "Yes" stands for what was at the name when the question was asked:
+// something that changed while the question was open (another recording
+// into the same name, say) is asked about again as it now is. What may
+// not be replaced is refused before anything opens it.
+bool RecordingSession::ReplaceConfirmed(const QString& path)
+{
+    for (NameInUse asked = NameInUse::At(path); asked.Taken(); asked = NameInUse::At(path)) {
+        if (const QString refusal = asked.Refusal(); !refusal.isEmpty()) {
+            m_with.dialogs.ShowInformation(refusal);
+            return false;
+        }
+        if (!m_with.dialogs.AskYesNo(asked.Question()))
+            return false;
+        if (NameInUse::At(path).Same(asked)) {
+            asked.Remove();
+            return true;
+        }
     }
     return true;
 }

@@ -38,13 +38,19 @@ public:
     };
     explicit RecordingSession(Collaborators with);
 
+    // Who asked for a recording: a user is there to answer questions about
+    // its name; a rule (the schedule) is not.
+    enum class StartedBy { Hand, Rule };
+
     // Starts a new recording, or resumes a paused one. Refusals (playback
     // open, a format the codec refuses, a declined overwrite, a cancelled
     // dialog, an output folder too long to store) leave the state idle. A
     // start asked for while one is under way (its dialogs open) is ignored;
     // a settings file that cannot be written is reported once the start is
-    // over, without holding it up.
-    void StartRecording();
+    // over, without holding it up. Nothing already at the recording's name
+    // is written into: by hand the user is asked (and what may not be
+    // replaced is refused); a rule's recording takes "name (2)" and so on.
+    void StartRecording(StartedBy by = StartedBy::Hand);
     // Pauses the open recording, or resumes it; the file stays open.
     void ToggleRecordPause();
     // Closes the session in any state: stops capture, completes the file,
@@ -60,9 +66,10 @@ public:
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
 private:
-    void StartOrResume();
+    void StartOrResume(StartedBy by);
     bool ChooseFileName(bool customName);
-    bool OverwriteConfirmed(const QString& path);
+    bool CreateRecordingFile(StartedBy by);
+    bool ReplaceConfirmed(const QString& path);
     void ResetAfterStop(const QString& file, bool listed);
 
     Collaborators m_with;

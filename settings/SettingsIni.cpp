@@ -23,12 +23,35 @@ QString ResolvePath(const QString& fileName)
     return config + QStringLiteral("/vorel-recorder/") + fileName;
 }
 
+// A settings file is a few kilobytes; anything past this is not one, and
+// reading it again for every key would freeze the program.
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
+// Looks at the file without opening it: a named pipe would block the open,
+// a device would never end.
+bool IsReadableSize(const QFileInfo& info)
+{
+    return info.isFile() && info.size() <= kMaxFileBytes;
+}
+
 QByteArray ReadAll(const QString& path)
 {
+    if (!IsReadableSize(QFileInfo(path)))
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.readAll();
+    return file.read(kMaxFileBytes);
+}
+
+// The first of "name.damaged", "name.damaged.2"... that is free.
+QString DamagedName(const QString& path)
+{
+    const QString base = path + QStringLiteral(".damaged");
+    QString name = base;
+    for (int number = 2; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++number)
+        name = base + QLatin1Char('.') + QString::number(number);
+    return name;
 }
 
 // Removes the zone token ("t") of a locale time format, outside quoted text.
@@ -69,9 +92,46 @@ std::optional<QString> SettingsIni::ReadValue(const QString& section, const QStr
     return IniDocument::Parse(ReadAll(m_path)).Value(section, key);
 }
 
-void SettingsIni::WriteValue(const QString& section, const QString& key, const QString& value)
+QString SettingsIni::Unreadable() const
 {
     const QFileInfo info(m_path);
+    if (!info.exists())
+        return {};
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    if (!info.isFile())
+        return QStringLiteral("it is not a file");
+    if (info.size() > kMaxFileBytes)
+        return QStringLiteral("it is damaged: %1 bytes, more than any settings file holds").arg(info.size());
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return {};
+}
+
+QString SettingsIni::DamageNotice() const
+{
+    const QString why = Unreadable();
+    if (why.isEmpty())
+        return {};
+    QString notice = QStringLiteral("The settings file %1 cannot be read (%2); the defaults are used.").arg(m_path, why);
+    if (QFileInfo(m_path).isFile() && QFileInfo(m_path).size() > kMaxFileBytes)
+        notice += QStringLiteral(" It is left as it is until the settings are next saved (OK in the settings "
+                                 "window, or the next recording); it is then kept as %1.")
+                      .arg(QFileInfo(DamagedName(m_path)).fileName());
+    return notice;
+}
+
+void SettingsIni::WriteValue(const QString& section, const QString& key, const QString& value)
+{
+    QFileInfo info(m_path);
+    // A damaged file too big to be settings is kept aside, not rewritten:
+    // the settings saved now start a file of their own.
+    if (info.isFile() && info.size() > kMaxFileBytes) {
+        if (!QFile::rename(m_path, DamagedName(m_path)))
+            throw OperationError(QStringLiteral("Unable to write to %1").arg(info.fileName()));
+        info.refresh();
+    }
     IniDocument doc = IniDocument::Parse(ReadAll(m_path));
     doc.SetValue(section, key, value);
     const QByteArray data = doc.Serialize();

@@ -23,6 +23,14 @@ public:
 
     const QString& FilePath() const { return m_path; }
 
+    // Why the file cannot serve as the settings (a folder, unreadable, or
+    // too big to be settings at all, so damaged); empty when it can, or when
+    // there is none yet. Every key then reads as its default, at once.
+    QString Unreadable() const;
+    // The same as a message for the user, saying that the defaults are used
+    // and what becomes of a damaged file; empty when there is nothing to say.
+    QString DamageNotice() const;
+
     // Cut to kMaxTextLength characters.
     QString LoadText(const QString& section, const QString& key, const QString& defaultText) const;
     void SaveText(const QString& section, const QString& key, const QString& text);

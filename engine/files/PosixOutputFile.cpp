@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/files/PosixOutputFile.h"
 
+#include "engine/files/ExclusiveCreate.h"
 #include "engine/files/FileErrors.h"
 
-#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 PosixOutputFile::PosixOutputFile(const QString& path) : m_path(path)
 {
-    m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (m_fd < 0)
-        FileErrors::Fail(QStringLiteral("Cannot create"), path, FileErrors::ErrnoText(errno));
+    m_fd = FileErrors::CreateExclusively(path, O_WRONLY);
 }
 
 PosixOutputFile::~PosixOutputFile()

@@ -9,7 +9,7 @@
 // Errors throw OperationError naming the file and the system's cause.
 class PosixOutputFile {
 public:
-    // Creates or truncates path.
+    // Creates path, which must not exist yet (see CreateExclusively).
     explicit PosixOutputFile(const QString& path);
     ~PosixOutputFile();
     PosixOutputFile(const PosixOutputFile&) = delete;

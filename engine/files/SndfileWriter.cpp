@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/files/SndfileWriter.h"
 
+#include "engine/files/ExclusiveCreate.h"
 #include "engine/files/FileErrors.h"
 
-#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sndfile.h>
@@ -35,9 +35,7 @@ SndfileWriter::SndfileWriter(const QString& path, const SndfileFormat& format, i
                              .arg(rateHz)
                              .arg(format.channels));
     // Opening the descriptor ourselves gives the system's reason on failure.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        FileErrors::Fail(QStringLiteral("Cannot create"), path, FileErrors::ErrnoText(errno));
+    const int fd = FileErrors::CreateExclusively(path, O_RDWR);
     m_file.reset(sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE));
     if (!m_file) {
         const QString cause = QString::fromLocal8Bit(sf_strerror(nullptr));

@@ -4,6 +4,7 @@
 #include "engine/OperationError.h"
 #include "engine/files/AsfTailRepair.h"
 #include "engine/files/FfmpegSupport.h"
+#include "engine/files/ExclusiveCreate.h"
 #include "engine/files/FileErrors.h"
 
 extern "C" {
@@ -11,7 +12,9 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include <QFile>
+#include <QByteArray>
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstring>
 
@@ -79,8 +82,17 @@ WmaWriter::WmaWriter(const QString& path, const WmaProfile& profile) : m_path(pa
         || (error = av_frame_get_buffer(m_frame.get(), 0)) < 0)
         Fail(create, error);
 
-    if ((error = avio_open(&format->pb, QFile::encodeName(path).constData(), AVIO_FLAG_WRITE)) < 0)
-        Fail(create, error);
+    // The name is taken exclusively first; the muxer then opens that very
+    // file through its descriptor, so nothing created at the name meanwhile
+    // (another recording, a link) can be written into.
+    {
+        const int fd = FileErrors::CreateExclusively(path, O_WRONLY);
+        const QByteArray created = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+        error = avio_open(&format->pb, created.constData(), AVIO_FLAG_WRITE);
+        ::close(fd);
+        if (error < 0)
+            Fail(create, error);
+    }
     // Each muxed packet reaches the file at once: a killed recording keeps it.
     // An ASF packet is written only when full, and the muxer's usual 3200
     // bytes hold up to a second at low bit rates; a packet the size of one

@@ -6,14 +6,18 @@
 #include "app/VorelApplication.h"
 #include "program/RecorderProgram.h"
 #include "settings/SettingsDialog.h"
+#include "settings/OutputDirectory.h"
 #include "settings/SettingsIni.h"
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/HomeIn.h"
 #include "tests/support/TempDir.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -256,6 +260,71 @@ TEST_F(SettingsEndToEnd, AStoredDailyScheduleRecordsWithoutTheDialog)
     EXPECT_NEAR(seconds, 4.0, 1.0) << probe.toStdString();
     // The schedule is still the stored one.
     EXPECT_EQ(SettingsIni(dir.Path("troviRecord.ini")).LoadInt("autorec", "format", -1), 1);
+}
+
+// A settings file that cannot be settings at all: a folder in its place,
+// or fifty megabytes of garbage. Start-up says so once; the record key
+// records at once with the defaults (MP3 into the default folder) and says
+// that plainly; a damaged file is kept aside, byte for byte, not lost.
+TEST_F(SettingsEndToEnd, ASettingsFileThatCannotBeReadRecordsWithTheDefaultsAndSaysSo)
+{
+    QByteArray garbage(50 * 1000 * 1000, '\0');
+    quint32 seed = 12345;
+    for (char& byte : garbage) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = "[]=\nabcdefghijklmnopqrstuvwxyz0123456789 "[(seed >> 16) % 41];
+    }
+    const struct {
+        const char* what;
+        bool folder;
+        QString startNotice; // the part of the start-up message after the file's name
+        QString recordNotice;
+    } cases[] = {
+        {"a folder", true, " cannot be read (it is a folder); the defaults are used.",
+         " cannot be read (it is a folder); recording with the defaults: MP3 into %1.\nUnable to write to "
+         "troviRecord.ini"},
+        {"fifty megabytes of garbage", false,
+         " cannot be read (it is damaged: 50000000 bytes, more than any settings file holds); the defaults are "
+         "used. It is left as it is until the settings are next saved (OK in the settings window, or the next "
+         "recording); it is then kept as troviRecord.ini.damaged.",
+         ""},
+    };
+    for (const auto& c : cases) {
+        TempDir home;
+        HomeIn in(home.Path("home"));
+        const QString settings = home.Path("troviRecord.ini");
+        if (c.folder)
+            ASSERT_TRUE(QDir().mkpath(settings));
+        else
+            home.Write("troviRecord.ini", garbage);
+        dialogs.messages.clear();
+        program = std::make_unique<RecorderProgram>(settings, QStringLiteral(VOREL_SKIN_FILE), &dialogs);
+        program->Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
+        program->Show();
+        QTest::qWait(300);
+        EXPECT_EQ(dialogs.messages, QStringList{"The settings file " + settings + c.startNotice}) << c.what;
+
+        dialogs.messages.clear();
+        Click(*program, program->MainWindowWidget(), "recorder");
+        EXPECT_TRUE(program->Main().State().IsRecording) << c.what;
+        const QString defaults = DefaultOutputDirectory();
+        EXPECT_EQ(dialogs.messages,
+                  c.recordNotice.isEmpty() ? QStringList{}
+                                           : QStringList{"The settings file " + settings + c.recordNotice.arg(defaults)})
+            << c.what;
+        QTest::qWait(2000);
+        Click(*program, program->MainWindowWidget(), "stop");
+        const QString file = program->Main().State().RecordFileName;
+        EXPECT_TRUE(file.startsWith(home.Path("home/Music/Di Varidave/")) && file.endsWith(".mp3"))
+            << file.toStdString();
+        const QByteArray probe = Probe(file);
+        EXPECT_TRUE(probe.contains("codec_name=mp3")) << c.what << ": " << probe.toStdString();
+        if (!c.folder) {
+            EXPECT_EQ(home.Read("troviRecord.ini.damaged"), garbage) << "kept aside, byte for byte";
+            EXPECT_LT(QFileInfo(settings).size(), 4096) << "a fresh settings file";
+        }
+        program.reset();
+    }
 }
 
 } // namespace

@@ -75,6 +75,7 @@ TEST(FormatCheck, OggAnswersWhatTheVorbisEncoderTakes)
         // The writer agrees with the check: accepted values make a file,
         // refused ones fail at create with a message naming the file.
         const QString path = dir.filePath(QStringLiteral("check.OGG"));
+        QFile::remove(path); // the writer never replaces a file
         file.SetOggFormat(c.rateHz, c.channels, c.minKbps, c.minKbps, c.maxKbps, -1);
         if (c.valid) {
             file.CreateForWriting(path);

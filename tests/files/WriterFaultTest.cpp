@@ -12,7 +12,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <functional>
+#include <latch>
+#include <thread>
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -67,6 +73,110 @@ TEST(WriterFaults, UnwritablePlacesNameTheFileAndTheCause)
         QDir().mkdir(folder);
         EXPECT_TRUE(CreateError(QString::fromLatin1(setup), folder).contains(folder));
         EXPECT_TRUE(QFileInfo(folder).isDir());
+    }
+}
+
+// Two recordings created under one name at the same moment (two copies of
+// the program in the same second): one gets the file, the other is told the
+// name is taken, and the file is the winner's alone.
+TEST(WriterFaults, TwoWritersRacingForOneNameNeverShareTheFile)
+{
+    QTemporaryDir dir;
+    constexpr int kRounds = 8;
+    for (const char* setup : kSetups) {
+        const QString path = dir.filePath(QStringLiteral("race") + ExtensionOf(QString::fromLatin1(setup)));
+        for (int round = 0; round < kRounds; ++round) {
+            QFile::remove(path);
+            CodecAudioFile2 writers[2];
+            bool created[2] = {false, false};
+            QString lost[2];
+            std::latch go(2);
+            auto create = [&](int i) {
+                FileTest::ApplyFormatSetup(writers[i], QString::fromLatin1(setup));
+                go.arrive_and_wait();
+                try {
+                    writers[i].CreateForWriting(path);
+                    created[i] = true;
+                } catch (const NameTakenError& error) {
+                    lost[i] = error.message();
+                }
+            };
+            std::thread other(create, 1);
+            create(0);
+            other.join();
+            ASSERT_NE(created[0], created[1]) << setup << " round " << round << ": both or neither created";
+            const int winner = created[0] ? 0 : 1;
+            EXPECT_EQ(lost[1 - winner], QStringLiteral("Cannot create %1: something else is already there").arg(path));
+            EXPECT_FALSE(writers[1 - winner].IsOpen());
+            FileTest::WriteTone(writers[winner], 1.0);
+            writers[winner].CloseFile();
+        }
+        const QStringList rawInput = QString::fromLatin1(setup).startsWith(QLatin1String("raw"))
+            ? QStringList{QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ar"), QStringLiteral("44100"),
+                          QStringLiteral("-ac"), QStringLiteral("2")}
+            : QStringList{};
+        const FileTest::Probe probe = FileTest::RunFfprobe(path, rawInput);
+        ASSERT_TRUE(probe.ok) << setup << ": " << probe.error.toStdString();
+        EXPECT_NEAR(probe.seconds, 1.0, 0.1) << setup;
+    }
+}
+
+// Whatever already holds the name is left exactly as it was, and nothing
+// opens it: a link is not followed into its target (read-only or not), and
+// a named pipe does not block the program waiting for a reader.
+TEST(WriterFaults, WhatAlreadyHoldsTheNameIsNeverOpened)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("target.bin"));
+    const QByteArray kept("the file a link points to");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+    }
+    const QFileDevice::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(target, readOnly);
+    struct Holder {
+        const char* what;
+        std::function<bool(const QString& path)> make;
+    };
+    const Holder holders[] = {
+        {"a plain file",
+         [&](const QString& path) { return QFile::copy(target, path); }},
+        {"a link to a read-only file", [&](const QString& path) { return QFile::link(target, path); }},
+        {"a link to nothing",
+         [&](const QString& path) { return QFile::link(dir.filePath(QStringLiteral("gone")), path); }},
+        {"a named pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0; }},
+    };
+    for (const char* setup : kSetups) {
+        for (const Holder& holder : holders) {
+            const QString path = dir.filePath(QStringLiteral("held %1%2").arg(QLatin1String(holder.what))
+                                                  .arg(ExtensionOf(QString::fromLatin1(setup))));
+            QFile::remove(path);
+            ASSERT_TRUE(holder.make(path)) << holder.what;
+            // An open reader end makes a writer that opens the pipe succeed
+            // at once instead of blocking the test: what it wrote shows.
+            struct stat held {};
+            ::lstat(QFile::encodeName(path).constData(), &held);
+            const int reader =
+                S_ISFIFO(held.st_mode) ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK) : -1;
+            CodecAudioFile2 writer;
+            FileTest::ApplyFormatSetup(writer, QString::fromLatin1(setup));
+            EXPECT_THROW(writer.CreateForWriting(path), NameTakenError) << setup << ", " << holder.what;
+            EXPECT_FALSE(writer.IsOpen());
+            writer.CloseFile();
+            if (reader >= 0) {
+                char byte = 0;
+                EXPECT_LE(::read(reader, &byte, 1), 0) << setup << ": something was written into " << holder.what;
+                ::close(reader);
+            }
+        }
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), kept) << setup;
+        EXPECT_EQ(QFile::permissions(target) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+                  QFileDevice::Permissions{})
+            << setup;
     }
 }
 
@@ -125,6 +235,7 @@ TEST(WriterFaults, RecordingWithoutAudioClosesCleanly)
     QTemporaryDir dir;
     for (const char* setup : kSetups) {
         const QString path = dir.filePath(QStringLiteral("nothing") + ExtensionOf(QString::fromLatin1(setup)));
+        QFile::remove(path); // the writer never replaces a file
         CodecAudioFile2 writer;
         FileTest::ApplyFormatSetup(writer, QString::fromLatin1(setup));
         writer.CreateForWriting(path);

@@ -4,6 +4,7 @@
 #include "recording/RecordingSchedule.h"
 #include "engine/OperationError.h"
 #include "settings/SettingsKeys.h"
+#include "tests/support/HomeIn.h"
 #include "tests/support/RecordingRig.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ protected:
         return std::make_unique<RecordingSchedule>(
             RecordingSchedule::Settings{[this] { return picked.mode; }, [this] { return picked.date; },
                                         [this] { return picked.begin; }, [this] { return picked.end; }},
-            RecordingControl{[this] { Recording().StartRecording(); }, [this] { Recording().StopRecording(); },
+            RecordingControl{[this] { Recording().StartRecording(RecordingSession::StartedBy::Rule); }, [this] { Recording().StopRecording(); },
                              [this] { return State().IsRecording; }},
             WallClock{[this] { return now.toMSecsSinceEpoch(); }, kZone});
     }
@@ -380,6 +381,7 @@ TEST_F(RecordingScheduleTest, AFailingCheckLeavesTheNextOneSet)
     const QDateTime begin = At("06:00:00");
     picked = {kScheduleEveryDay, {}, begin.time(), begin.time().addSecs(3600)};
     now = begin;
+    HomeIn home(dir.Path("home"));
     // Neither the settings nor the file can be written: the start fails.
     log.failing = {"AudioFileWrite.CreateForWriting"};
     QFile::remove(settingsPath());
@@ -388,7 +390,9 @@ TEST_F(RecordingScheduleTest, AFailingCheckLeavesTheNextOneSet)
     Timer().stop();
     EXPECT_THROW(schedule->Tick(), OperationError);
     EXPECT_TRUE(schedule->IsArmed());
-    EXPECT_EQ(dialogs.messages, QStringList{"Unable to write to troviRecord.ini"});
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().endsWith("\nUnable to write to troviRecord.ini"))
+        << dialogs.messages.front().toStdString();
 
     log.failing.clear();
     now = begin.addDays(1);

@@ -4,15 +4,23 @@
 #include "recording/CapturePump.h"
 #include "recording/OutputNames.h"
 #include "settings/OutputDirectory.h"
+#include "tests/support/HomeIn.h"
 #include "tests/support/RecordingRig.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
+#include <cstring>
 #include <functional>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -249,29 +257,6 @@ TEST_F(RecordingSessionTest, ApplySettingsRunsBeforeANewRecordingOnly)
     EXPECT_EQ(Store().LoadInt("mp3", "bitrate", -1), 7);
 }
 
-// Points the user's home (and so the default output folder) into the test's
-// directory while it lives.
-class HomeIn {
-public:
-    explicit HomeIn(const QString& home) : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME"))
-    {
-        qputenv("HOME", home.toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
-    }
-    ~HomeIn()
-    {
-        qputenv("HOME", m_home);
-        if (m_config.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", m_config);
-    }
-
-private:
-    QByteArray m_home;
-    QByteArray m_config;
-};
-
 TEST_F(RecordingSessionTest, AFailingSettingsWriteIsShownAndTheRecordingStillStarts)
 {
     HomeIn home(dir.Path("home"));
@@ -280,7 +265,11 @@ TEST_F(RecordingSessionTest, AFailingSettingsWriteIsShownAndTheRecordingStillSta
     QFile::remove(settingsPath());
     ASSERT_TRUE(QDir().mkpath(settingsPath()));
     Recording().StartRecording();
-    EXPECT_EQ(dialogs.messages, QStringList{"Unable to write to troviRecord.ini"});
+    // Said plainly: the recording is not what the user set, and why.
+    const QString told = "The settings file " + settingsPath()
+        + " cannot be read (it is a folder); recording with the defaults: MP3 into " + DefaultOutputDirectory()
+        + ".\nUnable to write to troviRecord.ini";
+    EXPECT_EQ(dialogs.messages, QStringList{told});
     EXPECT_TRUE(State().IsRecording);
     EXPECT_EQ(State().RecordFileName, DefaultOutputDirectory() + "/31-01--23;05;09.mp3");
     EXPECT_TRUE(State().RecordFileName.startsWith(dir.Path("home")));
@@ -288,7 +277,7 @@ TEST_F(RecordingSessionTest, AFailingSettingsWriteIsShownAndTheRecordingStillSta
     // The message comes once capture runs: the box does not hold up the start.
     const int started = log.IndexOf("AudioRecord1.StartCapture()");
     ASSERT_GE(started, 0);
-    EXPECT_GT(log.IndexOf("Dialogs.ShowInformation(\"Unable to write to troviRecord.ini\")"), started);
+    EXPECT_GT(log.IndexOf("Dialogs.ShowInformation(\"" + told + "\")"), started);
 }
 
 // A start asked for while the first one waits in its save dialog or its
@@ -469,6 +458,138 @@ TEST_F(RecordingSessionTest, CustomNamesComeFromTheSaveDialog)
     EXPECT_FALSE(State().IsRecording);
     EXPECT_EQ(State().RecordFileName, before);
     EXPECT_TRUE(log.With("AudioFileWrite.Set").isEmpty());
+}
+
+// Something other than a plain writable file at the name: a link is asked
+// about as a link and replaced itself, never followed; a read-only file, a
+// folder, a named pipe or a socket is refused before anything opens it.
+TEST_F(RecordingSessionTest, WhatHoldsTheNameIsNamedAndOnlyALinkOrAFileIsReplaced)
+{
+    QDir().mkpath(OutputDir());
+    const QString path = OutputDir() + "/31-01--23;05;09.mp3";
+    const QString target = dir.Path("kept.mp3");
+    dir.Write("kept.mp3", "someone else's file");
+    const QFileDevice::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(target, readOnly);
+    auto bindSocket = [](const QString& at) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(at);
+        std::memcpy(address.sun_path, name.constData(), std::min<size_t>(name.size(), sizeof address.sun_path - 1));
+        const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return bound;
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        QString question; // empty: refused with `refusal`, nothing asked
+        QString refusal;
+    } cases[] = {
+        {"a link to a read-only file", [&] { return QFile::link(target, path); },
+         "31-01--23;05;09.mp3 is a link to " + target
+             + ". Replace the link with the new recording? The file it points to stays as it is.",
+         ""},
+        {"a link to nothing", [&] { return QFile::link(dir.Path("gone.mp3"), path); },
+         "31-01--23;05;09.mp3 is a link to " + dir.Path("gone.mp3")
+             + ". Replace the link with the new recording? The file it points to stays as it is.",
+         ""},
+        {"a read-only file",
+         [&] {
+             dir.Write("rec/sub/31-01--23;05;09.mp3", "a read-only recording");
+             return QFile::setPermissions(path, readOnly);
+         },
+         "",
+         "31-01--23;05;09.mp3 is read-only, so it was not overwritten. Please choose another name, or make the "
+         "file writable first."},
+        {"a folder", [&] { return QDir().mkdir(path); }, "",
+         "Cannot record into 31-01--23;05;09.mp3: it is a folder, not a file. Please choose another name."},
+        {"a named pipe", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0; }, "",
+         "Cannot record into 31-01--23;05;09.mp3: it is a named pipe, not a file. Please choose another name."},
+        {"a socket", [&] { return bindSocket(path); }, "",
+         "Cannot record into 31-01--23;05;09.mp3: it is a socket, not a file. Please choose another name."},
+    };
+    for (const auto& c : cases) {
+        Recording().StopRecording();
+        QFile::setPermissions(path, QFile::WriteOwner | QFile::ReadOwner);
+        QFile::remove(path);
+        QDir().rmdir(path);
+        ASSERT_TRUE(c.make()) << c.what;
+        dialogs.answers = {true};
+        log.Clear();
+        Recording().StartRecording();
+        const bool replaced = !c.question.isEmpty();
+        EXPECT_EQ(log.With("Dialogs.AskYesNo"),
+                  replaced ? QStringList{"Dialogs.AskYesNo(\"" + c.question + "\")"} : QStringList{})
+            << c.what;
+        EXPECT_EQ(log.With("Dialogs.ShowInformation"),
+                  replaced ? QStringList{} : QStringList{"Dialogs.ShowInformation(\"" + c.refusal + "\")"})
+            << c.what;
+        EXPECT_EQ(State().IsRecording, replaced) << c.what;
+        EXPECT_EQ(log.With("AudioFileWrite.CreateForWriting").size(), replaced ? 1 : 0) << c.what;
+        // Replacing took the link away, not what it points to; a refusal
+        // left the name as it was.
+        EXPECT_EQ(QFileInfo(path).isSymLink() || QFileInfo::exists(path), !replaced) << c.what;
+        EXPECT_EQ(dir.Read("kept.mp3"), "someone else's file") << c.what;
+        EXPECT_EQ(QFile::permissions(target) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), readOnly)
+            << c.what;
+    }
+}
+
+// The name taken between the look and the creation (another copy of the
+// program recording in the same second) counts as taken: by hand the user
+// is asked; a scheduled recording takes the next free number. Either way
+// the other program's file keeps its contents.
+TEST_F(RecordingSessionTest, ANameTakenJustBeforeTheCreationIsNeverShared)
+{
+    QDir().mkpath(OutputDir());
+    const QString path = OutputDir() + "/31-01--23;05;09.mp3";
+    auto takenBy = [this](const QString& name) {
+        return [this, name](const QString& at) {
+            ASSERT_EQ(at, OutputDir() + "/" + name);
+            dir.Write("rec/sub/" + name, "another program's recording");
+        };
+    };
+    struct Case {
+        const char* what;
+        RecordingSession::StartedBy by;
+        std::deque<bool> answers;
+        QStringList alreadyThere;
+        QString taken;    // the name taken meanwhile
+        QString recorded; // empty: nothing recorded
+        int questions;
+    };
+    using By = RecordingSession::StartedBy;
+    const Case cases[] = {
+        {"by hand, Yes", By::Hand, {true}, {}, "31-01--23;05;09.mp3", path, 1},
+        {"by hand, No", By::Hand, {false}, {}, "31-01--23;05;09.mp3", "", 1},
+        {"by the schedule", By::Rule, {}, {}, "31-01--23;05;09.mp3", OutputDir() + "/31-01--23;05;09 (2).mp3", 0},
+        {"by the schedule, after two taken names", By::Rule, {},
+         {"31-01--23;05;09.mp3", "31-01--23;05;09 (2).mp3"}, "31-01--23;05;09 (3).mp3",
+         OutputDir() + "/31-01--23;05;09 (4).mp3", 0},
+    };
+    for (const Case& c : cases) {
+        Recording().StopRecording();
+        for (const QString& name : QDir(OutputDir()).entryList(QDir::Files))
+            QFile::remove(OutputDir() + "/" + name);
+        for (const QString& name : c.alreadyThere)
+            dir.Write("rec/sub/" + name, "an earlier recording");
+        dialogs.answers = c.answers;
+        fileWrite.beforeCreate = takenBy(c.taken);
+        log.Clear();
+        Recording().StartRecording(c.by);
+        EXPECT_EQ(log.With("Dialogs.AskYesNo").size(), c.questions) << c.what;
+        EXPECT_EQ(State().IsRecording, !c.recorded.isEmpty()) << c.what;
+        if (!c.recorded.isEmpty()) {
+            EXPECT_EQ(State().RecordFileName, c.recorded) << c.what;
+        }
+        for (const QString& name : c.alreadyThere)
+            EXPECT_EQ(dir.Read("rec/sub/" + name), "an earlier recording") << c.what;
+        if (c.recorded != OutputDir() + "/" + c.taken) {
+            EXPECT_EQ(dir.Read("rec/sub/" + c.taken), "another program's recording") << c.what;
+        }
+    }
 }
 
 TEST_F(RecordingSessionTest, AnExistingFileAsksBeforeItIsOverwritten)

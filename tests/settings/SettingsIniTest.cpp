@@ -5,8 +5,12 @@
 #include "tests/support/TempDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -203,7 +207,7 @@ TEST_F(SettingsIniTest, DamagedFilesNeverCrashAndGiveFirstValueOrDefault)
         {"carriage returns only", "[mp3]\rquality=5\r", 9},
         {"binary bytes", QByteArray("\x00\xFF[mp3]\n\x00quality=8\n[mp3]\nquality=1\n", 35), 1},
         {"bom and crlf", "\xEF\xBB\xBF[mp3]\r\nquality=4\r\n", 4},
-        {"very long line", "[mp3]\n" + QByteArray(1 << 20, 'z') + "\nquality=3\n", 3},
+        {"very long line, just short of what no settings file reaches", "[mp3]\n" + QByteArray((1 << 20) - 32, 'z') + "\nquality=3\n", 3},
         {"empty key name", "[mp3]\n=5\nquality=2\n", 2},
         {"spaces around", "  [ mp3 ]  \n  quality  =  7  \n", 7},
     };
@@ -234,6 +238,68 @@ TEST_F(SettingsIniTest, RefusedWritesRaiseTheStoreMessageAndLeaveTheFileAlone)
     SettingsIni underFile(m_dir.Path("notadir/troviRecord.ini"));
     EXPECT_THROW(underFile.SaveText("info", "title", "t"), OperationError);
     EXPECT_EQ(m_dir.Read("notadir"), QByteArray("x"));
+}
+
+// What cannot serve as settings at all is said, and every key reads as its
+// default without the file being read: a pipe would block for good, and a
+// file of megabytes parsed again for each key would freeze the program.
+TEST_F(SettingsIniTest, WhatCannotBeSettingsIsSaidAndReadsAsTheDefaults)
+{
+    // Over a megabyte, though its first line sets a key.
+    QByteArray huge = "[mp3]\nquality=3\n";
+    huge += QByteArray(1024 * 1024, ';');
+    const struct {
+        const char* what;
+        std::function<void(const QString& path)> make;
+        QString unreadable;
+        bool damaged; // kept aside at the next save
+    } cases[] = {
+        {"no file yet", [](const QString&) {}, "", false},
+        {"a plain file", [](const QString& path) { TempDir::WriteFile(path, "[mp3]\nquality=3\n"); }, "", false},
+        {"a folder", [](const QString& path) { QDir().mkdir(path); }, "it is a folder", false},
+        {"a named pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); },
+         "it is not a file", false},
+        {"past a megabyte", [&](const QString& path) { TempDir::WriteFile(path, huge); },
+         "it is damaged: 1048592 bytes, more than any settings file holds", true},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const QString path = dir.Path("troviRecord.ini");
+        c.make(path);
+        SettingsIni ini(path);
+        EXPECT_EQ(ini.Unreadable(), c.unreadable) << c.what;
+        EXPECT_EQ(ini.DamageNotice().isEmpty(), c.unreadable.isEmpty()) << c.what;
+        if (!c.unreadable.isEmpty()) {
+            EXPECT_TRUE(ini.DamageNotice().startsWith("The settings file " + path + " cannot be read (" + c.unreadable
+                                                      + "); the defaults are used."))
+                << ini.DamageNotice().toStdString();
+            EXPECT_EQ(ini.LoadInt("mp3", "quality", 9), 9) << c.what;
+        }
+        EXPECT_EQ(ini.DamageNotice().contains("kept as troviRecord.ini.damaged."), c.damaged) << c.what;
+    }
+}
+
+// A damaged file is left as it is until the settings are saved; the save
+// keeps it aside under a name of its own (never over an earlier one) and
+// starts a file with what was saved.
+TEST_F(SettingsIniTest, ASaveKeepsADamagedFileAsideAndStartsAfresh)
+{
+    QByteArray huge(3 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < huge.size(); ++i)
+        huge[i] = static_cast<char>("[=x\n"[i % 4]);
+    m_dir.Write("troviRecord.ini.damaged", "an earlier damaged file");
+    SettingsIni ini = Store(huge);
+    EXPECT_TRUE(ini.DamageNotice().endsWith("it is then kept as troviRecord.ini.damaged.2."))
+        << ini.DamageNotice().toStdString();
+    EXPECT_EQ(FileBytes(), huge) << "read, but left alone";
+
+    ini.SaveInt("output", "format", 1);
+    ini.SaveInt("mp3", "quality", 4);
+    EXPECT_EQ(FileBytes(), QByteArray("[output]\nformat=1\n[mp3]\nquality=4\n"));
+    EXPECT_EQ(m_dir.Read("troviRecord.ini.damaged.2"), huge);
+    EXPECT_EQ(m_dir.Read("troviRecord.ini.damaged"), QByteArray("an earlier damaged file"));
+    EXPECT_EQ(ini.Unreadable(), QString());
+    EXPECT_EQ(ini.LoadInt("mp3", "quality", 9), 4);
 }
 
 TEST_F(SettingsIniTest, ABareNameLivesInTheUsersConfigDirectory)

@@ -1,6 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/Fakes.h"
 
+#include "engine/OperationError.h"
+
+#include <QFile>
+#include <utility>
+
+#include <sys/stat.h>
+
 namespace fake {
 
 QString Arg(int v)
@@ -95,9 +102,16 @@ void AudioFile::OpenForReading(const QString& path, int mode, int flags)
     open = true;
 }
 
+// Like the real files, it never writes into a name that is taken; it
+// creates nothing itself, so that tests may start twice in one second.
 void AudioFile::CreateForWriting(const QString& path, int mode)
 {
+    if (auto take = std::exchange(beforeCreate, nullptr))
+        take(path);
     Call("CreateForWriting", path, mode);
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0)
+        throw NameTakenError(path);
     open = true;
 }
 

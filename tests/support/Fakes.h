@@ -139,6 +139,9 @@ public:
     qint64 duration = 0;
     std::deque<AudioBlock> readBlocks;
     std::vector<AudioBlock> written;
+    // Runs once, just before the next creation: another program taking the
+    // name between the session's look and its creation.
+    std::function<void(const QString& path)> beforeCreate;
 
     void OpenForReading(const QString& path, int mode, int flags) override;
     void CloseFile() override

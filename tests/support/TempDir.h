@@ -21,6 +21,14 @@ public:
         return Path(name);
     }
 
+    // Lays down a file at a full path.
+    static void WriteFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+
     QByteArray Read(const QString& name) const
     {
         QFile file(Path(name));
