@@ -7,7 +7,8 @@ and grow, read the "Elapsed time" label and see it change (and hear it
 change), stop through "Stop the recording" (ffprobe then reads the file),
 press "Play", set the "Volume" slider's value and see the playing stream's
 volume change on the sound server, and list the main window's objects in
-reading order into the log. The level bars may announce their level at most
+reading order into the log. Keys of hidden or closed windows, and keys of
+the main window while the overwrite question is open, do nothing. The level bars may announce their level at most
 four times a second. Every wait has a timeout and says what did not happen.
 
 Usage (in a D-Bus session of its own, on an X display, PULSE_SERVER set):
@@ -289,6 +290,95 @@ def drive(recorder, out):
         print("  " + describe(accessible))
     press(find(main, "Stop", pyatspi.ROLE_PUSH_BUTTON))
     wait_for("the playback stopped", lambda: not showing(find(main, "Position", pyatspi.ROLE_SLIDER)))
+
+    hidden_windows_do_nothing(app, main)
+    # The hidden list's "Clear the list" left the recording in it to play.
+    press(find(main, "Play", pyatspi.ROLE_PUSH_BUTTON))
+    wait_for("the recording playing again from the list", playing)
+    press(find(main, "Stop", pyatspi.ROLE_PUSH_BUTTON))
+    wait_for("the playback stopped", lambda: not playing())
+    presses_wait_for_the_question(app, main, out, playing)
+
+
+def find_showing(app, name, role, what):
+    """A showing object of that name and role anywhere in the program."""
+    return wait_for(what, lambda: pyatspi.findDescendant(
+        app, lambda a: a is not None and a.name == name and a.getRole() == role and showing(a)))
+
+
+def still_nothing(what, happened, seconds=1.5):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        pump()
+        if happened():
+            raise Failure(what)
+        time.sleep(0.05)
+
+
+def hidden_windows_do_nothing(app, main):
+    """Keys of a window the user hid or closed are not pressed through the
+    bus: a reader holding on to them from when they showed acts on nothing."""
+    toggle = find(main, "Show or hide the recordings list", pyatspi.ROLE_PUSH_BUTTON)
+    press(toggle)
+    clear = find_showing(app, "Clear the list", pyatspi.ROLE_PUSH_BUTTON, 'the list\'s "Clear the list" key showing')
+    press(toggle)
+    wait_for("the recordings list hidden again", lambda: not showing(clear))
+    press(clear)
+
+    press(find(main, "Tags for new recordings", pyatspi.ROLE_PUSH_BUTTON))
+
+    def tag_window():
+        for window in app:
+            if window is not None and window.name != MAIN_WINDOW and showing(window) and pyatspi.findDescendant(
+                    window, lambda a: a is not None and "EditableText" in interfaces(a)):
+                return window
+        return None
+
+    tags = wait_for("the tag window showing, with its fields", tag_window)
+    minimise = find(tags, "Minimise", pyatspi.ROLE_PUSH_BUTTON)
+    press(find(tags, "Close", pyatspi.ROLE_PUSH_BUTTON))
+    wait_for("the tag window closed", lambda: not showing(tags))
+    press(minimise)
+    still_nothing('"Minimise" on the closed tag window brought it up', lambda: showing(tags))
+    print("Keys of the hidden list and the closed tag window did nothing")
+
+
+def presses_wait_for_the_question(app, main, out, playing):
+    """While the overwrite question is open, presses on the main window do
+    nothing: no playback behind it, no settings dialog; "No" then leaves
+    everything as it was."""
+    # The next recording's name is the time of the press to the second:
+    # every name of the next half minute is taken.
+    now = time.time()
+    taken = []
+    for second in range(-2, 30):
+        name = time.strftime("%d-%m--%H;%M;%S.mp3", time.localtime(now + second))
+        path = os.path.join(out, name)
+        if not os.path.exists(path):
+            with open(path, "wb") as file:
+                file.write(b"someone's recording")
+            taken.append(path)
+    press(find(main, "Record", pyatspi.ROLE_PUSH_BUTTON))
+    question = wait_for("the overwrite question", lambda: pyatspi.findDescendant(
+        app, lambda a: a is not None and a.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG) and showing(a)))
+    print(f'The question is open: "{question.name}"')
+    press(find(main, "Play", pyatspi.ROLE_PUSH_BUTTON))
+    press(find(main, "Settings", pyatspi.ROLE_PUSH_BUTTON))
+    still_nothing("Play behind the open question started a playback", playing, seconds=2.0)
+    no = pyatspi.findDescendant(question, lambda a: a is not None and a.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                                and a.name.replace("&", "") == "No")
+    if no is None:
+        raise Failure("the question has no \"No\" key")
+    press(no)
+    wait_for("the question closed", lambda: not showing(question))
+    still_nothing("a playback started once the question closed", playing)
+    if pyatspi.findDescendant(app, lambda a: a is not None and a.name == "Close without saving" and showing(a)):
+        raise Failure('"Settings" behind the question opened the settings dialog')
+    for path in taken:
+        with open(path, "rb") as file:
+            if file.read() != b"someone's recording":
+                raise Failure(f"{path} was written into after No")
+    print("Presses behind the open question did nothing; No left every file as it was")
 
 
 def main():
