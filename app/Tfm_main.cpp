@@ -65,11 +65,11 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
                                                       m_windows.fm_id3->Handle())),
       // A child, so that a test can find its timer and stand where it has
       // just fired.
-      m_schedule(std::make_unique<RecordingSchedule>(ScheduleSettingsOf(*m_settingsDialog),
-                                                     RecordingControl{[this] { m_recording->StartRecording(RecordingSession::StartedBy::Rule); },
-                                                                      [this] { m_recording->StopRecording(); },
-                                                                      [this] { return m_state.IsRecording; }},
-                                                     WallClock{}, this)),
+      m_schedule(std::make_unique<RecordingSchedule>(
+          ScheduleSettingsOf(*m_settingsDialog),
+          RecordingControl{[this] { m_recording->StartRecording(RecordingSession::StartedBy::Rule); },
+                           [this] { m_recording->StopRecording(); }, [this] { return m_state.IsRecording; }},
+          WallClock{}, this)),
       m_dispatch(std::make_unique<CommandDispatch>(
           CommandDispatch::Targets{m_state, *m_windows.Dialogs, *m_settingsIni, *m_recording, *m_playback, *m_list,
                                    *m_settingsDialog, *m_tagEditor, *m_windowToggles, *m_schedule}))

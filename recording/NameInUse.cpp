@@ -26,34 +26,23 @@ bool MayWrite(const QByteArray& path, const struct stat& info)
 Kind KindOf(const QByteArray& path, const struct stat& info)
 {
     switch (info.st_mode & S_IFMT) {
-    case S_IFREG:
-        return MayWrite(path, info) ? Kind::File : Kind::ReadOnlyFile;
-    case S_IFLNK:
-        return Kind::Link;
-    case S_IFDIR:
-        return Kind::Folder;
-    case S_IFIFO:
-        return Kind::Pipe;
-    case S_IFSOCK:
-        return Kind::Socket;
-    default:
-        return Kind::Device;
+    case S_IFREG: return MayWrite(path, info) ? Kind::File : Kind::ReadOnlyFile;
+    case S_IFLNK: return Kind::Link;
+    case S_IFDIR: return Kind::Folder;
+    case S_IFIFO: return Kind::Pipe;
+    case S_IFSOCK: return Kind::Socket;
+    default: return Kind::Device;
     }
 }
 
 QString WhatItIs(Kind kind)
 {
     switch (kind) {
-    case Kind::Folder:
-        return QStringLiteral("a folder");
-    case Kind::Pipe:
-        return QStringLiteral("a named pipe");
-    case Kind::Socket:
-        return QStringLiteral("a socket");
-    case Kind::Device:
-        return QStringLiteral("a device");
-    default:
-        return {};
+    case Kind::Folder: return QStringLiteral("a folder");
+    case Kind::Pipe: return QStringLiteral("a named pipe");
+    case Kind::Socket: return QStringLiteral("a socket");
+    case Kind::Device: return QStringLiteral("a device");
+    default: return {};
     }
 }
 

@@ -114,7 +114,8 @@ QString SettingsIni::DamageNotice() const
     const QString why = Unreadable();
     if (why.isEmpty())
         return {};
-    QString notice = QStringLiteral("The settings file %1 cannot be read (%2); the defaults are used.").arg(m_path, why);
+    QString notice =
+        QStringLiteral("The settings file %1 cannot be read (%2); the defaults are used.").arg(m_path, why);
     if (QFileInfo(m_path).isFile() && QFileInfo(m_path).size() > kMaxFileBytes)
         notice += QStringLiteral(" It is left as it is until the settings are next saved (OK in the settings "
                                  "window, or the next recording); it is then kept as %1.")

@@ -3,8 +3,8 @@
 
 #include "engine/OperationError.h"
 #include "engine/files/AsfTailRepair.h"
-#include "engine/files/FfmpegSupport.h"
 #include "engine/files/ExclusiveCreate.h"
+#include "engine/files/FfmpegSupport.h"
 #include "engine/files/FileErrors.h"
 
 extern "C" {
@@ -13,10 +13,10 @@ extern "C" {
 }
 
 #include <QByteArray>
-#include <fcntl.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 

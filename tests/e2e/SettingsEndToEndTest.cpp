@@ -5,12 +5,12 @@
 // stored daily schedule records on its own, the dialog never shown.
 #include "app/VorelApplication.h"
 #include "program/RecorderProgram.h"
-#include "settings/SettingsDialog.h"
 #include "settings/OutputDirectory.h"
+#include "settings/SettingsDialog.h"
 #include "settings/SettingsIni.h"
 #include "tests/e2e/EndToEndSupport.h"
-#include "tests/support/QtPrinters.h"
 #include "tests/support/HomeIn.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
 #include <QCheckBox>
@@ -309,8 +309,9 @@ TEST_F(SettingsEndToEnd, ASettingsFileThatCannotBeReadRecordsWithTheDefaultsAndS
         EXPECT_TRUE(program->Main().State().IsRecording) << c.what;
         const QString defaults = DefaultOutputDirectory();
         EXPECT_EQ(dialogs.messages,
-                  c.recordNotice.isEmpty() ? QStringList{}
-                                           : QStringList{"The settings file " + settings + c.recordNotice.arg(defaults)})
+                  c.recordNotice.isEmpty()
+                      ? QStringList{}
+                      : QStringList{"The settings file " + settings + c.recordNotice.arg(defaults)})
             << c.what;
         QTest::qWait(2000);
         Click(*program, program->MainWindowWidget(), "stop");

@@ -112,8 +112,8 @@ TEST(WriterFaults, TwoWritersRacingForOneNameNeverShareTheFile)
             writers[winner].CloseFile();
         }
         const QStringList rawInput = QString::fromLatin1(setup).startsWith(QLatin1String("raw"))
-            ? QStringList{QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ar"), QStringLiteral("44100"),
-                          QStringLiteral("-ac"), QStringLiteral("2")}
+            ? QStringList{QStringLiteral("-f"),    QStringLiteral("s16le"), QStringLiteral("-ar"),
+                          QStringLiteral("44100"), QStringLiteral("-ac"),   QStringLiteral("2")}
             : QStringList{};
         const FileTest::Probe probe = FileTest::RunFfprobe(path, rawInput);
         ASSERT_TRUE(probe.ok) << setup << ": " << probe.error.toStdString();
@@ -141,8 +141,7 @@ TEST(WriterFaults, WhatAlreadyHoldsTheNameIsNeverOpened)
         std::function<bool(const QString& path)> make;
     };
     const Holder holders[] = {
-        {"a plain file",
-         [&](const QString& path) { return QFile::copy(target, path); }},
+        {"a plain file", [&](const QString& path) { return QFile::copy(target, path); }},
         {"a link to a read-only file", [&](const QString& path) { return QFile::link(target, path); }},
         {"a link to nothing",
          [&](const QString& path) { return QFile::link(dir.filePath(QStringLiteral("gone")), path); }},
@@ -150,7 +149,8 @@ TEST(WriterFaults, WhatAlreadyHoldsTheNameIsNeverOpened)
     };
     for (const char* setup : kSetups) {
         for (const Holder& holder : holders) {
-            const QString path = dir.filePath(QStringLiteral("held %1%2").arg(QLatin1String(holder.what))
+            const QString path = dir.filePath(QStringLiteral("held %1%2")
+                                                  .arg(QLatin1String(holder.what))
                                                   .arg(ExtensionOf(QString::fromLatin1(setup))));
             QFile::remove(path);
             ASSERT_TRUE(holder.make(path)) << holder.what;

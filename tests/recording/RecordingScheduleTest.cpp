@@ -57,8 +57,8 @@ protected:
         return std::make_unique<RecordingSchedule>(
             RecordingSchedule::Settings{[this] { return picked.mode; }, [this] { return picked.date; },
                                         [this] { return picked.begin; }, [this] { return picked.end; }},
-            RecordingControl{[this] { Recording().StartRecording(RecordingSession::StartedBy::Rule); }, [this] { Recording().StopRecording(); },
-                             [this] { return State().IsRecording; }},
+            RecordingControl{[this] { Recording().StartRecording(RecordingSession::StartedBy::Rule); },
+                             [this] { Recording().StopRecording(); }, [this] { return State().IsRecording; }},
             WallClock{[this] { return now.toMSecsSinceEpoch(); }, kZone});
     }
     QTimer& Timer() { return *schedule->findChild<QTimer*>(QStringLiteral("scheduleTimer")); }

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <cstring>
+#include <deque>
 #include <functional>
 
 #include <sys/socket.h>
@@ -565,9 +565,13 @@ TEST_F(RecordingSessionTest, ANameTakenJustBeforeTheCreationIsNeverShared)
         {"by hand, Yes", By::Hand, {true}, {}, "31-01--23;05;09.mp3", path, 1},
         {"by hand, No", By::Hand, {false}, {}, "31-01--23;05;09.mp3", "", 1},
         {"by the schedule", By::Rule, {}, {}, "31-01--23;05;09.mp3", OutputDir() + "/31-01--23;05;09 (2).mp3", 0},
-        {"by the schedule, after two taken names", By::Rule, {},
-         {"31-01--23;05;09.mp3", "31-01--23;05;09 (2).mp3"}, "31-01--23;05;09 (3).mp3",
-         OutputDir() + "/31-01--23;05;09 (4).mp3", 0},
+        {"by the schedule, after two taken names",
+         By::Rule,
+         {},
+         {"31-01--23;05;09.mp3", "31-01--23;05;09 (2).mp3"},
+         "31-01--23;05;09 (3).mp3",
+         OutputDir() + "/31-01--23;05;09 (4).mp3",
+         0},
     };
     for (const Case& c : cases) {
         Recording().StopRecording();

@@ -207,7 +207,8 @@ TEST_F(SettingsIniTest, DamagedFilesNeverCrashAndGiveFirstValueOrDefault)
         {"carriage returns only", "[mp3]\rquality=5\r", 9},
         {"binary bytes", QByteArray("\x00\xFF[mp3]\n\x00quality=8\n[mp3]\nquality=1\n", 35), 1},
         {"bom and crlf", "\xEF\xBB\xBF[mp3]\r\nquality=4\r\n", 4},
-        {"very long line, just short of what no settings file reaches", "[mp3]\n" + QByteArray((1 << 20) - 32, 'z') + "\nquality=3\n", 3},
+        {"very long line, just short of what no settings file reaches",
+         "[mp3]\n" + QByteArray((1 << 20) - 32, 'z') + "\nquality=3\n", 3},
         {"empty key name", "[mp3]\n=5\nquality=2\n", 2},
         {"spaces around", "  [ mp3 ]  \n  quality  =  7  \n", 7},
     };
