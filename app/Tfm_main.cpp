@@ -102,6 +102,7 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
             [this] { Guarded([&] { m_playback->AudioPlayer21EndArrayPlay(); }); });
     connect(player, &TAudioPlayer2::OnEndPlay, this, [this] { Guarded([&] { m_playback->AudioPlayer21EndPlay(); }); });
     TAudioRecord2* capture = m_components.AudioRecord1.get();
+    m_pump->armedBlocks = [this](const AudioBlock& block) { m_recording->TakeArmedBlock(block); };
     connect(capture, &TAudioRecord2::OnEndArrayRecord, this,
             [this](int nBlock) { m_pump->AudioRecord1EndArrayRecord(nBlock); });
     connect(capture, &TAudioRecord2::OnTimer, this,

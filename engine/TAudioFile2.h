@@ -51,6 +51,8 @@ public:
     virtual int GetChannels() = 0;    // 1 or 2
     virtual int GetBitrate() = 0;     // bit/s
     virtual qint64 GetDuration() = 0; // milliseconds
+    // The PcmFormat of the file being written, or, with none open, of the
+    // file the format configured last will write (known before it exists).
     virtual int GetPcmFormatSecond() = 0;
     virtual int GetPcmFormatFirst() = 0;
     virtual void SetStartupOption(bool enabled) = 0;

@@ -10,6 +10,9 @@
 // hours do not wrap, so 100 hours show as 100:00:00.
 QString TimeText(qint64 milliseconds);
 inline const QString kResetTimeText = QStringLiteral("00:00:00");
+// What the file name's place says while armed to record by sound (a screen
+// reader hears it change).
+inline const QString kWaitingForSoundText = QStringLiteral("Armed: waiting for sound");
 
 // A file's name part, with ";" (which the date-and-time names hold where
 // ":" cannot be) shown as ":": "/a/07-12--04;35;12.mp3" -> "07-12--04:35:12.mp3".

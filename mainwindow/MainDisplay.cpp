@@ -43,6 +43,7 @@ void MainDisplay::BindSkinObjects(ISkin& skin, QWidget* mainWindow)
     }
     m_recordingLamp = window ? QueryView<SkinControlView>(window->FindChild(QString(kRecordingLampName))) : nullptr;
     m_recordPaused = window ? QueryView<SkinControlView>(window->FindChild(QString(kRecordPausedName))) : nullptr;
+    m_recordArmed = window ? QueryView<SkinControlView>(window->FindChild(QString(kRecordArmedName))) : nullptr;
     for (std::size_t i = 0; i < kMainObjectNames.size(); ++i) {
         Bound& bound = m_bound[i];
         if (!bound.object)
@@ -135,10 +136,13 @@ void MainDisplay::ShowInfoDisplay(bool show)
 void MainDisplay::ShowRecordingState()
 {
     const bool open = m_state.IsRecording || m_state.RecordPaused;
+    const bool waiting = open && m_state.ArmedWaiting;
     if (m_recordingLamp)
-        m_recordingLamp->SetVisible(open && !m_state.RecordPaused);
+        m_recordingLamp->SetVisible(open && !m_state.RecordPaused && !waiting);
     if (m_recordPaused)
         m_recordPaused->SetVisible(open && m_state.RecordPaused);
+    if (m_recordArmed)
+        m_recordArmed->SetVisible(waiting);
 }
 
 void MainDisplay::SetPlayProgress(int position)
@@ -166,6 +170,14 @@ void MainDisplay::RecordingFormat(const QString& description)
     SetText(MainObject::s_mono, description);
 }
 
+void MainDisplay::RecordingArmed()
+{
+    ShowInfoDisplay(true);
+    SetText(MainObject::s_time, kResetTimeText);
+    SetText(MainObject::s_sizeson, QString());
+    SetText(MainObject::s_filename, kWaitingForSoundText);
+}
+
 void MainDisplay::RecordingStarted(const QString& file)
 {
     ShowInfoDisplay(true);
@@ -179,6 +191,8 @@ void MainDisplay::RecordingPaused()
 
 void MainDisplay::RecordingResumed()
 {
+    // Armed, a burst may resume the file after "waiting for sound" showed.
+    SetText(MainObject::s_filename, DisplayFileName(m_state.RecordFileName));
     ShowRecordingState();
 }
 

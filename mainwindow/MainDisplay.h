@@ -30,8 +30,8 @@ public:
     void ShowInfoDisplay(bool show);
     // Shows the recording's state by the skin's pictures alone: the lamp
     // while sound is being recorded, the paused picture while the recording
-    // is paused. No text changes for it: the list takes a recording's length
-    // from "s_time".
+    // is paused, the armed one while armed and waiting for sound. No text changes for it: the list takes a recording's
+    // length from "s_time".
     void ShowRecordingState();
     // Moves the right edge of "pb2" for a position on the 0..9820 scale.
     void SetPlayProgress(int position);
@@ -41,6 +41,7 @@ public:
 
     // What the recording publishes.
     void RecordingFormat(const QString& description) override;
+    void RecordingArmed() override;
     void RecordingStarted(const QString& file) override;
     void RecordingPaused() override;
     void RecordingResumed() override;
@@ -89,4 +90,5 @@ private:
     std::array<Bound, kMainObjectNames.size()> m_bound;
     std::shared_ptr<SkinControlView> m_recordingLamp;
     std::shared_ptr<SkinControlView> m_recordPaused;
+    std::shared_ptr<SkinControlView> m_recordArmed;
 };

@@ -42,3 +42,5 @@ constexpr QLatin1StringView SkinObjectName(MainObject object)
 // while a recording is paused. A skin may leave them out.
 inline constexpr QLatin1StringView kRecordingLampName("rec_lamp");
 inline constexpr QLatin1StringView kRecordPausedName("rec_paused");
+// Shown while armed to record by sound and waiting for it.
+inline constexpr QLatin1StringView kRecordArmedName("rec_armed");

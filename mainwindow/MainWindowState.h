@@ -14,6 +14,10 @@ struct MainWindowState {
     // The recording (RecordingSession, CapturePump).
     bool IsRecording = false;
     bool RecordPaused = false;
+    // Armed to record by sound (IsRecording is true all the while): capture runs and each burst of sound is
+    // recorded; ArmedWaiting while no burst is being written.
+    bool Armed = false;
+    bool ArmedWaiting = false;
     // True only while stopping a recording hands the file to the list.
     bool AddingRecording = false;
     QString RecordFileName;

@@ -15,6 +15,9 @@ public:
     // (" 44KHz, Stereo, VBR Quality 98"). Told once the format is set up,
     // before the codec may still refuse it or the user decline to overwrite.
     virtual void RecordingFormat(const QString& /*description*/) {}
+    // Armed to record by sound, and waiting for it: capture runs, levels
+    // come in, nothing is written. Told at arming and after each burst.
+    virtual void RecordingArmed() {}
     // Sound is being written into file (its full path).
     virtual void RecordingStarted(const QString& /*file*/) {}
     virtual void RecordingPaused() {}

@@ -19,6 +19,10 @@ void CapturePump::AudioRecord1EndArrayRecord(int /*nBlock*/)
     const AudioBlock block = m_capture.TakeBlock();
     if (UpperBound(block) < 1)
         return;
+    if (m_state.Armed && armedBlocks) {
+        armedBlocks(block);
+        return;
+    }
     m_writer.WriteBlock(block);
     if (!m_state.DisplayEnabled)
         return;
@@ -31,10 +35,14 @@ void CapturePump::AudioRecord1EndArrayRecord(int /*nBlock*/)
 
 void CapturePump::AudioRecord1Timer(qint64 currentSamples, int levelLeft, int levelRight)
 {
+    if (m_state.DisplayEnabled)
+        m_events.Publish(&RecordingObserver::RecordingLevels, levelLeft, levelRight);
+    // Armed and waiting, nothing is recorded: no time passes in a file.
+    if (m_state.ArmedWaiting)
+        return;
     m_state.SampleCount = m_state.SampleBase + currentSamples;
     const qint64 milliseconds = m_capture.SamplesToDuration(m_state.SampleCount);
     if (!m_state.DisplayEnabled)
         return;
-    m_events.Publish(&RecordingObserver::RecordingLevels, levelLeft, levelRight);
     m_events.Publish(&RecordingObserver::RecordingPosition, m_state.SampleCount, milliseconds);
 }

@@ -4,7 +4,10 @@
 #include "mainwindow/ObserverList.h"
 #include "mainwindow/RecordingObserver.h"
 
+#include "engine/AudioBlock.h"
+
 #include <QtGlobal>
+#include <functional>
 
 class TAudioFile2;
 class TAudioRecord2;
@@ -23,6 +26,10 @@ public:
     // Periodic: the elapsed time (continuous across pauses, 64-bit, so it
     // never wraps on long recordings) and both channel levels.
     void AudioRecord1Timer(qint64 currentSamples, int levelLeft, int levelRight);
+
+    // Where blocks go while armed to record by sound
+    // (RecordingSession::TakeArmedBlock): they are judged there first.
+    std::function<void(const AudioBlock&)> armedBlocks;
 
 private:
     MainWindowState& m_state;

@@ -11,6 +11,7 @@
 #include "recording/FormatSetup.h"
 #include "recording/NameInUse.h"
 #include "recording/OutputNames.h"
+#include "recording/SoundActivation.h"
 #include "settings/SettingsDialog.h"
 #include "settings/SettingsIni.h"
 
@@ -39,6 +40,8 @@ void WriteRemainingBlocks(TAudioRecord2& capture, TAudioFile2& writer)
 } // namespace
 
 RecordingSession::RecordingSession(Collaborators with) : m_with(with) {}
+
+RecordingSession::~RecordingSession() = default;
 
 void RecordingSession::StartRecording(StartedBy by)
 {
@@ -105,6 +108,11 @@ void RecordingSession::StartOrResume(StartedBy by)
 
     if (m_with.writer.IsOpen())
         m_with.writer.CloseFile();
+    m_armedCustomName = customName;
+    if (m_with.settings.LoadFlag(keys::TriggerEnable, keys::TriggerEnable.used)) {
+        Arm();
+        return;
+    }
     if (!CreateRecordingFile(by)) {
         state.SampleBase = 0;
         state.RecordPaused = false;
@@ -116,6 +124,11 @@ void RecordingSession::StartOrResume(StartedBy by)
     state.IsRecording = true;
     state.RecordPaused = false;
     m_events.Publish(&RecordingObserver::RecordingStarted, state.RecordFileName);
+    StartCaptureInWriterFormat();
+}
+
+void RecordingSession::StartCaptureInWriterFormat()
+{
     const int first = m_with.writer.GetPcmFormatFirst();
     const int second = m_with.writer.GetPcmFormatSecond();
     m_with.capture.SetPcmFormat(first, second);
@@ -210,6 +223,9 @@ bool RecordingSession::ChooseFileName(bool customName)
 void RecordingSession::ToggleRecordPause()
 {
     MainWindowState& state = m_with.state;
+    // Armed, the sound itself starts and pauses the recording.
+    if (state.Armed)
+        return;
     if (!state.RecordPaused) {
         state.SampleBase = state.SampleCount;
         m_with.capture.StopCapture();
@@ -223,7 +239,10 @@ void RecordingSession::ToggleRecordPause()
 void RecordingSession::StopRecording()
 {
     MainWindowState& state = m_with.state;
-    const bool open = state.IsRecording || state.RecordPaused;
+    // Armed, a file is open only while a burst records (or, pausing between
+    // bursts, since the first one).
+    const bool open = (state.IsRecording || state.RecordPaused) && (!state.Armed || m_with.writer.IsOpen());
+    const bool sounding = open && !state.ArmedWaiting;
     const QString file = open ? state.RecordFileName : QString();
     bool listed = false;
     // Whatever fails below, the session ends: an error must not leave the
@@ -236,7 +255,7 @@ void RecordingSession::StopRecording()
         // If it cannot be written, the file is still completed and listed
         // with what it holds, and the failure reported after that.
         std::exception_ptr tailFailure;
-        if (open) {
+        if (sounding) {
             try {
                 WriteRemainingBlocks(m_with.capture, m_with.writer);
             } catch (...) {
@@ -265,5 +284,8 @@ void RecordingSession::ResetAfterStop(const QString& file, bool listed)
     state.IsRecording = false;
     state.AddingRecording = false;
     state.RecordPaused = false;
+    state.Armed = false;
+    state.ArmedWaiting = false;
+    m_armed.reset();
     m_events.Publish(&RecordingObserver::RecordingStopped, file, listed);
 }

@@ -4,14 +4,18 @@
 #include "mainwindow/ObserverList.h"
 #include "mainwindow/RecordingObserver.h"
 
+#include "engine/AudioBlock.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class IDialogs;
 class RecordingsList;
 class SettingsDialog;
 class SettingsIni;
+class SoundActivation;
 class TAudioInformation2;
 class TAudioFile2;
 class TAudioFile2LameEnc;
@@ -37,6 +41,7 @@ public:
         RecordingsList& list;            // takes every finished recording
     };
     explicit RecordingSession(Collaborators with);
+    ~RecordingSession();
 
     // Who asked for a recording: a user is there to answer questions about
     // its name; a rule (the schedule) is not.
@@ -58,6 +63,11 @@ public:
     // resets the state and publishes the stop (also when handing over fails).
     void StopRecording();
 
+    // A captured block while armed to record by sound (CapturePump hands
+    // every block over then): it is judged, kept for the pre-roll, or
+    // written into the burst's file, which it may begin or end.
+    void TakeArmedBlock(const AudioBlock& block);
+
     // Where the recording's changes go; CapturePump publishes the running
     // recording's position, size and levels through it too.
     ObserverList<RecordingObserver>& Events() { return m_events; }
@@ -71,8 +81,21 @@ private:
     bool CreateRecordingFile(StartedBy by);
     bool ReplaceConfirmed(const QString& path);
     void ResetAfterStop(const QString& file, bool listed);
+    void StartCaptureInWriterFormat();
+    void Arm();
+    void BeginBurst(qint64 firstFrame);
+    void EndBurst();
+    void FinishBurstFile();
+    void PublishFileSize();
 
     Collaborators m_with;
     ObserverList<RecordingObserver> m_events;
     bool m_starting = false;
+    // While armed: the audio path, the name the user chose (or the first
+    // date-and-time one, for its folder and extension) and the frames
+    // written into the burst's file.
+    std::unique_ptr<SoundActivation> m_armed;
+    QString m_armedName;
+    bool m_armedCustomName = false;
+    qint64 m_fileFrames = 0;
 };

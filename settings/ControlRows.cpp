@@ -174,6 +174,12 @@ std::span<const ControlRow> ControlRows()
         RuleRow(kOutputNameButtons, keys::OutputName),
         ListRow(&C::cb_format, keys::OutputFormat, OutputFormatRows),
 
+        FlagRow(&C::cb_trigger, keys::TriggerEnable),
+        NumberRow(&C::ud_trigger_level, keys::TriggerLevel).EnabledBy(kTriggerOn),
+        NumberRow(&C::ud_trigger_hold, keys::TriggerHold).EnabledBy(kTriggerOn),
+        NumberRow(&C::ud_trigger_preroll, keys::TriggerPreroll).EnabledBy(kTriggerOn),
+        ListRow(&C::cb_trigger_action, keys::TriggerAction, TriggerActionRows).EnabledBy(kTriggerOn),
+
         // The hot keys: their change handler checks and saves each at once.
         ListRow(&C::ComboBox1, keys::HotRec, HotKeyRows).SavedAtOnce(),
         ListRow(&C::ComboBox2, keys::HotPlay, HotKeyRows).SavedAtOnce(),

@@ -85,3 +85,8 @@ QStringList HotKeyRows()
         rows << HotKeyName(i);
     return rows;
 }
+
+QStringList TriggerActionRows()
+{
+    return {QStringLiteral("Pause the file"), QStringLiteral("New file"), QStringLiteral("Stop")};
+}

@@ -26,3 +26,5 @@ QStringList OutputFormatRows();
 QStringList WmaProfileRows();
 // "F1" .. "F12".
 QStringList HotKeyRows();
+// What the end of a burst of sound does, row i for "[trigger] action" i.
+QStringList TriggerActionRows();

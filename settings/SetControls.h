@@ -69,6 +69,13 @@ struct SetControls {
     Bound<DateTimeControl> Begintime;
     Bound<DateTimeControl> endtime;
 
+    // "Automatic Recording": recording by sound.
+    Bound<CheckControl> cb_trigger;
+    Bound<UpDownControl> ud_trigger_level;
+    Bound<UpDownControl> ud_trigger_hold;
+    Bound<UpDownControl> ud_trigger_preroll;
+    Bound<ComboControl> cb_trigger_action;
+
     // "Hot Key": record, play, pause, stop.
     Bound<ComboControl> ComboBox1;
     Bound<ComboControl> ComboBox2;

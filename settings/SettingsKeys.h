@@ -139,6 +139,16 @@ inline constexpr SettingKey ScheduleDate{"autorec", "date"};
 inline constexpr SettingKey ScheduleBeginTime{"autorec", "begintime"};
 inline constexpr SettingKey ScheduleEndTime{"autorec", "endtime"};
 
+// Recording by sound: with it on, the record key and a scheduled start arm
+// the recorder, and each burst of sound (from its pre-roll to the end of
+// its hold) is recorded. The level is in dBFS, hold and pre-roll in seconds;
+// the action is what the end of a burst does (kTriggerAction*).
+inline constexpr FlagSetting TriggerEnable{{"trigger", "enable"}, false, false};
+inline constexpr IntSetting TriggerLevel{{"trigger", "level"}, -40, -40, {-60, 0}};
+inline constexpr IntSetting TriggerHold{{"trigger", "hold"}, 3, 3, {1, 60}};
+inline constexpr IntSetting TriggerPreroll{{"trigger", "preroll"}, 2, 2, {0, 10}};
+inline constexpr IntSetting TriggerAction{{"trigger", "action"}, 1, 1, {0, 2}};
+
 // Hot keys, F7..F10 until the user picks others.
 inline constexpr IntSetting HotRec{{"hot", "rec"}, 6, 6, kHotKeyRows};
 inline constexpr IntSetting HotPlay{{"hot", "play"}, 7, 7, kHotKeyRows};

@@ -254,6 +254,18 @@ const std::vector<PageLayout>& SettingsPageLayouts()
               {{E::Labelled, "Begin time:", TimePicker(SET_CONTROL(Begintime))},
                {E::Labelled, "End time:", TimePicker(SET_CONTROL(endtime))}}},
          }},
+        {SetPage::pl_auto,
+         "pl_auto",
+         {
+             {G::CheckCaption,
+              "      Record when sound starts",
+              {{E::Labelled, "Level (dBFS):  ", Number(&SetControls::ud_trigger_level, "edt_trigger_level")},
+               {E::Labelled, "Hold (s):  ", Number(&SetControls::ud_trigger_hold, "edt_trigger_hold")},
+               {E::Labelled, "Pre-roll (s):  ", Number(&SetControls::ud_trigger_preroll, "edt_trigger_preroll")},
+               {E::Labelled, "When it ends:  ", List(SET_CONTROL(cb_trigger_action))},
+               {E::Note, "Record arms the recorder: nothing is written until the sound reaches the level."}},
+              CheckBox(SET_CONTROL(cb_trigger), "")},
+         }},
         {SetPage::pl_ht,
          "pl_ht",
          {

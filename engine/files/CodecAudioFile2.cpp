@@ -47,6 +47,40 @@ CodecAudioFile2::~CodecAudioFile2()
     }
 }
 
+// The format the writer for these settings takes its audio in.
+PcmFormat CodecAudioFile2::FormatOf(const WriterSettings& settings)
+{
+    return std::visit(
+        Overloaded{
+            [](const Mp3Settings& s) {
+                return PcmFormat{s.rateHz, s.channels};
+            },
+            [](const WavSettings& s) {
+                return PcmFormat{s.rateHz, SndfileFormats::ForWav(s.bits, s.channels).channels};
+            },
+            [](const RawSettings& s) {
+                return PcmFormat{s.rateHz, SndfileFormats::ForRaw(s.encoding, s.bits, s.channels).channels};
+            },
+            [](const OggSettings& s) {
+                return PcmFormat{s.rateHz, s.channels};
+            },
+            [](const WmaSettings& s) {
+                const WmaProfile& profile = WmaProfiles::Get(s.profile);
+                return PcmFormat{profile.rateHz, profile.channels};
+            },
+        },
+        settings);
+}
+
+void CodecAudioFile2::Configure(const WriterSettings& settings)
+{
+    m_settings = settings;
+    // Known before the file exists: capture can begin in it (a recording
+    // armed to start by sound) before anything is created.
+    if (!m_writer)
+        m_format = FormatOf(settings);
+}
+
 std::unique_ptr<AudioWriter> CodecAudioFile2::CreateWriter(const QString& path) const
 {
     return std::visit(
@@ -215,12 +249,12 @@ bool CodecAudioFile2::CheckOggFormat(int rateHz, int channels, int minKbps, int 
 
 void CodecAudioFile2::SetWavFormat(int rateHz, int channels, int bits)
 {
-    m_settings = WavSettings{rateHz, channels, bits};
+    Configure(WavSettings{rateHz, channels, bits});
 }
 
 void CodecAudioFile2::SetRawFormat(int encoding, int rateHz, int channels, int bits)
 {
-    m_settings = RawSettings{encoding, rateHz, channels, bits};
+    Configure(RawSettings{encoding, rateHz, channels, bits});
 }
 
 void CodecAudioFile2::SetRo3Zavoder(const TAudioFile2LameEnc& encoder)
@@ -234,18 +268,18 @@ void CodecAudioFile2::SetRo3Zavoder(const TAudioFile2LameEnc& encoder)
     s.vbr = encoder.IsVbr();
     s.vbrMaxKbps = encoder.GetVbrBitrate();
     s.vbrQuality = encoder.GetVbrQuality();
-    m_settings = s;
+    Configure(s);
 }
 
 void CodecAudioFile2::SetOggFormat(int rateHz, int channels, int minKbps, int nominalKbps, int maxKbps, int quality)
 {
-    m_settings = OggSettings{rateHz, channels, minKbps, nominalKbps, maxKbps, quality};
+    Configure(OggSettings{rateHz, channels, minKbps, nominalKbps, maxKbps, quality});
 }
 
 void CodecAudioFile2::SetWmaProfile(int profile)
 {
     WmaProfiles::Get(profile); // refuses an unknown profile now, not at create
-    m_settings = WmaSettings{profile};
+    Configure(WmaSettings{profile});
 }
 
 qint64 CodecAudioFile2::GetLength()

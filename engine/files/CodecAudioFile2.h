@@ -46,6 +46,8 @@ public:
     void SetStartupOption(bool enabled) override;
 
 private:
+    static PcmFormat FormatOf(const WriterSettings& settings);
+    void Configure(const WriterSettings& settings);
     std::unique_ptr<AudioWriter> CreateWriter(const QString& path) const;
     std::unique_ptr<AudioReader> CreateReader(const QString& path) const;
     AudioReader& Reader();

@@ -205,6 +205,10 @@ TEST_F(SettingsDialogTest, AFullStoreIsShownAndSavedBackAsItWas)
         {"play", setWindow.ComboBox2_.index, 1},
         {"pause", setWindow.ComboBox3_.index, 10},
         {"stop", setWindow.ComboBox4_.index, 11},
+        {"trigger level", setWindow.ud_trigger_level_.position, -25},
+        {"trigger hold", setWindow.ud_trigger_hold_.position, 7},
+        {"trigger preroll", setWindow.ud_trigger_preroll_.position, 4},
+        {"trigger action", setWindow.cb_trigger_action_.index, 0},
     };
     for (const auto& r : rows)
         EXPECT_EQ(r.shown, r.expected) << r.what;
@@ -214,6 +218,8 @@ TEST_F(SettingsDialogTest, AFullStoreIsShownAndSavedBackAsItWas)
     EXPECT_TRUE(setWindow.cb_ogg_minbit_.enabled && !setWindow.ud_ogg_quality_.enabled
                 && !setWindow.edt_ogg_quality_.enabled);
     EXPECT_TRUE(setWindow.rb_cust_.checked && !setWindow.rb_time_.checked);
+    EXPECT_TRUE(setWindow.cb_trigger_.checked && setWindow.ud_trigger_level_.enabled
+                && setWindow.cb_trigger_action_.enabled);
     EXPECT_EQ(setWindow.ed_dir_.text, "/srv/takes");
     EXPECT_TRUE(setWindow.RadioButton3_.checked && setWindow.date_time_.enabled && setWindow.Begintime_.enabled);
     EXPECT_EQ(setWindow.date_time_.value.date(), QDate(2026, 12, 24));
@@ -435,6 +441,7 @@ TEST_F(SettingsDialogTest, OkSavesInItsOrder)
               "[raw]\nformat=0\nf=8\nb=5\nc=1\n"
               "[ogg]\nchannel=1\nfrequency=8\nmax bitrate=11\nmin bitrate=11\nenable quality=1\nquality=300\n"
               "[output]\nname=0\nformat=0\ndir=/srv/takes\n"
+              "[trigger]\nenable=0\nlevel=-40\nhold=3\npreroll=2\naction=1\n"
               "[autorec]\nformat=0\ndate="
                   + date + "\nbegintime=" + begin + "\nendtime=" + end + "\n");
 
@@ -614,9 +621,10 @@ TEST_F(SettingsDialogTest, PagesChangeOnAClickOnly)
     QStringList titles;
     for (const SetNode& node : SetNodes)
         titles << node.title;
-    EXPECT_EQ(titles,
-              QStringList({"Output Format", "MP3 Settings", "OGG Settings", "WAV Settings", "RAW and WMA Format",
-                           "Recording Source", "Schedule Settings", "Hot Key Settings", "About"}));
+    EXPECT_EQ(
+        titles,
+        QStringList({"Output Format", "MP3 Settings", "OGG Settings", "WAV Settings", "RAW and WMA Format",
+                     "Recording Source", "Schedule Settings", "Automatic Recording", "Hot Key Settings", "About"}));
 
     Dialog().lbl_webClick();
     EXPECT_EQ(log.With("Dialogs.OpenUrl"), QStringList{"Dialogs.OpenUrl(\"" + kWebPage + "\")"});

@@ -152,6 +152,7 @@ TEST_F(SkinAccessibility, MainWindowReadsInRowsWithNamesAndRolesAndLeavesDecorat
         {"Minimise", Role::PushButton},
         {"Close", Role::PushButton},
         {"The recording is paused", Role::Graphic},
+        {"Armed: waiting for sound", Role::Graphic},
         {"Elapsed time", Role::StaticText},
         {"Format", Role::StaticText},
         {"Size", Role::StaticText},

@@ -112,6 +112,8 @@ void AudioFile::CreateForWriting(const QString& path, int mode)
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) == 0)
         throw NameTakenError(path);
+    if (QFile created(path); createsFiles && !created.open(QIODevice::WriteOnly))
+        throw OperationError(QStringLiteral("Cannot create %1: %2").arg(path, created.errorString()));
     open = true;
 }
 

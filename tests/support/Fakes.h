@@ -142,6 +142,8 @@ public:
     // Runs once, just before the next creation: another program taking the
     // name between the session's look and its creation.
     std::function<void(const QString& path)> beforeCreate;
+    // Leaves an empty file at each name it creates, as the real writer does.
+    bool createsFiles = false;
 
     void OpenForReading(const QString& path, int mode, int flags) override;
     void CloseFile() override

@@ -19,6 +19,7 @@ public:
     {
         setWindow.Connect(m_settingsDialog);
         m_recording.Events().Subscribe(Display());
+        m_pump.armedBlocks = [this](const AudioBlock& block) { m_recording.TakeArmedBlock(block); };
     }
 
     void StartUp()

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(SettingsScreenshots, EveryPage)
 {
-    const char* const names[] = {"out", "mp3", "ogg", "wav", "raw", "mixer", "sched", "ht", "about"};
+    const char* const names[] = {"out", "mp3", "ogg", "wav", "raw", "mixer", "sched", "auto", "ht", "about"};
     for (int node = 0; node < static_cast<int>(SetNodes.size()); ++node) {
         window.SelectNode(node);
         dialog->tvClick();

@@ -69,6 +69,9 @@ const PageTexts kPageTexts[] = {
       "lower the volume, the better the quality. "}},
     {SetPage::pl_sched,
      {"Schedule Date", "Disabled schedule", "Every Day", "Special Day", "Schedule Time", "Begin time:", "End time:"}},
+    {SetPage::pl_auto,
+     {"      Record when sound starts", "Level (dBFS):  ", "Hold (s):  ", "Pre-roll (s):  ", "When it ends:  ",
+      "Record arms the recorder: nothing is written until the sound reaches the level."}},
     {SetPage::pl_ht, {"Recorder", "Play", "Pause", "Stop"}},
     {SetPage::pl_about, {"Vorel MP3 Recorder", "Version: 1.1.2", "Recorder to mp3, wav, wma, raw and ogg "}},
 };
@@ -234,16 +237,17 @@ TEST_F(SettingsWindowTest, EveryPageShowsExactlyItsTextsInReadingOrder)
     for (QTreeWidgetItemIterator it(Child<QTreeWidget>("tv")); *it; ++it)
         nodes << (*it)->text(0);
     EXPECT_EQ(nodes,
-              QStringList({"Output Format", "MP3", "OGG", "WAV", "WMA/RAW", "Recording Source", "Schedule", "Hot Key",
-                           "About"}));
+              QStringList({"Output Format", "MP3", "OGG", "WAV", "WMA/RAW", "Recording Source", "Schedule",
+                           "Auto Recording", "Hot Key", "About"}));
     QStringList titles;
     for (int node = 0; node < static_cast<int>(SetNodes.size()); ++node) {
         dialog->ShowPage(node);
         titles << window.Controls().lb_name.Text();
     }
-    EXPECT_EQ(titles,
-              QStringList({"Output Format", "MP3 Settings", "OGG Settings", "WAV Settings", "RAW and WMA Format",
-                           "Recording Source", "Schedule Settings", "Hot Key Settings", "About"}));
+    EXPECT_EQ(
+        titles,
+        QStringList({"Output Format", "MP3 Settings", "OGG Settings", "WAV Settings", "RAW and WMA Format",
+                     "Recording Source", "Schedule Settings", "Automatic Recording", "Hot Key Settings", "About"}));
 
     // The rows of the lists as the window holds them.
     auto rows = [this](const char* name) {
@@ -304,7 +308,7 @@ TEST_F(SettingsWindowTest, ThePageChangesOnAClickNotOnTheKeyboard)
     QTest::keyClick(tv, Qt::Key_Down);
     EXPECT_EQ(window.SelectedNode(), 4);
     EXPECT_TRUE(window.Panel(SetPage::pl_wav)->isVisible());
-    click(8);
+    click(9);
     EXPECT_TRUE(window.Panel(SetPage::pl_about)->isVisible());
     EXPECT_EQ(window.Controls().lb_name.Text(), "About");
 }
@@ -325,8 +329,8 @@ TEST_F(SettingsWindowTest, EnterOrSpaceOnANodeShowsItsPageAsAClickDoesAndTheArro
     } const steps[] = {
         {Qt::Key_Down, {}, 1, 0},   {Qt::Key_Return, {}, 1, 1}, {Qt::Key_Down, {}, 2, 1},
         {Qt::Key_Space, {}, 2, 2},  {Qt::Key_Down, {}, 3, 2},   {Qt::Key_Enter, Qt::KeypadModifier, 3, 3},
-        {Qt::Key_Up, {}, 2, 3},     {Qt::Key_End, {}, 8, 3},    {Qt::Key_Space, Qt::ControlModifier, 8, 3},
-        {Qt::Key_Return, {}, 8, 8},
+        {Qt::Key_Up, {}, 2, 3},     {Qt::Key_End, {}, 9, 3},    {Qt::Key_Space, Qt::ControlModifier, 9, 3},
+        {Qt::Key_Return, {}, 9, 9},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());

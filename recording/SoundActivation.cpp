@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "recording/SoundActivation.h"
+
+#include "settings/SettingsIni.h"
+#include "settings/SettingsKeys.h"
+
+#include <algorithm>
+
+namespace {
+
+int InRange(const SettingsIni& store, const IntSetting& setting)
+{
+    return std::clamp(store.LoadInt(setting, setting.used), setting.range.minimum, setting.range.maximum);
+}
+
+} // namespace
+
+SoundActivation::Settings SoundActivation::Stored(const SettingsIni& store)
+{
+    return {InRange(store, keys::TriggerLevel), InRange(store, keys::TriggerHold), InRange(store, keys::TriggerPreroll),
+            static_cast<Action>(InRange(store, keys::TriggerAction))};
+}
+
+SoundActivation::SoundActivation(const Settings& settings, int rateHz, int channels)
+    : m_settings(settings),
+      m_channels(std::max(channels, 1)),
+      m_trigger(settings.levelDb, settings.holdSeconds, rateHz, m_channels),
+      m_prerollFrames(static_cast<qint64>(settings.prerollSeconds) * rateHz),
+      m_keepFrames(m_prerollFrames + rateHz / SoundTrigger::kWindowsPerSecond)
+{
+}
+
+std::vector<SoundActivation::Step> SoundActivation::Take(const AudioBlock& block)
+{
+    std::vector<Step> steps;
+    const qint64 blockStart = m_trigger.FramesFed();
+    const qint64 blockFrames = static_cast<qint64>(block.size()) / m_channels;
+    const std::vector<SoundTrigger::Edge> edges = m_trigger.Feed(block);
+    qint64 cursor = blockStart;
+    const auto passUpTo = [&](qint64 frame) {
+        // An edge may lie in the part of its window that came with an
+        // earlier block: that audio has been passed already.
+        const qint64 at = std::max(frame, cursor);
+        Pass(block.data() + (cursor - blockStart) * m_channels, at - cursor, cursor, steps);
+        cursor = at;
+    };
+    for (const SoundTrigger::Edge& edge : edges) {
+        passUpTo(edge.frame);
+        if (edge.start) {
+            // The pre-roll reaches back no further than what was kept: not
+            // before arming, nor into the previous burst.
+            const qint64 kept = m_kept.empty() ? cursor : m_kept.front().firstFrame;
+            const qint64 first = std::max(kept, edge.frame - m_prerollFrames);
+            steps.push_back({Step::Kind::Begin, {}, first});
+            if (AudioBlock lead = TakeKept(first); !lead.empty())
+                steps.push_back({Step::Kind::Write, std::move(lead), first});
+            m_writing = true;
+        } else {
+            steps.push_back({Step::Kind::End, {}, cursor});
+            m_writing = false;
+        }
+    }
+    passUpTo(blockStart + blockFrames);
+    return steps;
+}
+
+void SoundActivation::Pass(const float* interleaved, qint64 frames, qint64 firstFrame, std::vector<Step>& steps)
+{
+    if (frames <= 0)
+        return;
+    if (!m_writing) {
+        Keep(interleaved, frames, firstFrame);
+        return;
+    }
+    // Consecutive audio of one burst goes out as one block.
+    if (!steps.empty() && steps.back().kind == Step::Kind::Write)
+        steps.back().audio.insert(steps.back().audio.end(), interleaved, interleaved + frames * m_channels);
+    else
+        steps.push_back({Step::Kind::Write, AudioBlock(interleaved, interleaved + frames * m_channels), firstFrame});
+}
+
+void SoundActivation::Keep(const float* interleaved, qint64 frames, qint64 firstFrame)
+{
+    m_kept.push_back({firstFrame, AudioBlock(interleaved, interleaved + frames * m_channels)});
+    // Whole blocks go once the rest still covers what may be asked for.
+    while (m_kept.size() > 1
+           && KeptFrames() - static_cast<qint64>(m_kept.front().audio.size()) / m_channels >= m_keepFrames)
+        m_kept.pop_front();
+}
+
+qint64 SoundActivation::KeptFrames() const
+{
+    qint64 frames = 0;
+    for (const Kept& kept : m_kept)
+        frames += static_cast<qint64>(kept.audio.size()) / m_channels;
+    return frames;
+}
+
+AudioBlock SoundActivation::TakeKept(qint64 fromFrame)
+{
+    AudioBlock out;
+    for (const Kept& kept : m_kept) {
+        const qint64 frames = static_cast<qint64>(kept.audio.size()) / m_channels;
+        const qint64 skip = std::clamp<qint64>(fromFrame - kept.firstFrame, 0, frames);
+        out.insert(out.end(), kept.audio.begin() + skip * m_channels, kept.audio.end());
+    }
+    m_kept.clear();
+    return out;
+}

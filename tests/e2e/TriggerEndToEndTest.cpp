@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real program recording by sound from a private sound server: two
+// bursts of a tone with silence around them are played into the null sink
+// while the recorder is armed; each burst must come out as a file of its
+// own, beginning with its pre-roll and ending with the hold's tail, as an
+// independent decoder (ffmpeg) hears it.
+#include "app/VorelApplication.h"
+#include "program/RecorderProgram.h"
+#include "tests/e2e/EndToEndSupport.h"
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace e2e;
+
+// Seconds into the played file where the two bursts of tone begin; each
+// lasts one second.
+constexpr double kBursts[] = {3.0, 6.5};
+constexpr double kArmAt = 1.5;
+constexpr double kStopAt = 10.0;
+
+std::vector<float> DecodeMono(const QString& file)
+{
+    QByteArray pcm;
+    RunTool("ffmpeg", {"-v", "error", "-i", file, "-ac", "1", "-ar", "44100", "-f", "f32le", "-"}, &pcm);
+    std::vector<float> samples(static_cast<std::size_t>(pcm.size()) / sizeof(float));
+    std::memcpy(samples.data(), pcm.constData(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// Where the sound starts and stops in a decoded file, in seconds.
+std::pair<double, double> SoundSpan(const std::vector<float>& samples)
+{
+    const auto loud = [](float x) { return std::abs(x) > 0.05f; };
+    const auto first = std::find_if(samples.begin(), samples.end(), loud);
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), loud);
+    if (first == samples.end())
+        return {-1, -1};
+    return {(first - samples.begin()) / 44100.0, (samples.rend() - last) / 44100.0};
+}
+
+TEST(TriggerEndToEnd, EachBurstOfSoundIsAFileWithItsPrerollAndHold)
+{
+    TempDir dir;
+    const QString signal = dir.Path("bursts.wav");
+    RunTool("ffmpeg",
+            {"-v", "error", "-f", "lavfi", "-i",
+             QString("aevalsrc='if(between(t,%1,%2)+between(t,%3,%4),0.5*sin(2*PI*1000*t),0)':s=44100:d=%5")
+                 .arg(kBursts[0])
+                 .arg(kBursts[0] + 1)
+                 .arg(kBursts[1])
+                 .arg(kBursts[1] + 1)
+                 .arg(kStopAt + 2),
+             "-ac", "2", signal});
+    ASSERT_TRUE(QFile::exists(signal));
+    const QString out = dir.Path("out");
+    dir.Write("troviRecord.ini",
+              "[output]\nformat=1\ndir=" + out.toUtf8()
+                  + "\n[trigger]\nenable=1\nlevel=-30\nhold=1\npreroll=1\naction=1\n");
+    ScriptedDialogs dialogs;
+    RecorderProgram program(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE), &dialogs);
+    program.Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
+    program.Show();
+    QTest::qWait(300);
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
+
+    // A low-latency player keeps the null sink rendering in real time.
+    QProcess player;
+    player.start("paplay", {"--device=vsink", "--latency-msec=20", signal});
+    ASSERT_TRUE(player.waitForStarted());
+    QTest::qWait(static_cast<int>(kArmAt * 1000));
+    Click(program, program.MainWindowWidget(), "recorder");
+    EXPECT_TRUE(program.Main().State().Armed);
+    QTest::qWait(500);
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty()) << "a file before any sound";
+    QTest::qWait(static_cast<int>((kStopAt - kArmAt - 0.5) * 1000));
+    Click(program, program.MainWindowWidget(), "stop");
+    player.kill();
+    player.waitForFinished();
+    EXPECT_FALSE(program.Main().State().IsRecording);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
+
+    const QStringList files = QDir(out).entryList({"*.wav"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2) << files.join(", ").toStdString();
+    for (const QString& name : files) {
+        const std::vector<float> samples = DecodeMono(out + "/" + name);
+        const double seconds = samples.size() / 44100.0;
+        const auto [starts, ends] = SoundSpan(samples);
+        std::printf("%s: %.3f s, the tone from %.3f s to %.3f s\n", qPrintable(name), seconds, starts, ends);
+        // One second of pre-roll before the 50 ms window the tone reached,
+        // one second of tone, and the one-second hold after the window
+        // where it ended.
+        EXPECT_GE(starts, 1.0 - 0.01) << name.toStdString();
+        EXPECT_LE(starts, 1.05 + 0.01) << name.toStdString();
+        EXPECT_NEAR(ends - starts, 1.0, 0.02) << name.toStdString();
+        EXPECT_GE(seconds - ends, 1.0 - 0.01) << name.toStdString();
+        EXPECT_LE(seconds - ends, 1.05 + 0.01) << name.toStdString();
+    }
+}
+
+} // namespace
