@@ -286,6 +286,7 @@ TEST_F(MainDisplayTest, AClipMarkStaysUntilTheNextRecordingStarts)
     display.RecordingLevels(32767, 100);
     display.RecordingLevels(32767, 100);
     EXPECT_EQ(log.Entries().filter("SetClipLit(true)"), QStringList{"NCTAmpBar1.SetClipLit(true)"}) << "lit once";
+    display.RecordingLevels(100, 40000);
     display.RecordingLevels(100, 100);
     state.RecordPaused = true;
     display.RecordingPaused();
@@ -294,8 +295,7 @@ TEST_F(MainDisplayTest, AClipMarkStaysUntilTheNextRecordingStarts)
     state.IsRecording = false;
     display.RecordingStopped("/rec/a.mp3", true);
     display.RecordingLevels(200, 200); // monitoring after the stop
-    EXPECT_TRUE(barLeft.clipLit);
-    EXPECT_FALSE(barRight.clipLit);
+    EXPECT_TRUE(barLeft.clipLit && barRight.clipLit);
 
     state.IsRecording = true;
     display.RecordingStarted("/rec/b.mp3");
