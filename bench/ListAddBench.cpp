@@ -165,6 +165,8 @@ public:
     int Value() const override { return 0; }
     void SetVisible(bool) override {}
     bool IsVisible() const override { return false; }
+    void SetClipLit(bool) override {}
+    bool ClipLit() const override { return false; }
 };
 
 class Player : public TAudioPlayer2 {

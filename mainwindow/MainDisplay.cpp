@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -180,6 +181,9 @@ void MainDisplay::RecordingArmed()
 
 void MainDisplay::RecordingStarted(const QString& file)
 {
+    // A clip mark tells of the recording it happened in, not of earlier ones.
+    m_levelLeft.SetClipLit(false);
+    m_levelRight.SetClipLit(false);
     ShowInfoDisplay(true);
     SetText(MainObject::s_filename, DisplayFileName(file));
 }
@@ -216,6 +220,14 @@ void MainDisplay::RecordingLevels(int left, int right)
 {
     m_levelLeft.SetValue(left);
     m_levelRight.SetValue(right);
+    // Levels also come while nothing is written (monitoring, a paused
+    // recording): a clip there spoils no recording.
+    if (!m_state.IsRecording || m_state.RecordPaused)
+        return;
+    for (auto [bar, peak] : {std::pair<INCTAmpBar2*, int>{&m_levelLeft, left}, {&m_levelRight, right}}) {
+        if (peak >= INCTAmpBar2::kClipPeak && !bar->ClipLit())
+            bar->SetClipLit(true);
+    }
 }
 
 void MainDisplay::PlaybackOpening(const QString&, qint64 bytes)

@@ -48,6 +48,8 @@ public:
     void RecordingStopped(const QString& file, bool listed) override;
     void RecordingPosition(qint64 samples, qint64 milliseconds) override;
     void RecordingFileSize(qint64 bytes) override;
+    // Sets the bars, and lights a bar's clip mark for a full-scale peak
+    // while sound is being recorded; RecordingStarted puts the marks out.
     void RecordingLevels(int left, int right) override;
 
     // What the playback publishes.

@@ -382,7 +382,8 @@ SurfaceAccessible::~SurfaceAccessible()
     DropChildren();
 }
 
-// A level bar: its value and range, read-only; the sound sets it.
+// A level bar: its value and range, read-only; the sound sets it. A lit
+// clip mark is said in its description.
 class LevelBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit LevelBarAccessible(TNCTAmpBar2* bar) : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
@@ -397,6 +398,10 @@ public:
     {
         if (kind == QAccessible::Value)
             return QString::number(currentValue().toInt());
+        if (kind == QAccessible::Description && Bar()->ClipLit()) {
+            const QString own = QAccessibleWidget::text(kind);
+            return own.isEmpty() ? QStringLiteral("Clipped") : own + QStringLiteral(", clipped");
+        }
         return QAccessibleWidget::text(kind);
     }
     QAccessible::State state() const override

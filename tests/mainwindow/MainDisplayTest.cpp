@@ -131,7 +131,7 @@ TEST(MainDisplayListens, EachPublishedChangeShowsOnItsObjects)
          {"s_mono.SetText(\" 44KHz, Stereo, VBR Quality 98\")", "s_mono.Redraw()"}},
         {"recording started: texts, levels and the lamp, then the name with colons", true, false, false,
          [](RecordingObserver& r, PlaybackObserver&) { r.RecordingStarted("/rec/07-12--04;35;12.mp3"); },
-         showTexts
+         QStringList{"NCTAmpBar1.SetClipLit(false)", "NCTAmpBar22.SetClipLit(false)"} + showTexts
              + QStringList{"NCTAmpBar1.SetVisible(true)", "NCTAmpBar22.SetVisible(true)", "rec_lamp.SetVisible(true)",
                            "rec_paused.SetVisible(false)", "s_filename.SetText(\"07-12--04:35:12.mp3\")",
                            "s_filename.Redraw()"}},
@@ -147,12 +147,12 @@ TEST(MainDisplayListens, EachPublishedChangeShowsOnItsObjects)
          false,
          [](RecordingObserver& r, PlaybackObserver&) { r.RecordingFileSize(2048); },
          {"s_sizeson.SetText(\"2 KB\")", "s_sizeson.Redraw()"}},
-        {"recording levels",
+        {"recording levels: the values, then the clip of a full-scale one",
          true,
          false,
          false,
          [](RecordingObserver& r, PlaybackObserver&) { r.RecordingLevels(120, 32767); },
-         {"NCTAmpBar1.SetValue(120)", "NCTAmpBar22.SetValue(32767)"}},
+         {"NCTAmpBar1.SetValue(120)", "NCTAmpBar22.SetValue(32767)", "NCTAmpBar22.SetClipLit(true)"}},
         {"recording paused",
          true,
          true,
@@ -245,6 +245,64 @@ TEST(MainDisplayListens, EachPublishedChangeShowsOnItsObjects)
         c.tell(rig.display, rig.display);
         EXPECT_EQ(rig.log.Entries(), c.calls) << c.what;
     }
+}
+
+// A bar's clip mark lights for a peak at -0.1 dBFS or above, and only while
+// sound is being recorded: a paused recording and an idle input (monitored,
+// or armed to start on sound) write nothing that could be spoilt.
+TEST(MainDisplayClip, LightsOnlyForAFullScalePeakWhileSoundIsRecorded)
+{
+    struct Case {
+        const char* what;
+        bool recording, paused;
+        int left, right;
+        bool leftLit, rightLit;
+    } const cases[] = {
+        {"left at -0.1 dBFS, right just under", true, false, 32391, 32390, true, false},
+        {"right at full scale", true, false, 16000, 32767, false, true},
+        {"both beyond it", true, false, 40000, 32767, true, true},
+        {"quiet", true, false, 0, 20000, false, false},
+        {"paused", true, true, 32767, 32767, false, false},
+        {"nothing recording", false, false, 32767, 32767, false, false},
+    };
+    for (const Case& c : cases) {
+        DisplayRig rig;
+        rig.state.IsRecording = c.recording;
+        rig.state.RecordPaused = c.paused;
+        rig.display.RecordingLevels(c.left, c.right);
+        EXPECT_EQ(rig.barLeft.clipLit, c.leftLit) << c.what;
+        EXPECT_EQ(rig.barRight.clipLit, c.rightLit) << c.what;
+        EXPECT_EQ(rig.barLeft.value, c.left) << c.what << ": the bar shows the level either way";
+        EXPECT_EQ(rig.barRight.value, c.right) << c.what;
+    }
+}
+
+// Once lit, a clip mark stays through quiet levels, a pause and the stop, so
+// the recordist sees it afterwards; the next recording starts without it.
+TEST_F(MainDisplayTest, AClipMarkStaysUntilTheNextRecordingStarts)
+{
+    state.IsRecording = true;
+    display.RecordingStarted("/rec/a.mp3");
+    display.RecordingLevels(32767, 100);
+    display.RecordingLevels(32767, 100);
+    EXPECT_EQ(log.Entries().filter("SetClipLit(true)"), QStringList{"NCTAmpBar1.SetClipLit(true)"}) << "lit once";
+    display.RecordingLevels(100, 40000);
+    display.RecordingLevels(100, 100);
+    state.RecordPaused = true;
+    display.RecordingPaused();
+    state.RecordPaused = false;
+    display.RecordingResumed();
+    state.IsRecording = false;
+    display.RecordingStopped("/rec/a.mp3", true);
+    display.RecordingLevels(200, 200); // monitoring after the stop
+    EXPECT_TRUE(barLeft.clipLit && barRight.clipLit);
+
+    state.IsRecording = true;
+    display.RecordingStarted("/rec/b.mp3");
+    EXPECT_FALSE(barLeft.clipLit || barRight.clipLit);
+    display.RecordingLevels(100, 32700);
+    EXPECT_FALSE(barLeft.clipLit);
+    EXPECT_TRUE(barRight.clipLit);
 }
 
 // A change told twice shows once: what screen readers hear is each change,

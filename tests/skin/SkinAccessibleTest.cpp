@@ -451,6 +451,36 @@ TEST(LevelBarAccessibility, IsAProgressBarWithItsLevelAndRange)
     EXPECT_EQ(bar.Value(), -3) << "only the sound sets the level";
 }
 
+// A lit clip mark is heard: the bar's description says so, and a listening
+// client is told when it lights and when it goes out, once each.
+TEST(LevelBarAccessibility, SaysTheClipInItsDescription)
+{
+    TNCTAmpBar2 bar;
+    bar.setAccessibleName("Right input level");
+    QAccessibleInterface* bar11y = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_TRUE(bar11y);
+    Client client;
+    const auto told = [&] {
+        int changes = 0;
+        for (const Heard& entry : client.heard)
+            changes += entry.type == QAccessible::DescriptionChanged ? 1 : 0;
+        return changes;
+    };
+    bar.SetValue(32767);
+    EXPECT_FALSE(bar11y->text(QAccessible::Description).contains("clipped", Qt::CaseInsensitive));
+    EXPECT_EQ(told(), 0);
+    bar.SetClipLit(true);
+    bar.SetClipLit(true);
+    EXPECT_EQ(bar11y->text(QAccessible::Description), "Clipped");
+    EXPECT_EQ(bar11y->text(QAccessible::Name), "Right input level") << "the name stays the control's";
+    EXPECT_EQ(told(), 1);
+    bar.setAccessibleDescription("Peak of the right channel");
+    EXPECT_EQ(bar11y->text(QAccessible::Description), "Peak of the right channel, clipped");
+    bar.SetClipLit(false);
+    EXPECT_EQ(bar11y->text(QAccessible::Description), "Peak of the right channel");
+    EXPECT_EQ(told(), 2);
+}
+
 TEST(LevelBarAccessibility, AnnouncesTheLevelAtMostEveryInterval)
 {
     TNCTAmpBar2 bar;

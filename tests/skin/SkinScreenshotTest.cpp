@@ -103,10 +103,21 @@ TEST(Screenshots, MainWindowRecording)
     SetText(skin, &main.window, "s_filename", "12-12--16;20;05.mp3");
     SetText(skin, &main.window, "s_mono", "Stereo 128K 44100HZ");
     SetVisible(skin, &main.window, {"s_time", "s_sizeson", "s_filename", "s_mono", "rec_lamp"}, true);
-    main.left.SetValue(21500);
-    main.right.SetValue(30500);
+    // Both bars fell from a louder moment still marked; the right one had
+    // clipped.
+    qint64 now = 0;
+    for (TNCTAmpBar2* bar : {&main.left, &main.right})
+        bar->SetClock([&now] { return now; });
+    main.left.SetValue(19500);
+    main.right.SetValue(32767);
+    main.right.SetClipLit(true);
+    now = 600;
+    main.left.SetValue(6800);
+    main.right.SetValue(11500);
     main.left.SetVisible(true);
     main.right.SetVisible(true);
+    ASSERT_GT(main.left.PeakMarkX(), main.left.LitWidth()) << "the held peaks show apart from the levels";
+    ASSERT_GT(main.right.PeakMarkX(), main.right.LitWidth());
     Shoot(main.window, "mp3recorder-recording");
 
     // Paused: the title lamp goes out and the paused picture shows; the

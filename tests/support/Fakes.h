@@ -345,6 +345,13 @@ public:
         visible = v;
     }
     bool IsVisible() const override { return visible; }
+    bool clipLit = false;
+    void SetClipLit(bool lit) override
+    {
+        Call("SetClipLit", lit);
+        clipLit = lit;
+    }
+    bool ClipLit() const override { return clipLit; }
 };
 
 // A skin object with every view; `kind` decides which views QueryView finds.
