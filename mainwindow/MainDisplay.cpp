@@ -221,8 +221,9 @@ void MainDisplay::RecordingLevels(int left, int right)
     m_levelLeft.SetValue(left);
     m_levelRight.SetValue(right);
     // Levels also come while nothing is written (monitoring, a paused
-    // recording): a clip there spoils no recording.
-    if (!m_state.IsRecording || m_state.RecordPaused)
+    // recording, armed and waiting for sound): a clip there spoils no
+    // recording.
+    if (!m_state.IsRecording || m_state.RecordPaused || m_state.ArmedWaiting)
         return;
     for (auto [bar, peak] : {std::pair<INCTAmpBar2*, int>{&m_levelLeft, left}, {&m_levelRight, right}}) {
         if (peak >= INCTAmpBar2::kClipPeak && !bar->ClipLit())

@@ -257,6 +257,7 @@ TEST(MainDisplayClip, LightsOnlyForAFullScalePeakWhileSoundIsRecorded)
         bool recording, paused;
         int left, right;
         bool leftLit, rightLit;
+        bool armedWaiting = false;
     } const cases[] = {
         {"left at -0.1 dBFS, right just under", true, false, 32391, 32390, true, false},
         {"right at full scale", true, false, 16000, 32767, false, true},
@@ -264,11 +265,14 @@ TEST(MainDisplayClip, LightsOnlyForAFullScalePeakWhileSoundIsRecorded)
         {"quiet", true, false, 0, 20000, false, false},
         {"paused", true, true, 32767, 32767, false, false},
         {"nothing recording", false, false, 32767, 32767, false, false},
+        {"armed, waiting for sound", true, false, 32767, 32767, false, false, true},
     };
     for (const Case& c : cases) {
         DisplayRig rig;
         rig.state.IsRecording = c.recording;
         rig.state.RecordPaused = c.paused;
+        rig.state.Armed = c.armedWaiting;
+        rig.state.ArmedWaiting = c.armedWaiting;
         rig.display.RecordingLevels(c.left, c.right);
         EXPECT_EQ(rig.barLeft.clipLit, c.leftLit) << c.what;
         EXPECT_EQ(rig.barRight.clipLit, c.rightLit) << c.what;

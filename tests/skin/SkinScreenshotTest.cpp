@@ -127,6 +127,23 @@ TEST(Screenshots, MainWindowRecording)
     Shoot(main.window, "mp3recorder-paused");
 }
 
+// Armed to record by sound and waiting: the armed badge, the live level
+// bars, and the file name's place saying so; no lamp, no size.
+TEST(Screenshots, MainWindowArmed)
+{
+    TSkin skin;
+    MainWindow main(skin);
+    SetText(skin, &main.window, "s_time", "00:00:00");
+    SetText(skin, &main.window, "s_filename", "Armed: waiting for sound");
+    SetText(skin, &main.window, "s_mono", "Stereo 128K 44100HZ");
+    SetVisible(skin, &main.window, {"s_time", "s_sizeson", "s_filename", "s_mono", "rec_armed"}, true);
+    main.left.SetValue(410);
+    main.right.SetValue(380);
+    main.left.SetVisible(true);
+    main.right.SetVisible(true);
+    Shoot(main.window, "mp3recorder-armed");
+}
+
 // The longest format text there is, a WMA one, whole.
 TEST(Screenshots, MainWindowRecordingWma)
 {
