@@ -257,6 +257,9 @@ void RecordingSession::StopRecording()
         std::exception_ptr tailFailure;
         if (sounding) {
             try {
+                // A burst's last moments, not yet judged, come first.
+                if (AudioBlock unsettled = m_armed ? m_armed->TakeUnsettled() : AudioBlock(); !unsettled.empty())
+                    m_with.writer.WriteBlock(unsettled);
                 WriteRemainingBlocks(m_with.capture, m_with.writer);
             } catch (...) {
                 tailFailure = std::current_exception();

@@ -33,16 +33,14 @@ SoundActivation::SoundActivation(const Settings& settings, int rateHz, int chann
 std::vector<SoundActivation::Step> SoundActivation::Take(const AudioBlock& block)
 {
     std::vector<Step> steps;
-    const qint64 blockStart = m_trigger.FramesFed();
-    const qint64 blockFrames = static_cast<qint64>(block.size()) / m_channels;
     const std::vector<SoundTrigger::Edge> edges = m_trigger.Feed(block);
-    qint64 cursor = blockStart;
+    // The window still open may hold the next edge: its audio waits for it.
+    m_unsettled.insert(m_unsettled.end(), block.begin(), block.end());
+    const qint64 settled = m_trigger.Settled();
+    qint64 cursor = m_passed;
     const auto passUpTo = [&](qint64 frame) {
-        // An edge may lie in the part of its window that came with an
-        // earlier block: that audio has been passed already.
-        const qint64 at = std::max(frame, cursor);
-        Pass(block.data() + (cursor - blockStart) * m_channels, at - cursor, cursor, steps);
-        cursor = at;
+        Pass(m_unsettled.data() + (cursor - m_passed) * m_channels, frame - cursor, cursor, steps);
+        cursor = frame;
     };
     for (const SoundTrigger::Edge& edge : edges) {
         passUpTo(edge.frame);
@@ -60,8 +58,18 @@ std::vector<SoundActivation::Step> SoundActivation::Take(const AudioBlock& block
             m_writing = false;
         }
     }
-    passUpTo(blockStart + blockFrames);
+    passUpTo(settled);
+    m_unsettled.erase(m_unsettled.begin(), m_unsettled.begin() + (settled - m_passed) * m_channels);
+    m_passed = settled;
     return steps;
+}
+
+AudioBlock SoundActivation::TakeUnsettled()
+{
+    AudioBlock rest;
+    rest.swap(m_unsettled);
+    m_passed = m_trigger.FramesFed();
+    return rest;
 }
 
 void SoundActivation::Pass(const float* interleaved, qint64 frames, qint64 firstFrame, std::vector<Step>& steps)

@@ -42,6 +42,10 @@ public:
     // The next captured block (interleaved frames).
     std::vector<Step> Take(const AudioBlock& block);
 
+    // The audio taken but not yet judged (less than one 50 ms window): a
+    // burst still open when the recording stops ends with it.
+    AudioBlock TakeUnsettled();
+
     bool InBurst() const { return m_writing; }
     // Frames taken since arming.
     qint64 FramesTaken() const { return m_trigger.FramesFed(); }
@@ -65,5 +69,7 @@ private:
     qint64 m_prerollFrames;
     qint64 m_keepFrames; // the pre-roll, and the window that may reach back before its block
     std::deque<Kept> m_kept;
+    AudioBlock m_unsettled; // from m_passed on
+    qint64 m_passed = 0;
     bool m_writing = false;
 };

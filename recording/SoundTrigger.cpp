@@ -27,14 +27,18 @@ std::vector<SoundTrigger::Edge> SoundTrigger::Feed(std::span<const float> interl
     std::vector<Edge> edges;
     const qint64 frames = static_cast<qint64>(interleaved.size()) / m_channels;
     const float* sample = interleaved.data();
-    for (qint64 done = 0; done < frames;) {
-        const qint64 take = std::min(frames - done, m_windowFrames - m_windowFilled);
-        for (const float* end = sample + take * m_channels; sample < end; ++sample)
-            m_windowPeak = std::max(m_windowPeak, std::abs(*sample));
-        done += take;
-        m_frames += take;
-        m_windowFilled += take;
-        if (m_windowFilled == m_windowFrames)
+    for (qint64 i = 0; i < frames; ++i) {
+        float peak = 0.0f;
+        for (int c = 0; c < m_channels; ++c, ++sample)
+            peak = std::max(peak, std::abs(*sample));
+        if (peak >= m_keepPeak) {
+            if (m_firstKept < 0)
+                m_firstKept = m_frames;
+            m_lastKept = m_frames;
+            m_windowStarts = m_windowStarts || peak >= m_startPeak;
+        }
+        ++m_frames;
+        if (++m_windowFilled == m_windowFrames)
             CloseWindow(edges);
     }
     return edges;
@@ -43,18 +47,25 @@ std::vector<SoundTrigger::Edge> SoundTrigger::Feed(std::span<const float> interl
 void SoundTrigger::CloseWindow(std::vector<Edge>& edges)
 {
     const qint64 windowStart = m_frames - m_windowFilled;
-    if (!m_inBurst) {
-        if (m_windowPeak >= m_startPeak) {
-            m_inBurst = true;
-            m_quietFrames = 0;
-            edges.push_back({true, windowStart});
+    if (m_inBurst) {
+        // The hold ran out before this window's sound (if any) came back.
+        const qint64 end = m_quietFrom + m_holdFrames;
+        const qint64 soundAgain = m_firstKept >= 0 ? m_firstKept : m_frames;
+        if (end <= soundAgain && end <= m_frames) {
+            m_inBurst = false;
+            edges.push_back({false, end});
+        } else if (m_lastKept >= 0) {
+            m_quietFrom = m_lastKept + 1;
         }
-    } else if (m_windowPeak >= m_keepPeak) {
-        m_quietFrames = 0;
-    } else if ((m_quietFrames += m_windowFilled) >= m_holdFrames) {
-        m_inBurst = false;
-        edges.push_back({false, m_frames});
+    }
+    if (!m_inBurst && m_windowStarts) {
+        m_inBurst = true;
+        // Never before the end of the burst that ended in this window.
+        edges.push_back({true, edges.empty() ? windowStart : std::max(windowStart, edges.back().frame)});
+        m_quietFrom = m_lastKept + 1;
     }
     m_windowFilled = 0;
-    m_windowPeak = 0.0f;
+    m_windowStarts = false;
+    m_firstKept = -1;
+    m_lastKept = -1;
 }

@@ -5,12 +5,13 @@
 #include <span>
 #include <vector>
 
-// Tells when sound starts and ends in captured audio, as it comes in. The
-// audio is judged in windows of 50 ms counted from the first frame fed: a
-// burst starts with the window whose sample peak reaches the start level,
-// and ends once the sound has stayed 3 dB under that level for the hold
-// time (the hysteresis keeps a level hovering at the threshold from
-// chopping a burst into pieces). Frames are counted from the first fed.
+// Tells when sound starts and ends in captured audio, as it comes in. A
+// burst starts with the 50 ms window (counted from the first frame fed)
+// whose sample peak reaches the start level, and ends once every sample has
+// stayed 3 dB under that level for the hold time, to the frame: the
+// hysteresis keeps a level hovering at the threshold from chopping a burst
+// into pieces, and a gap as long as the hold always ends one. Frames are
+// counted from the first fed; edges are told when their window closes.
 class SoundTrigger {
 public:
     static constexpr int kWindowsPerSecond = 20;
@@ -21,7 +22,8 @@ public:
     struct Edge {
         bool start; // a burst starts (else it ends)
         // Start: the first frame of the window that reached the level.
-        // End: the frame after the window that completed the hold.
+        // End: the frame after the hold that followed the burst's last
+        // sample at or above the keeping level.
         qint64 frame;
         friend bool operator==(const Edge&, const Edge&) = default;
     };
@@ -30,6 +32,9 @@ public:
 
     bool InBurst() const { return m_inBurst; }
     qint64 FramesFed() const { return m_frames; }
+    // Where the window still open begins: every edge to come lies at or
+    // after it.
+    qint64 Settled() const { return m_frames - m_windowFilled; }
 
 private:
     void CloseWindow(std::vector<Edge>& edges);
@@ -41,7 +46,11 @@ private:
     qint64 m_holdFrames;
     qint64 m_frames = 0;
     qint64 m_windowFilled = 0;
-    float m_windowPeak = 0.0f;
+    // In the open window: whether a sample reached the start level, and the
+    // first and last frames with a sample at or above the keeping level.
+    bool m_windowStarts = false;
+    qint64 m_firstKept = -1;
+    qint64 m_lastKept = -1;
     bool m_inBurst = false;
-    qint64 m_quietFrames = 0; // of the burst's current quiet run
+    qint64 m_quietFrom = 0; // in a burst: the frame after its last kept sample
 };

@@ -22,9 +22,12 @@ using namespace e2e;
 
 // Seconds into the played file where the two bursts of tone begin; each
 // lasts one second.
-constexpr double kBursts[] = {3.0, 6.5};
-constexpr double kArmAt = 1.5;
-constexpr double kStopAt = 10.0;
+// A null sink renders ahead of time until its low-latency client has played
+// a while: the recorder is armed once that has drained, and stopped well
+// after the last hold.
+constexpr double kBursts[] = {4.0, 7.5};
+constexpr double kArmAt = 2.5;
+constexpr double kStopAt = 12.0;
 
 std::vector<float> DecodeMono(const QString& file)
 {
@@ -95,13 +98,11 @@ TEST(TriggerEndToEnd, EachBurstOfSoundIsAFileWithItsPrerollAndHold)
         const auto [starts, ends] = SoundSpan(samples);
         std::printf("%s: %.3f s, the tone from %.3f s to %.3f s\n", qPrintable(name), seconds, starts, ends);
         // One second of pre-roll before the 50 ms window the tone reached,
-        // one second of tone, and the one-second hold after the window
-        // where it ended.
+        // one second of tone, and the one-second hold after its last sound.
         EXPECT_GE(starts, 1.0 - 0.01) << name.toStdString();
         EXPECT_LE(starts, 1.05 + 0.01) << name.toStdString();
         EXPECT_NEAR(ends - starts, 1.0, 0.02) << name.toStdString();
-        EXPECT_GE(seconds - ends, 1.0 - 0.01) << name.toStdString();
-        EXPECT_LE(seconds - ends, 1.05 + 0.01) << name.toStdString();
+        EXPECT_NEAR(seconds - ends, 1.0, 0.02) << name.toStdString();
     }
 }
 

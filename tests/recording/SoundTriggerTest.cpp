@@ -161,6 +161,56 @@ TEST(SoundActivation, EachBurstBeginsWithItsPrerollAndHoldsEveryFrameOnce)
     }
 }
 
+// A tape digitised with a hold of two seconds: songs with quiet passages
+// and short dropouts inside them, two-second gaps of hiss between them,
+// each falling anywhere in the 50 ms windows. One burst per song, each
+// holding its whole song, every frame once.
+TEST(SoundActivation, ATapeWithTwoSecondGapsComesOutOneBurstPerSong)
+{
+    const float hiss = 0.0001f;  // -80 dBFS
+    const float quiet = 0.0095f; // about -40.5 dBFS: under the level, over the keeping one
+    const std::vector<std::vector<Span>> songs{
+        {{3.0137, 0.3f}, {1.2, quiet}, {1.0, 0.3f}},
+        {{0.8, 0.25f}, {1.5, hiss}, {2.0231, 0.25f}},
+        {{0.0419, 0.5f}, {1.9, quiet}, {0.6, 0.05f}},
+    };
+    std::vector<Span> tape{{1.2, hiss}};
+    std::vector<std::pair<qint64, qint64>> songFrames;
+    double at = 1.2;
+    for (const std::vector<Span>& song : songs) {
+        const double start = at;
+        for (const Span& span : song) {
+            tape.push_back(span);
+            at += span.seconds;
+        }
+        songFrames.push_back({std::llround(start * kRate), std::llround(at * kRate)});
+        tape.push_back({2.0, hiss});
+        at += 2.0;
+    }
+    tape.push_back({0.5, hiss}); // the tape runs on past the last hold
+    AudioBlock audio;
+    qint64 frame = 0;
+    for (const Span& span : tape) {
+        const AudioBlock part = Sound({span}, frame);
+        audio.insert(audio.end(), part.begin(), part.end());
+        frame += static_cast<qint64>(part.size()) / 2;
+    }
+    for (const qint64 block : {qint64{300}, qint64{333}}) {
+        SoundActivation activation({-40, 2, 1, SoundActivation::Action::NewFile}, kRate, 2);
+        const Recorded recorded = RunThrough(activation, audio, block);
+        ASSERT_EQ(recorded.bursts.size(), songs.size()) << "blocks of " << block;
+        for (size_t i = 0; i < songs.size(); ++i) {
+            const auto [first, end] = recorded.bursts[i];
+            EXPECT_LE(first, songFrames[i].first) << "song " << i;
+            EXPECT_EQ(end, songFrames[i].second + 2 * kRate) << "song " << i << ": its hold after its last sound";
+            ASSERT_FALSE(recorded.frames[i].empty());
+            EXPECT_EQ(recorded.frames[i].front(), first);
+            EXPECT_EQ(recorded.frames[i].back(), end - 1);
+            EXPECT_EQ(static_cast<qint64>(recorded.frames[i].size()), end - first) << "every frame once";
+        }
+    }
+}
+
 // Hours armed in silence keep no more than the pre-roll (and the window
 // that may reach back before its block).
 TEST(SoundActivation, WhatIsKeptStaysWithinThePreroll)
