@@ -29,7 +29,7 @@ done
 "$root/scripts/deps.sh" --bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVOREL_SANITIZE=OFF -DVOREL_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target vorel_file_bench PulseCaptureBench CaptureFloor PulsePlaybackBench \
-  skin_paint_bench LiveRecordingBench ListAddBench PlaybackCostBench
+  skin_paint_bench LiveRecordingBench ListAddBench PlaybackCostBench ArmedBench
 
 logs=$(mktemp -d /tmp/vorel-bench.XXXXXX)
 pulse_dir=$(mktemp -d /tmp/vorel-pulse.XXXXXX)
@@ -79,6 +79,12 @@ echo "== whole program recording MP3 against ffmpeg, $seconds s; log: $logs/live
 "$root/scripts/xvfb-private.sh" "$bench/LiveRecordingBench" --seconds "$seconds" 2>/dev/null | tee "$logs/live.txt"
 read -r ours theirs ratio < <(awk '/vorel-recorder/ {o=$(NF-6)} /^  ffmpeg/ {t=$(NF-6)} /ratio ours/ {print o, t, $NF}' "$logs/live.txt")
 row "live MP3 recording vs ffmpeg (% core)" "$ours" "$theirs" "$ratio"
+
+echo "== armed to record by sound, in silence, against parecord, $seconds s; log: $logs/armed.txt"
+"$root/scripts/xvfb-private.sh" "$bench/ArmedBench" --seconds "$seconds" 2>/dev/null | tee "$logs/armed.txt"
+read -r ours theirs ratio < <(awk '/vorel-recorder/ {o=$(NF-6)} /^  parecord/ {t=$(NF-5)} /ratio ours/ {print o, t, $NF}' "$logs/armed.txt")
+row "armed in silence vs parecord (% core)" "$ours" "$theirs" "$ratio"
+row "  the sound check's share of it (%)" "$(sed -nE "s/.*check's share.*: ([0-9.]+) %/\1/p" "$logs/armed.txt")" "" ""
 
 echo "== adding $list_files files of $list_seconds s to the list against ffprobe; log: $logs/listadd.txt"
 "$bench/ListAddBench" --files "$list_files" --seconds "$list_seconds" | tee "$logs/listadd.txt"
