@@ -33,14 +33,25 @@ SoundActivation::SoundActivation(const Settings& settings, int rateHz, int chann
 std::vector<SoundActivation::Step> SoundActivation::Take(const AudioBlock& block)
 {
     std::vector<Step> steps;
+    const qint64 blockStart = m_trigger.FramesFed();
     const std::vector<SoundTrigger::Edge> edges = m_trigger.Feed(block);
-    // The window still open may hold the next edge: its audio waits for it.
-    m_unsettled.insert(m_unsettled.end(), block.begin(), block.end());
-    const qint64 settled = m_trigger.Settled();
+    // The audio from m_passed on lies in m_unsettled (up to blockStart), then
+    // in the block; it is passed on without copying it together first.
+    const auto at = [&](qint64 frame) {
+        return frame < blockStart ? m_unsettled.data() + (frame - m_passed) * m_channels
+                                  : block.data() + (frame - blockStart) * m_channels;
+    };
     qint64 cursor = m_passed;
     const auto passUpTo = [&](qint64 frame) {
-        Pass(m_unsettled.data() + (cursor - m_passed) * m_channels, frame - cursor, cursor, steps);
-        cursor = frame;
+        if (cursor < blockStart && frame > cursor) {
+            const qint64 upTo = std::min(frame, blockStart);
+            Pass(at(cursor), upTo - cursor, cursor, steps);
+            cursor = upTo;
+        }
+        if (frame > cursor) {
+            Pass(at(cursor), frame - cursor, cursor, steps);
+            cursor = frame;
+        }
     };
     for (const SoundTrigger::Edge& edge : edges) {
         passUpTo(edge.frame);
@@ -58,8 +69,15 @@ std::vector<SoundActivation::Step> SoundActivation::Take(const AudioBlock& block
             m_writing = false;
         }
     }
+    // The window still open may hold the next edge: its audio waits for it.
+    const qint64 settled = m_trigger.Settled();
     passUpTo(settled);
-    m_unsettled.erase(m_unsettled.begin(), m_unsettled.begin() + (settled - m_passed) * m_channels);
+    AudioBlock unsettled;
+    if (settled < blockStart)
+        unsettled.assign(at(settled), static_cast<const float*>(m_unsettled.data() + m_unsettled.size()));
+    const float* from = settled < blockStart ? block.data() : at(settled);
+    unsettled.insert(unsettled.end(), from, block.data() + block.size());
+    m_unsettled.swap(unsettled);
     m_passed = settled;
     return steps;
 }

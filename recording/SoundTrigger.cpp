@@ -2,13 +2,22 @@
 #include "recording/SoundTrigger.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
 float PeakOfDb(double db)
 {
     return static_cast<float>(std::pow(10.0, db / 20.0));
+}
+
+// |x| as ordered bits: for every float but NaN, a larger magnitude is a
+// larger integer, and a maximum over integers the compiler vectorises.
+std::uint32_t MagnitudeBits(float x)
+{
+    return std::bit_cast<std::uint32_t>(x) & 0x7fffffffu;
 }
 
 } // namespace
@@ -27,18 +36,34 @@ std::vector<SoundTrigger::Edge> SoundTrigger::Feed(std::span<const float> interl
     std::vector<Edge> edges;
     const qint64 frames = static_cast<qint64>(interleaved.size()) / m_channels;
     const float* sample = interleaved.data();
-    for (qint64 i = 0; i < frames; ++i) {
-        float peak = 0.0f;
-        for (int c = 0; c < m_channels; ++c, ++sample)
-            peak = std::max(peak, std::abs(*sample));
-        if (peak >= m_keepPeak) {
-            if (m_firstKept < 0)
-                m_firstKept = m_frames;
-            m_lastKept = m_frames;
-            m_windowStarts = m_windowStarts || peak >= m_startPeak;
+    const std::uint32_t keep = MagnitudeBits(m_keepPeak);
+    const std::uint32_t start = MagnitudeBits(m_startPeak);
+    for (qint64 done = 0; done < frames;) {
+        const qint64 take = std::min(frames - done, m_windowFrames - m_windowFilled);
+        const float* end = sample + take * m_channels;
+        // Most of the time nothing comes near the level: one pass over the
+        // window's part tells, and only louder parts are looked at frame by
+        // frame.
+        std::uint32_t loudest = 0;
+        for (const float* x = sample; x < end; ++x)
+            loudest = std::max(loudest, MagnitudeBits(*x));
+        if (loudest >= keep) {
+            for (qint64 i = 0; i < take; ++i) {
+                std::uint32_t peak = 0;
+                for (int c = 0; c < m_channels; ++c)
+                    peak = std::max(peak, MagnitudeBits(sample[i * m_channels + c]));
+                if (peak >= keep) {
+                    if (m_firstKept < 0)
+                        m_firstKept = m_frames + i;
+                    m_lastKept = m_frames + i;
+                    m_windowStarts = m_windowStarts || peak >= start;
+                }
+            }
         }
-        ++m_frames;
-        if (++m_windowFilled == m_windowFrames)
+        sample = end;
+        done += take;
+        m_frames += take;
+        if ((m_windowFilled += take) == m_windowFrames)
             CloseWindow(edges);
     }
     return edges;

@@ -12,6 +12,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace e2e {
 
 // The open dialog answers with the files a test lays out; every message is
@@ -37,6 +40,21 @@ inline QString RunTool(const QString& program, const QStringList& args, QByteArr
     if (out)
         *out = process.readAllStandardOutput();
     return QString::fromUtf8(process.readAllStandardError());
+}
+
+// A file as ffmpeg (an independent reader) decodes it: interleaved float
+// at 44.1 kHz in `channels`; rawInput goes before -i for a headerless file.
+inline std::vector<float> DecodeWithFfmpeg(const QString& file, int channels, const QStringList& rawInput = {})
+{
+    QByteArray pcm;
+    RunTool("ffmpeg",
+            rawInput
+                + QStringList{"-v", "error", "-i", file, "-ac", QString::number(channels), "-ar", "44100", "-f",
+                              "f32le", "-"},
+            &pcm);
+    std::vector<float> samples(static_cast<std::size_t>(pcm.size()) / sizeof(float));
+    std::memcpy(samples.data(), pcm.constData(), samples.size() * sizeof(float));
+    return samples;
 }
 
 // A real mouse click on a skin object of a skinned window.

@@ -90,11 +90,7 @@ private:
 // Decodes a file as the program's reader would give it, to stereo float.
 std::vector<float> Decode(const QString& path)
 {
-    QByteArray pcm;
-    RunTool("ffmpeg", {"-v", "error", "-i", path, "-ac", "2", "-ar", "44100", "-f", "f32le", "-"}, &pcm);
-    std::vector<float> samples(static_cast<std::size_t>(pcm.size()) / sizeof(float));
-    std::memcpy(samples.data(), pcm.constData(), samples.size() * sizeof(float));
-    return samples;
+    return DecodeWithFfmpeg(path, 2);
 }
 
 // The position file: its left channel is a saw whose every step is one

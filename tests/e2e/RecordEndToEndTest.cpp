@@ -40,12 +40,7 @@ double Power(const std::vector<float>& samples, double hz, int rate)
 // An audio file as ffmpeg decodes it, in 44.1 kHz mono float.
 std::vector<float> DecodeMono(const QString& file, const QStringList& rawInput)
 {
-    QByteArray pcm;
-    RunTool("ffmpeg", rawInput + QStringList{"-v", "error", "-i", file, "-ac", "1", "-ar", "44100", "-f", "f32le", "-"},
-            &pcm);
-    std::vector<float> samples(static_cast<std::size_t>(pcm.size()) / sizeof(float));
-    std::memcpy(samples.data(), pcm.constData(), samples.size() * sizeof(float));
-    return samples;
+    return DecodeWithFfmpeg(file, 1, rawInput);
 }
 
 // parecord on the monitor the program records, over the same span: the

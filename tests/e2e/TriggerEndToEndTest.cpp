@@ -13,7 +13,6 @@
 #include <QProcess>
 #include <QTest>
 #include <cmath>
-#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,15 +27,6 @@ using namespace e2e;
 constexpr double kBursts[] = {4.0, 7.5};
 constexpr double kArmAt = 2.5;
 constexpr double kStopAt = 12.0;
-
-std::vector<float> DecodeMono(const QString& file)
-{
-    QByteArray pcm;
-    RunTool("ffmpeg", {"-v", "error", "-i", file, "-ac", "1", "-ar", "44100", "-f", "f32le", "-"}, &pcm);
-    std::vector<float> samples(static_cast<std::size_t>(pcm.size()) / sizeof(float));
-    std::memcpy(samples.data(), pcm.constData(), samples.size() * sizeof(float));
-    return samples;
-}
 
 // Where the sound starts and stops in a decoded file, in seconds.
 std::pair<double, double> SoundSpan(const std::vector<float>& samples)
@@ -93,7 +83,7 @@ TEST(TriggerEndToEnd, EachBurstOfSoundIsAFileWithItsPrerollAndHold)
     const QStringList files = QDir(out).entryList({"*.wav"}, QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 2) << files.join(", ").toStdString();
     for (const QString& name : files) {
-        const std::vector<float> samples = DecodeMono(out + "/" + name);
+        const std::vector<float> samples = DecodeWithFfmpeg(out + "/" + name, 1);
         const double seconds = samples.size() / 44100.0;
         const auto [starts, ends] = SoundSpan(samples);
         std::printf("%s: %.3f s, the tone from %.3f s to %.3f s\n", qPrintable(name), seconds, starts, ends);
