@@ -49,6 +49,9 @@ protected:
         c.AudioPlayer21 = std::move(player);
         c.AudioInformation21 = std::make_unique<fake::AudioInformation>(log);
         c.Skin1 = std::make_unique<TSkin>();
+        // Recordings go into the test's folder, not the default one in the
+        // user's home.
+        dir.Write("troviRecord.ini", "[output]\ndir=" + dir.Path("out").toUtf8() + "\n");
         main = std::make_unique<Tfm_main>(
             std::move(c), Windows{&fm_main, &fm_list, &set, &fm_id3, &dirWindow, &bar1, &bar2, &dialogs},
             dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE));
