@@ -4,6 +4,7 @@
 #include "settings/DialogLists.h"
 #include "settings/SettingsIni.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -51,6 +52,13 @@ ControlRow ControlRow::EnabledBy(const EnablingSwitch& by) const
     return row;
 }
 
+ControlRow ControlRow::Clamped() const
+{
+    ControlRow row = *this;
+    row.clamped = true;
+    return row;
+}
+
 ControlRow ControlRow::SavedAtOnce() const
 {
     ControlRow row = *this;
@@ -64,6 +72,8 @@ void ControlRow::Show(SetControls& controls, int value) const
         rule->show(controls, value);
         return;
     }
+    if (clamped)
+        value = std::clamp(value, range.minimum, range.maximum);
     std::visit(
         [&](auto member) {
             using Member = decltype(member);
@@ -178,7 +188,7 @@ std::span<const ControlRow> ControlRows()
         NumberRow(&C::ud_trigger_level, keys::TriggerLevel).EnabledBy(kTriggerOn),
         NumberRow(&C::ud_trigger_hold, keys::TriggerHold).EnabledBy(kTriggerOn),
         NumberRow(&C::ud_trigger_preroll, keys::TriggerPreroll).EnabledBy(kTriggerOn),
-        ListRow(&C::cb_trigger_action, keys::TriggerAction, TriggerActionRows).EnabledBy(kTriggerOn),
+        ListRow(&C::cb_trigger_action, keys::TriggerAction, TriggerActionRows).EnabledBy(kTriggerOn).Clamped(),
 
         // The hot keys: their change handler checks and saves each at once.
         ListRow(&C::ComboBox1, keys::HotRec, HotKeyRows).SavedAtOnce(),

@@ -61,9 +61,13 @@ struct ControlRow {
     const ControlRule* rule = nullptr; // a setting of several controls
     const EnablingSwitch* enabledBy = nullptr;
     Saved saved = Saved::OnOk;
+    // A stored value outside the range shows as the nearest end (what a
+    // reader of the setting uses), not as no row at all.
+    bool clamped = false;
 
     ControlRow EnabledBy(const EnablingSwitch& by) const;
     ControlRow SavedAtOnce() const;
+    ControlRow Clamped() const;
 
     // The control shows a value; reads the value to store.
     void Show(SetControls& controls, int value) const;

@@ -4,6 +4,7 @@
 #include "mainwindow/DisplayTexts.h"
 #include "mainwindow/MainObjects.h"
 #include "recording/RecordingSession.h"
+#include "recording/SoundActivation.h"
 #include "tests/support/RecordingRig.h"
 
 #include <QDir>
@@ -172,6 +173,34 @@ TEST_F(ArmedRecordingTest, BurstFilesAreNamedAsRecordingsAndNeverOverwriteAnythi
                            "AudioFileWrite.CreateForWriting(\"" + dir.Path("tape (3).wav") + "\", 0)"}));
     EXPECT_TRUE(log.With("Dialogs.AskYesNo").isEmpty());
     EXPECT_EQ(dir.Read("tape.wav"), "an earlier take");
+}
+
+// Out-of-range or unreadable values in the file are brought into range: the
+// settings page shows what a recording then uses.
+TEST_F(ArmedRecordingTest, ThePageShowsWhatArmingUses)
+{
+    const struct {
+        QByteArray stored;
+        int level, hold, preroll, action;
+    } cases[] = {
+        {"level=-100\nhold=0\npreroll=-3\naction=7", -60, 1, 0, 2},
+        {"level=5\nhold=99\npreroll=11\naction=-1", 0, 60, 10, 0},
+        {"level=abc\nhold=\npreroll=0x\naction=x", -40, 3, 2, 1},
+        {"level=-12\nhold=4\npreroll=7\naction=0", -12, 4, 7, 0},
+    };
+    for (const auto& c : cases) {
+        dir.Write("troviRecord.ini", "[trigger]\nenable=1\n" + c.stored + "\n");
+        SetDialog().LoadSettings();
+        const SoundActivation::Settings used = SoundActivation::Stored(Settings());
+        EXPECT_EQ(used.levelDb, c.level) << c.stored.constData();
+        EXPECT_EQ(used.holdSeconds, c.hold) << c.stored.constData();
+        EXPECT_EQ(used.prerollSeconds, c.preroll) << c.stored.constData();
+        EXPECT_EQ(static_cast<int>(used.action), c.action) << c.stored.constData();
+        EXPECT_EQ(setWindow.ud_trigger_level_.position, c.level) << c.stored.constData();
+        EXPECT_EQ(setWindow.ud_trigger_hold_.position, c.hold) << c.stored.constData();
+        EXPECT_EQ(setWindow.ud_trigger_preroll_.position, c.preroll) << c.stored.constData();
+        EXPECT_EQ(setWindow.cb_trigger_action_.index, c.action) << c.stored.constData();
+    }
 }
 
 } // namespace
