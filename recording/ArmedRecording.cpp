@@ -47,7 +47,6 @@ void RecordingSession::TakeArmedBlock(const AudioBlock& block)
         case SoundActivation::Step::Kind::Write:
             m_with.writer.WriteBlock(step.audio);
             m_fileFrames += static_cast<qint64>(step.audio.size()) / std::max(m_with.writer.GetPcmFormatSecond(), 1);
-            PublishFileSize();
             break;
         case SoundActivation::Step::Kind::End: EndBurst(); break;
         }
@@ -113,12 +112,4 @@ void RecordingSession::FinishBurstFile()
     }
     state.AddingRecording = false;
     m_events.Publish(&RecordingObserver::RecordingStopped, file, true);
-}
-
-void RecordingSession::PublishFileSize()
-{
-    if (!m_with.state.DisplayEnabled)
-        return;
-    const QFileInfo file(m_with.state.RecordFileName);
-    m_events.Publish(&RecordingObserver::RecordingFileSize, file.size());
 }

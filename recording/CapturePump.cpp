@@ -20,10 +20,14 @@ void CapturePump::AudioRecord1EndArrayRecord(int /*nBlock*/)
     if (UpperBound(block) < 1)
         return;
     if (m_state.Armed && armedBlocks) {
+        // Judged first; only a burst still being written has a size to
+        // show (its end may have ended the whole recording).
         armedBlocks(block);
-        return;
+        if (m_state.ArmedWaiting || !m_state.IsRecording)
+            return;
+    } else {
+        m_writer.WriteBlock(block);
     }
-    m_writer.WriteBlock(block);
     if (!m_state.DisplayEnabled)
         return;
     QFile file(m_state.RecordFileName);

@@ -86,7 +86,6 @@ private:
     void BeginBurst(qint64 firstFrame);
     void EndBurst();
     void FinishBurstFile();
-    void PublishFileSize();
 
     Collaborators m_with;
     ObserverList<RecordingObserver> m_events;
