@@ -26,7 +26,7 @@ SoundActivation::SoundActivation(const Settings& settings, int rateHz, int chann
       m_channels(std::max(channels, 1)),
       m_trigger(settings.levelDb, settings.holdSeconds, rateHz, m_channels),
       m_prerollFrames(static_cast<qint64>(settings.prerollSeconds) * rateHz),
-      m_keepFrames(m_prerollFrames + rateHz / SoundTrigger::kWindowsPerSecond)
+      m_kept(m_channels, m_prerollFrames + rateHz / SoundTrigger::kWindowsPerSecond)
 {
 }
 
@@ -58,10 +58,9 @@ std::vector<SoundActivation::Step> SoundActivation::Take(const AudioBlock& block
         if (edge.start) {
             // The pre-roll reaches back no further than what was kept: not
             // before arming, nor into the previous burst.
-            const qint64 kept = m_kept.empty() ? cursor : m_kept.front().firstFrame;
-            const qint64 first = std::max(kept, edge.frame - m_prerollFrames);
+            const qint64 first = std::max(m_kept.FirstFrame(cursor), edge.frame - m_prerollFrames);
             steps.push_back({Step::Kind::Begin, {}, first});
-            if (AudioBlock lead = TakeKept(first); !lead.empty())
+            if (AudioBlock lead = m_kept.TakeFrom(first); !lead.empty())
                 steps.push_back({Step::Kind::Write, std::move(lead), first});
             m_writing = true;
         } else {
@@ -95,7 +94,7 @@ void SoundActivation::Pass(const float* interleaved, qint64 frames, qint64 first
     if (frames <= 0)
         return;
     if (!m_writing) {
-        Keep(interleaved, frames, firstFrame);
+        m_kept.Keep(interleaved, frames, firstFrame);
         return;
     }
     // Consecutive audio of one burst goes out as one block.
@@ -103,33 +102,4 @@ void SoundActivation::Pass(const float* interleaved, qint64 frames, qint64 first
         steps.back().audio.insert(steps.back().audio.end(), interleaved, interleaved + frames * m_channels);
     else
         steps.push_back({Step::Kind::Write, AudioBlock(interleaved, interleaved + frames * m_channels), firstFrame});
-}
-
-void SoundActivation::Keep(const float* interleaved, qint64 frames, qint64 firstFrame)
-{
-    m_kept.push_back({firstFrame, AudioBlock(interleaved, interleaved + frames * m_channels)});
-    // Whole blocks go once the rest still covers what may be asked for.
-    while (m_kept.size() > 1
-           && KeptFrames() - static_cast<qint64>(m_kept.front().audio.size()) / m_channels >= m_keepFrames)
-        m_kept.pop_front();
-}
-
-qint64 SoundActivation::KeptFrames() const
-{
-    qint64 frames = 0;
-    for (const Kept& kept : m_kept)
-        frames += static_cast<qint64>(kept.audio.size()) / m_channels;
-    return frames;
-}
-
-AudioBlock SoundActivation::TakeKept(qint64 fromFrame)
-{
-    AudioBlock out;
-    for (const Kept& kept : m_kept) {
-        const qint64 frames = static_cast<qint64>(kept.audio.size()) / m_channels;
-        const qint64 skip = std::clamp<qint64>(fromFrame - kept.firstFrame, 0, frames);
-        out.insert(out.end(), kept.audio.begin() + skip * m_channels, kept.audio.end());
-    }
-    m_kept.clear();
-    return out;
 }

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "engine/AudioBlock.h"
+#include "recording/KeptAudio.h"
 #include "recording/SoundTrigger.h"
 
 #include <QtGlobal>
-#include <deque>
 #include <vector>
 
 class SettingsIni;
@@ -51,24 +51,16 @@ public:
     qint64 FramesTaken() const { return m_trigger.FramesFed(); }
     const Settings& Configured() const { return m_settings; }
     // Frames held for the pre-roll: bounded by it, whatever the time armed.
-    qint64 KeptFrames() const;
+    qint64 KeptFrames() const { return m_kept.Frames(); }
 
 private:
     void Pass(const float* interleaved, qint64 frames, qint64 firstFrame, std::vector<Step>& steps);
-    void Keep(const float* interleaved, qint64 frames, qint64 firstFrame);
-    AudioBlock TakeKept(qint64 fromFrame);
-
-    struct Kept {
-        qint64 firstFrame;
-        AudioBlock audio;
-    };
-
     Settings m_settings;
     int m_channels;
     SoundTrigger m_trigger;
     qint64 m_prerollFrames;
-    qint64 m_keepFrames; // the pre-roll, and the window that may reach back before its block
-    std::deque<Kept> m_kept;
+    // The pre-roll, and the window that may reach back before its block.
+    KeptAudio m_kept;
     AudioBlock m_unsettled; // from m_passed on
     qint64 m_passed = 0;
     bool m_writing = false;
