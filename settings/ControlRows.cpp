@@ -189,6 +189,8 @@ std::span<const ControlRow> ControlRows()
         NumberRow(&C::ud_trigger_hold, keys::TriggerHold).EnabledBy(kTriggerOn),
         NumberRow(&C::ud_trigger_preroll, keys::TriggerPreroll).EnabledBy(kTriggerOn),
         ListRow(&C::cb_trigger_action, keys::TriggerAction, TriggerActionRows).EnabledBy(kTriggerOn).Clamped(),
+        FlagRow(&C::cb_monitor, keys::MonitorEnable),
+        NumberRow(&C::ud_monitor_preroll, keys::MonitorPreroll).EnabledBy(kMonitorOn),
 
         // The hot keys: their change handler checks and saves each at once.
         ListRow(&C::ComboBox1, keys::HotRec, HotKeyRows).SavedAtOnce(),

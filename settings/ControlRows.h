@@ -25,6 +25,8 @@ struct EnablingSwitch {
 inline constexpr EnablingSwitch kVbrOn{&SetControls::cb_vbr, true};
 // Recording by sound: its level, hold, pre-roll and action while on.
 inline constexpr EnablingSwitch kTriggerOn{&SetControls::cb_trigger, true};
+// Listening while idle: its pre-record while on.
+inline constexpr EnablingSwitch kMonitorOn{&SetControls::cb_monitor, true};
 // OGG's quality mode: its quality while on, its bitrates while off.
 inline constexpr EnablingSwitch kOggQualityOn{&SetControls::cb_ogg_quality, true};
 inline constexpr EnablingSwitch kOggQualityOff{&SetControls::cb_ogg_quality, false};

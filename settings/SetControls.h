@@ -69,12 +69,14 @@ struct SetControls {
     Bound<DateTimeControl> Begintime;
     Bound<DateTimeControl> endtime;
 
-    // "Automatic Recording": recording by sound.
+    // "Automatic Recording": recording by sound, and listening while idle.
     Bound<CheckControl> cb_trigger;
     Bound<UpDownControl> ud_trigger_level;
     Bound<UpDownControl> ud_trigger_hold;
     Bound<UpDownControl> ud_trigger_preroll;
     Bound<ComboControl> cb_trigger_action;
+    Bound<CheckControl> cb_monitor;
+    Bound<UpDownControl> ud_monitor_preroll;
 
     // "Hot Key": record, play, pause, stop.
     Bound<ComboControl> ComboBox1;

@@ -149,6 +149,12 @@ inline constexpr IntSetting TriggerHold{{"trigger", "hold"}, 3, 3, {1, 60}};
 inline constexpr IntSetting TriggerPreroll{{"trigger", "preroll"}, 2, 2, {0, 10}};
 inline constexpr IntSetting TriggerAction{{"trigger", "action"}, 1, 1, {0, 2}};
 
+// Listening to the input while nothing records or plays: the level bars
+// show it and nothing is written; a recording started by hand begins with
+// the last `preroll` seconds of it.
+inline constexpr FlagSetting MonitorEnable{{"monitor", "enable"}, false, false};
+inline constexpr IntSetting MonitorPreroll{{"monitor", "preroll"}, 0, 0, {0, 10}};
+
 // Hot keys, F7..F10 until the user picks others.
 inline constexpr IntSetting HotRec{{"hot", "rec"}, 6, 6, kHotKeyRows};
 inline constexpr IntSetting HotPlay{{"hot", "play"}, 7, 7, kHotKeyRows};

@@ -209,6 +209,7 @@ TEST_F(SettingsDialogTest, AFullStoreIsShownAndSavedBackAsItWas)
         {"trigger hold", setWindow.ud_trigger_hold_.position, 7},
         {"trigger preroll", setWindow.ud_trigger_preroll_.position, 4},
         {"trigger action", setWindow.cb_trigger_action_.index, 0},
+        {"monitor preroll", setWindow.ud_monitor_preroll_.position, 6},
     };
     for (const auto& r : rows)
         EXPECT_EQ(r.shown, r.expected) << r.what;
@@ -220,6 +221,7 @@ TEST_F(SettingsDialogTest, AFullStoreIsShownAndSavedBackAsItWas)
     EXPECT_TRUE(setWindow.rb_cust_.checked && !setWindow.rb_time_.checked);
     EXPECT_TRUE(setWindow.cb_trigger_.checked && setWindow.ud_trigger_level_.enabled
                 && setWindow.cb_trigger_action_.enabled);
+    EXPECT_TRUE(setWindow.cb_monitor_.checked && setWindow.ud_monitor_preroll_.enabled);
     EXPECT_EQ(setWindow.ed_dir_.text, "/srv/takes");
     EXPECT_TRUE(setWindow.RadioButton3_.checked && setWindow.date_time_.enabled && setWindow.Begintime_.enabled);
     EXPECT_EQ(setWindow.date_time_.value.date(), QDate(2026, 12, 24));
@@ -442,6 +444,7 @@ TEST_F(SettingsDialogTest, OkSavesInItsOrder)
               "[ogg]\nchannel=1\nfrequency=8\nmax bitrate=11\nmin bitrate=11\nenable quality=1\nquality=300\n"
               "[output]\nname=0\nformat=0\ndir=/srv/takes\n"
               "[trigger]\nenable=0\nlevel=-40\nhold=3\npreroll=2\naction=1\n"
+              "[monitor]\nenable=0\npreroll=0\n"
               "[autorec]\nformat=0\ndate="
                   + date + "\nbegintime=" + begin + "\nendtime=" + end + "\n");
 

@@ -55,14 +55,14 @@ public:
     SetPage visiblePanel = SetPage::pl_about;
     fake::TextField lb_name_, ed_dir_;
     fake::Check rb_time_, rb_cust_, cb_vbr_, cb_ogg_quality_, rb_cdquality_, rb_bestsuited_, rb_custom_;
-    fake::Check RadioButton1_, RadioButton2_, RadioButton3_, cb_trigger_;
+    fake::Check RadioButton1_, RadioButton2_, RadioButton3_, cb_trigger_, cb_monitor_;
     fake::Combo cb_format_, cb_mp3_frequency_, cb_mp3_bitrate_, cb_mp3_channel_, cb_mp3_vbr_;
     fake::Combo cb_ogg_fre_, cb_ogg_channel_, cb_ogg_minbit_, cb_ogg_maxbit_;
     fake::Combo cb_wav_frequency_, cb_wav_bit_, cb_wav_channel_;
     fake::Combo cb_wma_, cb_rawformat_, cb_rawf_, cb_rawc_, cb_rawb_;
     fake::Combo ComboBox1_, ComboBox2_, ComboBox3_, ComboBox4_, cb_trigger_action_;
     fake::UpDown ud_mp3_quality_, ud_mp3_vbr_, ud_ogg_quality_;
-    fake::UpDown ud_trigger_level_, ud_trigger_hold_, ud_trigger_preroll_;
+    fake::UpDown ud_trigger_level_, ud_trigger_hold_, ud_trigger_preroll_, ud_monitor_preroll_;
     fake::Enabled edt_ogg_quality_;
     fake::DateTimePicker date_time_, Begintime_, endtime_;
     fake::Combo devices;
@@ -85,7 +85,8 @@ public:
                                   {&SetControls::RadioButton1, &RadioButton1_},
                                   {&SetControls::RadioButton2, &RadioButton2_},
                                   {&SetControls::RadioButton3, &RadioButton3_},
-                                  {&SetControls::cb_trigger, &cb_trigger_}})
+                                  {&SetControls::cb_trigger, &cb_trigger_},
+                                  {&SetControls::cb_monitor, &cb_monitor_}})
             (c.*slot).Bind(*fake);
         for (auto [slot, fake] : {std::pair{&SetControls::cb_format, &cb_format_},
                                   {&SetControls::cb_mp3_frequency, &cb_mp3_frequency_},
@@ -117,7 +118,8 @@ public:
                                   {&SetControls::ud_ogg_quality, &ud_ogg_quality_},
                                   {&SetControls::ud_trigger_level, &ud_trigger_level_},
                                   {&SetControls::ud_trigger_hold, &ud_trigger_hold_},
-                                  {&SetControls::ud_trigger_preroll, &ud_trigger_preroll_}})
+                                  {&SetControls::ud_trigger_preroll, &ud_trigger_preroll_},
+                                  {&SetControls::ud_monitor_preroll, &ud_monitor_preroll_}})
             (c.*slot).Bind(*fake);
         c.edt_ogg_quality.Bind(edt_ogg_quality_);
         for (auto [slot, fake] : {std::pair{&SetControls::date_time, &date_time_},

@@ -71,7 +71,8 @@ const PageTexts kPageTexts[] = {
      {"Schedule Date", "Disabled schedule", "Every Day", "Special Day", "Schedule Time", "Begin time:", "End time:"}},
     {SetPage::pl_auto,
      {"      Record when sound starts", "Level (dBFS):  ", "Hold (s):  ", "Pre-roll (s):  ", "When it ends:  ",
-      "Record arms the recorder: nothing is written until the sound reaches the level."}},
+      "Record arms: nothing is written until sound reaches the level.", "      Listen to the input while idle",
+      "Pre-record (s):  ", "The bars show the input; Record keeps the pre-record."}},
     {SetPage::pl_ht, {"Recorder", "Play", "Pause", "Stop"}},
     {SetPage::pl_about, {"Vorel MP3 Recorder", "Version: 1.1.2", "Recorder to mp3, wav, wma, raw and ogg "}},
 };
