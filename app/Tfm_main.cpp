@@ -2,6 +2,7 @@
 #include "app/Tfm_main.h"
 
 #include "app/CommandDispatch.h"
+#include "app/ListeningFollower.h"
 #include "app/WindowToggles.h"
 #include "engine/Dialogs.h"
 #include "engine/INCTAmpBar2.h"
@@ -72,12 +73,16 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
           WallClock{}, this)),
       m_dispatch(std::make_unique<CommandDispatch>(
           CommandDispatch::Targets{m_state, *m_windows.Dialogs, *m_settingsIni, *m_recording, *m_playback, *m_list,
-                                   *m_settingsDialog, *m_tagEditor, *m_windowToggles, *m_schedule}))
+                                   *m_settingsDialog, *m_tagEditor, *m_windowToggles, *m_schedule})),
+      m_listening(std::make_unique<ListeningFollower>([this] { m_recording->StopListening(); },
+                                                      [this] { FollowListeningLater(); }))
 {
     // The display shows what the sessions publish; listeners added later
     // (a media-player service, notifications) subscribe the same way.
     m_recording->Events().Subscribe(m_display);
     m_playback->Events().Subscribe(m_display);
+    m_recording->Events().Subscribe(*m_listening);
+    m_playback->Events().Subscribe(*m_listening);
 
     ISkin* skin = m_components.Skin1.get();
     connect(skin, &ISkin::OnClick, this, [this](QObject* sender, const SkinObjectRef& source) {
@@ -103,12 +108,14 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
     connect(player, &TAudioPlayer2::OnEndPlay, this, [this] { Guarded([&] { m_playback->AudioPlayer21EndPlay(); }); });
     TAudioRecord2* capture = m_components.AudioRecord1.get();
     m_pump->armedBlocks = [this](const AudioBlock& block) { m_recording->TakeArmedBlock(block); };
+    m_pump->monitor = &m_recording->Monitor();
     connect(capture, &TAudioRecord2::OnEndArrayRecord, this,
             [this](int nBlock) { m_pump->AudioRecord1EndArrayRecord(nBlock); });
     connect(capture, &TAudioRecord2::OnTimer, this,
             [this](qint64 samples, int left, int right) { m_pump->AudioRecord1Timer(samples, left, right); });
 
     connect(m_settingsDialog.get(), &SettingsDialog::ScheduleModeChanged, m_schedule.get(), &RecordingSchedule::Arm);
+    connect(m_settingsDialog.get(), &SettingsDialog::Applied, this, &Tfm_main::FollowListeningLater);
 }
 
 Tfm_main::~Tfm_main() = default;
@@ -177,6 +184,7 @@ void Tfm_main::FormShow()
     StartupGroup([&] { m_playback->ReadPlayerSound(); });
     m_display.ResetPlayBar();
     m_schedule->Arm();
+    StartupGroup([&] { m_recording->FollowListening(); });
 
     // One message per distinct failure: with no sound server, capture and
     // playback fail alike and the user needs to read it once.
@@ -196,6 +204,10 @@ void Tfm_main::ApplicationEvents1Exception(QObject* /*sender*/, const QString& m
     if (!repeat)
         m_windows.Dialogs->ShowInformation(message);
     QStringList followUps;
+    // A capture that failed while listening has stopped: the window must
+    // not go on showing that the input is listened to.
+    if (m_state.Listening && m_components.AudioRecord1->GetErrorCode() != 0)
+        m_recording->StopListening();
     if (m_state.IsRecording) {
         try {
             m_recording->StopRecording();
@@ -216,8 +228,22 @@ void Tfm_main::ApplicationEvents1Exception(QObject* /*sender*/, const QString& m
     --m_hookDepth;
 }
 
+void Tfm_main::FollowListeningLater()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_closing)
+                Guarded([&] { m_recording->FollowListening(); });
+        },
+        Qt::QueuedConnection);
+}
+
 void Tfm_main::FormClose()
 {
+    // Nothing listens once the window is closing.
+    m_closing = true;
+    m_recording->StopListening();
     if (m_state.IsRecording) {
         try {
             m_recording->StopRecording();

@@ -13,6 +13,7 @@
 
 class CapturePump;
 class CommandDispatch;
+class ListeningFollower;
 class PlaybackSession;
 class RecordingSchedule;
 class RecordingSession;
@@ -104,6 +105,9 @@ private:
     void ListFormShow();
     void TagFormShow();
     void DockListWindow();
+    // Listening follows the settings and the sessions once the event that
+    // changed them is over; a failure goes to the hook.
+    void FollowListeningLater();
 
     Components m_components;
     Windows m_windows;
@@ -121,11 +125,13 @@ private:
     std::unique_ptr<WindowToggles> m_windowToggles;
     std::unique_ptr<RecordingSchedule> m_schedule;
     std::unique_ptr<CommandDispatch> m_dispatch;
+    std::unique_ptr<ListeningFollower> m_listening;
     // The list went with the minimised main window and comes back when the
     // main window is restored.
     bool m_listHiddenWithMain = false;
     // That hide is under way: it is no close by the user.
     bool m_hidingListWithMain = false;
+    bool m_closing = false;
     QStringList m_startupFailures;
     int m_hookDepth = 0;
     QString m_hookMessage;

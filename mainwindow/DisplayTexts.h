@@ -13,6 +13,8 @@ inline const QString kResetTimeText = QStringLiteral("00:00:00");
 // What the file name's place says while armed to record by sound (a screen
 // reader hears it change).
 inline const QString kWaitingForSoundText = QStringLiteral("Armed: waiting for sound");
+// What it says while the input is listened to with nothing recording.
+inline const QString kListeningText = QStringLiteral("Listening to the input: nothing is recorded");
 
 // A file's name part, with ";" (which the date-and-time names hold where
 // ":" cannot be) shown as ":": "/a/07-12--04;35;12.mp3" -> "07-12--04:35:12.mp3".

@@ -45,6 +45,7 @@ void MainDisplay::BindSkinObjects(ISkin& skin, QWidget* mainWindow)
     m_recordingLamp = window ? QueryView<SkinControlView>(window->FindChild(QString(kRecordingLampName))) : nullptr;
     m_recordPaused = window ? QueryView<SkinControlView>(window->FindChild(QString(kRecordPausedName))) : nullptr;
     m_recordArmed = window ? QueryView<SkinControlView>(window->FindChild(QString(kRecordArmedName))) : nullptr;
+    m_listening = window ? QueryView<SkinControlView>(window->FindChild(QString(kListeningName))) : nullptr;
     for (std::size_t i = 0; i < kMainObjectNames.size(); ++i) {
         Bound& bound = m_bound[i];
         if (!bound.object)
@@ -128,8 +129,12 @@ void MainDisplay::ShowInfoDisplay(bool show)
     } else {
         SetVisible(MainObject::pb1, false);
         SetVisible(MainObject::pb2, false);
-        m_levelLeft.SetVisible(false);
-        m_levelRight.SetVisible(false);
+        m_levelLeft.SetVisible(m_state.Listening);
+        m_levelRight.SetVisible(m_state.Listening);
+        if (m_state.Listening) {
+            SetText(MainObject::s_filename, kListeningText);
+            SetVisible(MainObject::s_filename, true);
+        }
     }
     ShowRecordingState();
 }
@@ -144,6 +149,8 @@ void MainDisplay::ShowRecordingState()
         m_recordPaused->SetVisible(open && m_state.RecordPaused);
     if (m_recordArmed)
         m_recordArmed->SetVisible(waiting);
+    if (m_listening)
+        m_listening->SetVisible(m_state.Listening && !open && !m_state.IsPlaying);
 }
 
 void MainDisplay::SetPlayProgress(int position)
@@ -177,6 +184,21 @@ void MainDisplay::RecordingArmed()
     SetText(MainObject::s_time, kResetTimeText);
     SetText(MainObject::s_sizeson, QString());
     SetText(MainObject::s_filename, kWaitingForSoundText);
+}
+
+void MainDisplay::ListeningChanged(bool listening)
+{
+    if (!listening) {
+        // Bars shown again later start from silence, not from the last
+        // thing heard.
+        m_levelLeft.SetValue(0);
+        m_levelRight.SetValue(0);
+    }
+    // A recording that took the input over shows as it is.
+    if (!m_state.IsRecording && !m_state.IsPlaying)
+        ShowInfoDisplay(false);
+    else
+        ShowRecordingState();
 }
 
 void MainDisplay::RecordingStarted(const QString& file)

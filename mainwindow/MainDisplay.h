@@ -27,10 +27,13 @@ public:
     void BindSkinObjects(ISkin& skin, QWidget* mainWindow);
     // Shows or hides the information display (texts, progress images and,
     // while recording, the level bars), and shows the recording's state.
+    // Hidden while the input is listened to, the bars and what is heard
+    // stay.
     void ShowInfoDisplay(bool show);
     // Shows the recording's state by the skin's pictures alone: the lamp
     // while sound is being recorded, the paused picture while the recording
-    // is paused, the armed one while armed and waiting for sound. No text changes for it: the list takes a recording's
+    // is paused, the armed one while armed and waiting for sound, the listening one while the input is listened to
+    // with nothing recording. No text changes for it: the list takes a recording's
     // length from "s_time".
     void ShowRecordingState();
     // Moves the right edge of "pb2" for a position on the 0..9820 scale.
@@ -42,6 +45,7 @@ public:
     // What the recording publishes.
     void RecordingFormat(const QString& description) override;
     void RecordingArmed() override;
+    void ListeningChanged(bool listening) override;
     void RecordingStarted(const QString& file) override;
     void RecordingPaused() override;
     void RecordingResumed() override;
@@ -93,4 +97,5 @@ private:
     std::shared_ptr<SkinControlView> m_recordingLamp;
     std::shared_ptr<SkinControlView> m_recordPaused;
     std::shared_ptr<SkinControlView> m_recordArmed;
+    std::shared_ptr<SkinControlView> m_listening;
 };

@@ -44,3 +44,5 @@ inline constexpr QLatin1StringView kRecordingLampName("rec_lamp");
 inline constexpr QLatin1StringView kRecordPausedName("rec_paused");
 // Shown while armed to record by sound and waiting for it.
 inline constexpr QLatin1StringView kRecordArmedName("rec_armed");
+// Shown while the input is listened to with nothing recording or playing.
+inline constexpr QLatin1StringView kListeningName("rec_listening");

@@ -18,6 +18,9 @@ struct MainWindowState {
     // recorded; ArmedWaiting while no burst is being written.
     bool Armed = false;
     bool ArmedWaiting = false;
+    // The input is listened to while nothing records or plays (InputMonitor): capture runs for the level bars
+    // and the pre-record, nothing is written.
+    bool Listening = false;
     // True only while stopping a recording hands the file to the list.
     bool AddingRecording = false;
     QString RecordFileName;

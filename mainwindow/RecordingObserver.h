@@ -18,6 +18,9 @@ public:
     // Armed to record by sound, and waiting for it: capture runs, levels
     // come in, nothing is written. Told at arming and after each burst.
     virtual void RecordingArmed() {}
+    // The input is listened to while idle (capture runs, levels come in,
+    // nothing is written), or no longer is.
+    virtual void ListeningChanged(bool /*listening*/) {}
     // Sound is being written into file (its full path).
     virtual void RecordingStarted(const QString& /*file*/) {}
     virtual void RecordingPaused() {}

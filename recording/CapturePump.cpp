@@ -5,6 +5,7 @@
 #include "engine/TAudioFile2.h"
 #include "engine/TAudioRecord2.h"
 #include "mainwindow/MainWindowState.h"
+#include "recording/InputMonitor.h"
 
 #include <QFile>
 
@@ -19,6 +20,11 @@ void CapturePump::AudioRecord1EndArrayRecord(int /*nBlock*/)
     const AudioBlock block = m_capture.TakeBlock();
     if (UpperBound(block) < 1)
         return;
+    if (m_state.Listening) {
+        if (monitor)
+            monitor->TakeBlock(block);
+        return;
+    }
     if (m_state.Armed && armedBlocks) {
         // Judged first; only a burst still being written has a size to
         // show (its end may have ended the whole recording).
@@ -41,8 +47,11 @@ void CapturePump::AudioRecord1Timer(qint64 currentSamples, int levelLeft, int le
 {
     if (m_state.DisplayEnabled)
         m_events.Publish(&RecordingObserver::RecordingLevels, levelLeft, levelRight);
-    // Armed and waiting, nothing is recorded: no time passes in a file.
-    if (m_state.ArmedWaiting)
+    if (m_state.Listening && monitor)
+        monitor->Heard(currentSamples);
+    // Listening, or armed and waiting, nothing is recorded: no time passes
+    // in a file.
+    if (m_state.Listening || m_state.ArmedWaiting)
         return;
     m_state.SampleCount = m_state.SampleBase + currentSamples;
     const qint64 milliseconds = m_capture.SamplesToDuration(m_state.SampleCount);

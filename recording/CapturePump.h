@@ -9,6 +9,7 @@
 #include <QtGlobal>
 #include <functional>
 
+class InputMonitor;
 class TAudioFile2;
 class TAudioRecord2;
 struct MainWindowState;
@@ -30,6 +31,9 @@ public:
     // Where blocks go while armed to record by sound
     // (RecordingSession::TakeArmedBlock): they are judged there first.
     std::function<void(const AudioBlock&)> armedBlocks;
+    // Where blocks and the captured count go while the input is listened
+    // to (the recording session's): nothing is written then.
+    InputMonitor* monitor = nullptr;
 
 private:
     MainWindowState& m_state;

@@ -124,18 +124,25 @@ void RecordingSession::StartOrResume(StartedBy by)
     state.IsRecording = true;
     state.RecordPaused = false;
     m_events.Publish(&RecordingObserver::RecordingStarted, state.RecordFileName);
-    StartCaptureInWriterFormat();
+    // By hand, the recording goes on from the input listened to, with the
+    // pre-record before the key.
+    if (by == StartedBy::Rule || !TakeOverListening())
+        StartCaptureInWriterFormat();
 }
 
 void RecordingSession::StartCaptureInWriterFormat()
 {
-    const int first = m_with.writer.GetPcmFormatFirst();
-    const int second = m_with.writer.GetPcmFormatSecond();
-    m_with.capture.SetPcmFormat(first, second);
-    m_with.capture.SetBlockSize(static_cast<int>(m_with.capture.DurationToSamples(kBlockMilliseconds)));
-    m_with.capture.StartCapture();
+    StopListening();
+    StartCaptureIn({m_with.writer.GetPcmFormatFirst(), m_with.writer.GetPcmFormatSecond()});
     if (m_with.capture.GetErrorCode() != 0)
         StopRecording();
+}
+
+void RecordingSession::StartCaptureIn(const PcmFormat& format)
+{
+    m_with.capture.SetPcmFormat(format.first, format.second);
+    m_with.capture.SetBlockSize(static_cast<int>(m_with.capture.DurationToSamples(kBlockMilliseconds)));
+    m_with.capture.StartCapture();
 }
 
 // Creates the file at the recording's name, never writing into anything

@@ -5,6 +5,7 @@
 #include "mainwindow/RecordingObserver.h"
 
 #include "engine/AudioBlock.h"
+#include "recording/InputMonitor.h"
 
 #include <QDateTime>
 #include <QString>
@@ -68,6 +69,18 @@ public:
     // written into the burst's file, which it may begin or end.
     void TakeArmedBlock(const AudioBlock& block);
 
+    // Listens to the input while nothing records or plays, when the
+    // settings ask for it ("[monitor] enable"), in the format the next
+    // recording will have; listens anew when the device, that format or the
+    // pre-record changed, and stops when listening is no longer asked for.
+    // Recording, playing or starting, it does nothing. A capture that
+    // cannot start throws OperationError and leaves listening off.
+    void FollowListening();
+    // Ends listening: a playback takes over, or the capture failed.
+    void StopListening();
+    // What is listened to (CapturePump hands it the blocks meanwhile).
+    InputMonitor& Monitor() { return m_monitor; }
+
     // Where the recording's changes go; CapturePump publishes the running
     // recording's position, size and levels through it too.
     ObserverList<RecordingObserver>& Events() { return m_events; }
@@ -82,6 +95,9 @@ private:
     bool ReplaceConfirmed(const QString& path);
     void ResetAfterStop(const QString& file, bool listed);
     void StartCaptureInWriterFormat();
+    void StartCaptureIn(const PcmFormat& format);
+    PcmFormat NextRecordingFormat();
+    bool TakeOverListening();
     void Arm();
     void BeginBurst(qint64 firstFrame);
     void EndBurst();
@@ -97,4 +113,7 @@ private:
     QString m_armedName;
     bool m_armedCustomName = false;
     qint64 m_fileFrames = 0;
+    InputMonitor m_monitor{m_with.state, m_events};
+    // The device listened to (its pre-record and format are the monitor's).
+    QString m_listenedDevice;
 };

@@ -352,6 +352,7 @@ void SettingsDialog::ApplySettings()
         return;
     SaveSettings();
     SetScheduleMode(m_scheduleMode);
+    emit Applied();
     m_closingSaved = true;
     struct Reset {
         bool& flag;

@@ -110,6 +110,8 @@ signals:
     // Each time the schedule mode is set: by the load (at start-up and when
     // cancelled edits are put back), by the schedule buttons and by "ok".
     void ScheduleModeChanged(int mode);
+    // The dialog's values were saved ("ok", or a new recording).
+    void Applied();
 
 private:
     SetControls& Controls() const;

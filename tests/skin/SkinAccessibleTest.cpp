@@ -139,7 +139,7 @@ using Role = QAccessible::Role;
 TEST_F(SkinAccessibility, MainWindowReadsInRowsWithNamesAndRolesAndLeavesDecorationOut)
 {
     Open("mp3recorder");
-    // The recording lamp and the paused badge are pictures a reader finds
+    // The recording lamp and the state badges are pictures a reader finds
     // while they are shown.
     const std::vector<std::pair<QString, Role>> expected{
         {"Recording", Role::Graphic},
@@ -153,6 +153,7 @@ TEST_F(SkinAccessibility, MainWindowReadsInRowsWithNamesAndRolesAndLeavesDecorat
         {"Close", Role::PushButton},
         {"The recording is paused", Role::Graphic},
         {"Armed: waiting for sound", Role::Graphic},
+        {"Listening to the input: nothing is recorded", Role::Graphic},
         {"Elapsed time", Role::StaticText},
         {"Format", Role::StaticText},
         {"Size", Role::StaticText},
