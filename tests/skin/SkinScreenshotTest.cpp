@@ -144,6 +144,22 @@ TEST(Screenshots, MainWindowArmed)
     Shoot(main.window, "mp3recorder-armed");
 }
 
+// Listening to the input while idle: the listening badge, the live level
+// bars and the file name's place saying that nothing is recorded; no time,
+// no format, no size.
+TEST(Screenshots, MainWindowListening)
+{
+    TSkin skin;
+    MainWindow main(skin);
+    SetText(skin, &main.window, "s_filename", "Listening to the input: nothing is recorded");
+    SetVisible(skin, &main.window, {"s_filename", "rec_listening"}, true);
+    main.left.SetValue(6100);
+    main.right.SetValue(5400);
+    main.left.SetVisible(true);
+    main.right.SetVisible(true);
+    Shoot(main.window, "mp3recorder-listening");
+}
+
 // The longest format text there is, a WMA one, whole.
 TEST(Screenshots, MainWindowRecordingWma)
 {
