@@ -9,7 +9,9 @@ press "Play", set the "Volume" slider's value and see the playing stream's
 volume change on the sound server, and list the main window's objects in
 reading order into the log. Keys of hidden or closed windows, and keys of
 the main window while the overwrite question is open, do nothing. The level bars may announce their level at most
-four times a second. Every wait has a timeout and says what did not happen.
+four times a second. Listening to the input while idle and being armed to
+record by sound are read from the "File" label, and announced as they
+change. Every wait has a timeout and says what did not happen.
 
 Usage (in a D-Bus session of its own, on an X display, PULSE_SERVER set):
     ScreenReaderClient.py PROGRAM WORK_DIR
@@ -30,6 +32,8 @@ MAIN_WINDOW = "Vorel MP3 Recorder"
 LEVEL_ANNOUNCEMENTS_PER_SECOND = 4
 VOLUME_SET = 32768
 VOLUME_FULL_SCALE = 65535  # the slider's; the server's full volume is 65536
+LISTENING = "Listening to the input: nothing is recorded"
+ARMED = "Armed: waiting for sound"
 
 
 class Failure(Exception):
@@ -154,13 +158,15 @@ class Heard:
         return [e for e in self.events if e[2] == source and e[1].startswith(kind) and since <= e[0] <= until]
 
 
-def run(program, work):
+def run(program, work, settings, driver):
+    """Runs the program with these settings while the tone plays, and
+    driver(recorder, out) drives it; ends it and checks that it ended well."""
     out = os.path.join(work, "out")
     config = os.path.join(work, "config")
     os.makedirs(out)
     os.makedirs(os.path.join(config, PROGRAM_NAME))
     with open(os.path.join(config, PROGRAM_NAME, "troviRecord.ini"), "w") as ini:
-        ini.write(f"[output]\nformat=0\ndir={out}\n")
+        ini.write(f"[output]\nformat=0\ndir={out}\n{settings}")
 
     # A tone in the sink whose monitor the program records by default, its
     # loudness swelling and fading three times a second so that the level
@@ -175,7 +181,7 @@ def run(program, work):
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     recorder = subprocess.Popen([program], env=environment, stdout=log, stderr=subprocess.STDOUT)
     try:
-        drive(recorder, out)
+        driver(recorder, out)
         recorder.send_signal(signal.SIGTERM)
         code = recorder.wait(timeout=30)
         if code != 0:
@@ -193,13 +199,7 @@ def run(program, work):
         log.close()
 
 
-def stopped_growing(path, quiet_for=0.6):
-    size = os.path.getsize(path)
-    time.sleep(quiet_for)
-    return os.path.getsize(path) == size
-
-
-def drive(recorder, out):
+def application_and_frame(recorder):
     def application():
         if recorder.poll() is not None:
             raise Failure(f"the program ended at start with exit code {recorder.returncode}")
@@ -213,6 +213,17 @@ def drive(recorder, out):
                     lambda: pyatspi.findDescendant(app, lambda a: a is not None and a.name == MAIN_WINDOW
                                                    and a.getRole() == pyatspi.ROLE_FRAME))
     print(f'Found "{app.name}" and its frame "{main.name}"')
+    return app, main
+
+
+def stopped_growing(path, quiet_for=0.6):
+    size = os.path.getsize(path)
+    time.sleep(quiet_for)
+    return os.path.getsize(path) == size
+
+
+def drive(recorder, out):
+    app, main = application_and_frame(recorder)
     heard = Heard()
 
     # Record.
@@ -381,10 +392,37 @@ def presses_wait_for_the_question(app, main, out, playing):
     print("Presses behind the open question did nothing; No left every file as it was")
 
 
+def listening_and_armed(recorder, out):
+    """Listening while idle and armed to record by sound are states a reader
+    hears: the "File" label says each, and its changes are announced."""
+    app, main = application_and_frame(recorder)
+    heard = Heard()
+    file_label = find(main, "File", pyatspi.ROLE_LABEL)
+    wait_for(f'the "File" label reading {LISTENING!r}', lambda: showing(file_label) and text_of(file_label) == LISTENING)
+    find_showing(app, LISTENING, pyatspi.ROLE_IMAGE, "the listening badge")
+    print(f'Idle, the "File" label reads {LISTENING!r} and the badge of that name shows')
+
+    press(find(main, "Record", pyatspi.ROLE_PUSH_BUTTON))
+    wait_for(f'{ARMED!r} announced on "File" after Record',
+             lambda: any(e[3] == ARMED for e in heard.of("File", "object:text-changed:insert")))
+    if recordings(out):
+        raise Failure(f"armed with no sound at the level, yet {recordings(out)} was written")
+    print(f'Record: {ARMED!r} announced, nothing written')
+
+    since = time.monotonic()
+    press(find(main, "Stop the recording", pyatspi.ROLE_PUSH_BUTTON))
+    wait_for(f'{LISTENING!r} announced on "File" again after Stop',
+             lambda: any(e[3] == LISTENING for e in heard.of("File", "object:text-changed:insert", since)))
+    print(f'Stop: {LISTENING!r} announced again')
+
+
 def main():
     program, work = sys.argv[1], sys.argv[2]
     try:
-        run(program, work)
+        run(program, os.path.join(work, "recording"), "", drive)
+        # The tone never reaches 0 dBFS: armed, the recorder waits.
+        run(program, os.path.join(work, "listening"), "[monitor]\nenable=1\n[trigger]\nenable=1\nlevel=0\n",
+            listening_and_armed)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
