@@ -12,7 +12,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -55,6 +58,31 @@ inline std::vector<float> DecodeWithFfmpeg(const QString& file, int channels, co
     std::vector<float> samples(static_cast<std::size_t>(pcm.size()) / sizeof(float));
     std::memcpy(samples.data(), pcm.constData(), samples.size() * sizeof(float));
     return samples;
+}
+
+// A stereo 44.1 kHz WAV file of `seconds`: a 1 kHz tone at half scale
+// during each span (from, to in seconds), silence elsewhere.
+inline void WriteToneBursts(const QString& path, const std::vector<std::pair<double, double>>& spans, double seconds)
+{
+    QStringList during;
+    for (const auto& [from, to] : spans)
+        during << QStringLiteral("between(t,%1,%2)").arg(from).arg(to);
+    RunTool("ffmpeg",
+            {"-v", "error", "-f", "lavfi", "-i",
+             QStringLiteral("aevalsrc='if(%1,0.5*sin(2*PI*1000*t),0)':s=44100:d=%2").arg(during.join('+')).arg(seconds),
+             "-ac", "2", path});
+}
+
+// Where the sound in 44.1 kHz mono samples starts and stops, in seconds;
+// {-1, -1} when there is none.
+inline std::pair<double, double> SoundSpan(const std::vector<float>& samples)
+{
+    const auto loud = [](float x) { return std::abs(x) > 0.05f; };
+    const auto first = std::find_if(samples.begin(), samples.end(), loud);
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), loud);
+    if (first == samples.end())
+        return {-1, -1};
+    return {(first - samples.begin()) / 44100.0, (samples.rend() - last) / 44100.0};
 }
 
 // A real mouse click on a skin object of a skinned window.

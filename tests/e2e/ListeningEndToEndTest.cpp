@@ -34,17 +34,12 @@ TEST(ListeningEndToEnd, TheRecordKeyKeepsThePrerecordHeardBeforeIt)
 {
     TempDir dir;
     const QString signal = dir.Path("beep.wav");
-    RunTool("ffmpeg",
-            {"-v", "error", "-f", "lavfi", "-i",
-             QString("aevalsrc='if(between(t,%1,%2),0.5*sin(2*PI*1000*t),0)':s=44100:d=%3")
-                 .arg(kBeepAt)
-                 .arg(kBeepAt + kBeepSeconds)
-                 .arg(kStopAt + 2),
-             "-ac", "2", signal});
+    WriteToneBursts(signal, {{kBeepAt, kBeepAt + kBeepSeconds}}, kStopAt + 2);
     ASSERT_TRUE(QFile::exists(signal));
     const QString out = dir.Path("out");
-    dir.Write("troviRecord.ini", "[output]\nformat=1\ndir=" + out.toUtf8() + "\n[monitor]\nenable=1\npreroll="
-                                     + QByteArray::number(kPreroll) + "\n");
+    dir.Write("troviRecord.ini",
+              "[output]\nformat=1\ndir=" + out.toUtf8()
+                  + "\n[monitor]\nenable=1\npreroll=" + QByteArray::number(kPreroll) + "\n");
     ScriptedDialogs dialogs;
     RecorderProgram program(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE), &dialogs);
     program.Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
@@ -82,12 +77,8 @@ TEST(ListeningEndToEnd, TheRecordKeyKeepsThePrerecordHeardBeforeIt)
     ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
     const std::vector<float> samples = DecodeWithFfmpeg(out + "/" + files.front(), 1);
     const double seconds = samples.size() / 44100.0;
-    const auto loud = [](float x) { return std::abs(x) > 0.05f; };
-    const auto first = std::find_if(samples.begin(), samples.end(), loud);
-    ASSERT_NE(first, samples.end()) << "the beep before the key is missing";
-    const auto last = std::find_if(samples.rbegin(), samples.rend(), loud);
-    const double starts = (first - samples.begin()) / 44100.0;
-    const double ends = (samples.rend() - last) / 44100.0;
+    const auto [starts, ends] = SoundSpan(samples);
+    ASSERT_GE(starts, 0) << "the beep before the key is missing";
     std::printf("%s: %.3f s, the beep from %.3f s to %.3f s\n", qPrintable(files.front()), seconds, starts, ends);
     // The pre-record reaches back before the beep, which is whole.
     EXPECT_GT(starts, 0.5);

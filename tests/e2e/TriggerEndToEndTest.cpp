@@ -28,30 +28,11 @@ constexpr double kBursts[] = {4.0, 7.5};
 constexpr double kArmAt = 2.5;
 constexpr double kStopAt = 12.0;
 
-// Where the sound starts and stops in a decoded file, in seconds.
-std::pair<double, double> SoundSpan(const std::vector<float>& samples)
-{
-    const auto loud = [](float x) { return std::abs(x) > 0.05f; };
-    const auto first = std::find_if(samples.begin(), samples.end(), loud);
-    const auto last = std::find_if(samples.rbegin(), samples.rend(), loud);
-    if (first == samples.end())
-        return {-1, -1};
-    return {(first - samples.begin()) / 44100.0, (samples.rend() - last) / 44100.0};
-}
-
 TEST(TriggerEndToEnd, EachBurstOfSoundIsAFileWithItsPrerollAndHold)
 {
     TempDir dir;
     const QString signal = dir.Path("bursts.wav");
-    RunTool("ffmpeg",
-            {"-v", "error", "-f", "lavfi", "-i",
-             QString("aevalsrc='if(between(t,%1,%2)+between(t,%3,%4),0.5*sin(2*PI*1000*t),0)':s=44100:d=%5")
-                 .arg(kBursts[0])
-                 .arg(kBursts[0] + 1)
-                 .arg(kBursts[1])
-                 .arg(kBursts[1] + 1)
-                 .arg(kStopAt + 2),
-             "-ac", "2", signal});
+    WriteToneBursts(signal, {{kBursts[0], kBursts[0] + 1}, {kBursts[1], kBursts[1] + 1}}, kStopAt + 2);
     ASSERT_TRUE(QFile::exists(signal));
     const QString out = dir.Path("out");
     dir.Write("troviRecord.ini",
