@@ -77,12 +77,13 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
       m_listening(std::make_unique<ListeningFollower>([this] { m_recording->StopListening(); },
                                                       [this] { FollowListeningLater(); }))
 {
+    // Listening ends before the display shows a playback opening.
+    m_playback->Events().Subscribe(*m_listening);
     // The display shows what the sessions publish; listeners added later
     // (a media-player service, notifications) subscribe the same way.
     m_recording->Events().Subscribe(m_display);
     m_playback->Events().Subscribe(m_display);
     m_recording->Events().Subscribe(*m_listening);
-    m_playback->Events().Subscribe(*m_listening);
 
     ISkin* skin = m_components.Skin1.get();
     connect(skin, &ISkin::OnClick, this, [this](QObject* sender, const SkinObjectRef& source) {

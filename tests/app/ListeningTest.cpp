@@ -194,6 +194,8 @@ TEST_F(Listening, PlaybackSuspendsItAndItsEndResumesIt)
     EXPECT_FALSE(State().Listening);
     EXPECT_EQ(log.With("AudioRecord1.StopCapture").size(), 1);
     EXPECT_FALSE(BadgeShown());
+    EXPECT_TRUE(Object("s_filename")->visible && Object("s_sizeson")->visible) << "the playback's display";
+    EXPECT_NE(Object("s_filename")->text, kListeningText);
     Settle();
     EXPECT_FALSE(State().Listening) << "not while playing";
     Main().Playback().StopPlaying();
