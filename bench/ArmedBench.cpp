@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What recording by sound costs. First the sound check alone: one hour of
-// captured audio (stereo 44.1 kHz, silence with a burst of tone every ten
-// minutes) through SoundActivation in the capture's 300 ms blocks, its CPU
-// time and the audio it keeps. Then the whole program armed in silence for
-// a span, its CPU beside parecord capturing the same source over the same
-// span, and its resident memory at the start and the end of the span. The
-// check's share of the armed program's capture CPU is what the check adds.
+// What recording by sound and listening while idle cost. First the sound
+// check alone: one hour of captured audio (stereo 44.1 kHz, silence with a
+// burst of tone every ten minutes) through SoundActivation in the capture's
+// 300 ms blocks, its CPU time and the audio it keeps. Then the whole
+// program over two spans, listening while idle with ten seconds of
+// pre-record and then armed in silence: its CPU beside parecord capturing
+// the same source over the same span, and its resident memory at the start
+// and the end of each span. The check's share of the armed program's
+// capture CPU is what the check adds.
 //
 //   ArmedBench [--seconds N]     (needs a sound server: PULSE_SERVER)
 #include "app/CommandDispatch.h"
@@ -26,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -100,8 +103,10 @@ int main(int argc, char** argv)
         QFile ini(settings);
         if (!ini.open(QIODevice::WriteOnly))
             return 1;
-        // WAV, armed at a level silence never reaches.
-        ini.write(QStringLiteral("[output]\nformat=1\ndir=%1\n[trigger]\nenable=1\nlevel=0\nhold=3\npreroll=10\n")
+        // WAV, listening with ten seconds kept, armed at a level silence
+        // never reaches.
+        ini.write(QStringLiteral("[output]\nformat=1\ndir=%1\n[monitor]\nenable=1\npreroll=10\n"
+                                 "[trigger]\nenable=1\nlevel=0\nhold=3\npreroll=10\n")
                       .arg(dir.filePath(QStringLiteral("ours")))
                       .toUtf8());
     }
@@ -110,47 +115,66 @@ int main(int argc, char** argv)
     program.Show();
 
     QProcess parecord;
-    ProcessUsage oursStart, theirsStart, ours, theirs;
-    long long rssStart = 0, rssEnd = 0;
+    struct Span {
+        const char* what;
+        ProcessUsage ours, theirs;
+        long long rssStart = 0, rssEnd = 0;
+    };
+    Span spans[] = {{"listening while idle", {}, {}}, {"armed in silence", {}, {}}};
+    // Measures a span once the pre-record has filled, then goes on.
+    const auto measure = [&](Span& span, std::function<void()> then) {
+        QTimer::singleShot(12000, &app, [&, then] {
+            const ProcessUsage oursStart = ProcessUsage::Of(QCoreApplication::applicationPid());
+            const ProcessUsage theirsStart = ProcessUsage::Of(parecord.processId());
+            span.rssStart = ResidentKb();
+            QTimer::singleShot(seconds * 1000, &app, [&, then, oursStart, theirsStart] {
+                span.ours = ProcessUsage::Of(QCoreApplication::applicationPid()) - oursStart;
+                span.theirs = ProcessUsage::Of(parecord.processId()) - theirsStart;
+                span.rssEnd = ResidentKb();
+                then();
+            });
+        });
+    };
+    const auto finish = [&] {
+        program.Main().Dispatch().Execute(QStringLiteral("stop"));
+        parecord.terminate();
+        parecord.waitForFinished(5000);
+        app.quit();
+    };
     QTimer::singleShot(2000, &app, [&] {
         parecord.start(QStringLiteral("parecord"),
                        {"--raw", "--format=float32le", "--rate=44100", "--channels=2", "/dev/null"});
         parecord.waitForStarted();
-        program.Main().Dispatch().Execute(QStringLiteral("recorder"));
-        if (!program.Main().State().Armed) {
-            std::fprintf(stderr, "the program did not arm\n");
+        if (!program.Main().State().Listening) {
+            std::fprintf(stderr, "the program is not listening\n");
             app.exit(1);
             return;
         }
-        // Let the pre-roll fill before the memory is first read.
-        QTimer::singleShot(12000, &app, [&] {
-            oursStart = ProcessUsage::Of(QCoreApplication::applicationPid());
-            theirsStart = ProcessUsage::Of(parecord.processId());
-            rssStart = ResidentKb();
-            QTimer::singleShot(seconds * 1000, &app, [&] {
-                ours = ProcessUsage::Of(QCoreApplication::applicationPid()) - oursStart;
-                theirs = ProcessUsage::Of(parecord.processId()) - theirsStart;
-                rssEnd = ResidentKb();
-                program.Main().Dispatch().Execute(QStringLiteral("stop"));
-                parecord.terminate();
-                parecord.waitForFinished(5000);
-                app.quit();
-            });
+        measure(spans[0], [&] {
+            program.Main().Dispatch().Execute(QStringLiteral("recorder"));
+            if (!program.Main().State().Armed) {
+                std::fprintf(stderr, "the program did not arm\n");
+                app.exit(1);
+                return;
+            }
+            measure(spans[1], finish);
         });
     });
     if (const int code = app.exec())
         return code;
-    const double percent = 100.0 * ours.cpu / seconds;
-    std::printf("armed in silence, %d s, platform %s\n", seconds, qPrintable(QGuiApplication::platformName()));
-    std::printf("  vorel-recorder (whole program) %.3f s CPU  %.3f %% of a core  %.1f wake-ups/s\n", ours.cpu, percent,
-                static_cast<double>(ours.wakes) / seconds);
-    std::printf("  parecord                       %.3f s CPU  %.3f %% of a core\n", theirs.cpu,
-                100.0 * theirs.cpu / seconds);
-    std::printf("  ratio ours / parecord: %.2f\n", theirs.cpu > 0 ? ours.cpu / theirs.cpu : 0.0);
-    std::printf("  resident memory %lld KB -> %lld KB over the span\n", rssStart, rssEnd);
-    const double checkShare = ours.cpu > 0 ? 100.0 * checkPerHour * seconds / 3600 / ours.cpu : 0.0;
-    std::printf("  the sound check's share of the armed program's CPU: %.2f %%\n", checkShare);
-    std::printf("  files written while armed in silence: %lld\n",
+    for (const Span& span : spans) {
+        std::printf("%s, %d s, platform %s\n", span.what, seconds, qPrintable(QGuiApplication::platformName()));
+        std::printf("  vorel-recorder (whole program) %.3f s CPU  %.3f %% of a core  %.1f wake-ups/s\n", span.ours.cpu,
+                    100.0 * span.ours.cpu / seconds, static_cast<double>(span.ours.wakes) / seconds);
+        std::printf("  parecord                       %.3f s CPU  %.3f %% of a core\n", span.theirs.cpu,
+                    100.0 * span.theirs.cpu / seconds);
+        std::printf("  ratio ours / parecord: %.2f\n", span.theirs.cpu > 0 ? span.ours.cpu / span.theirs.cpu : 0.0);
+        std::printf("  resident memory %lld KB -> %lld KB over the span\n", span.rssStart, span.rssEnd);
+    }
+    const Span& armed = spans[1];
+    const double checkShare = armed.ours.cpu > 0 ? 100.0 * checkPerHour * seconds / 3600 / armed.ours.cpu : 0.0;
+    std::printf("the sound check's share of the armed program's CPU: %.2f %%\n", checkShare);
+    std::printf("files written while listening and armed in silence: %lld\n",
                 static_cast<long long>(QDir(dir.filePath(QStringLiteral("ours"))).entryList(QDir::Files).size()));
     return 0;
 }
