@@ -256,7 +256,10 @@ void RecordingSession::StopRecording()
     // program believing it still records.
     try {
         state.SampleBase = 0;
-        m_with.capture.StopCapture();
+        // Listening runs only while no recording is open: its capture is
+        // none of a stop's business.
+        if (!m_monitor.Listening())
+            m_with.capture.StopCapture();
         // The sound since the last whole block (and any block not yet taken)
         // belongs to the recording: it goes in before the file is completed.
         // If it cannot be written, the file is still completed and listed

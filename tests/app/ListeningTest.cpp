@@ -3,6 +3,7 @@
 // shows while nothing records, how a recording started by hand takes the
 // running capture over with its pre-record and no frame lost, and how
 // playback, settings and faults start and stop the listening.
+#include "app/CommandDispatch.h"
 #include "mainwindow/DisplayTexts.h"
 #include "mainwindow/MainObjects.h"
 #include "playback/PlaybackSession.h"
@@ -87,6 +88,27 @@ TEST_F(Listening, WhileIdleTheInputShowsAndNothingIsWritten)
     EXPECT_TRUE(fileWrite->written.empty());
     EXPECT_EQ(State().SampleCount, 0);
     EXPECT_FALSE(barLeft.clipLit) << "nothing recorded, nothing clipped";
+}
+
+TEST_F(Listening, TheStopKeyWhileIdleLeavesTheListeningAlone)
+{
+    StartUp(1, 2);
+    Capture(3.0);
+    log.Clear();
+    // F10, the stop hot key, stops whatever is open: nothing is.
+    Main().Dispatch().HotKey(9);
+    Settle();
+    EXPECT_TRUE(log.With("AudioRecord1.StopCapture").isEmpty());
+    EXPECT_TRUE(State().Listening);
+    EXPECT_TRUE(BadgeShown());
+    EXPECT_EQ(Object("s_filename")->text, kListeningText);
+    // What was kept goes into the next recording all the same.
+    const qint64 heard = m_frames + kRate / 10;
+    skin->Click("recorder");
+    Capture(0.6);
+    const std::vector<qint64> frames = WrittenFrames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front(), heard - 2 * kRate);
 }
 
 TEST_F(Listening, WithListeningOffNothingCapturesWhileIdle)
