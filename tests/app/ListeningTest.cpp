@@ -26,9 +26,13 @@ class ListeningRig : public MainWindowRig {
 public:
     void StartUp(int enable, int preroll, const QByteArray& more = {})
     {
+        StartUpWith("enable=" + QByteArray::number(enable) + "\npreroll=" + QByteArray::number(preroll) + "\n", more);
+    }
+    // The [monitor] lines as the file holds them.
+    void StartUpWith(const QByteArray& monitor, const QByteArray& more = {})
+    {
         dir.Write("troviRecord.ini",
-                  "[output]\nformat=1\ndir=" + dir.Path("out").toUtf8() + "\n[monitor]\nenable="
-                      + QByteArray::number(enable) + "\npreroll=" + QByteArray::number(preroll) + "\n" + more);
+                  "[output]\nformat=1\ndir=" + dir.Path("out").toUtf8() + "\n[monitor]\n" + monitor + more);
         skin->Add(QString(kListeningName));
         fileWrite->channels = 1;
         fileWrite->createsFiles = true;
@@ -109,6 +113,24 @@ TEST_F(Listening, TheStopKeyWhileIdleLeavesTheListeningAlone)
     const std::vector<qint64> frames = WrittenFrames();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.front(), heard - 2 * kRate);
+}
+
+// Out-of-range or unreadable values in the file are brought into range: the
+// settings page shows the pre-record the listening keeps.
+TEST(ListeningSettings, ThePageShowsThePrerecordKept)
+{
+    const struct {
+        QByteArray stored;
+        int preroll;
+    } cases[] = {{"preroll=25", 10}, {"preroll=-4", 0}, {"preroll=x", 0}, {"preroll=7", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.constData());
+        ListeningRig rig;
+        rig.StartUpWith("enable=1\n" + c.stored + "\n");
+        ASSERT_TRUE(rig.State().Listening);
+        EXPECT_EQ(rig.Main().Recording().Monitor().PrerollSeconds(), c.preroll);
+        EXPECT_EQ(rig.setWindow.ud_monitor_preroll_.position, c.preroll);
+    }
 }
 
 TEST_F(Listening, WithListeningOffNothingCapturesWhileIdle)
