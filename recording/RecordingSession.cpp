@@ -102,7 +102,9 @@ void RecordingSession::StartOrResume(StartedBy by)
         return;
     }
 
-    const bool customName = m_with.settings.LoadFlag(keys::OutputName, keys::OutputName.used);
+    // Nobody is there to name an unattended recording: it takes the
+    // date-and-time name.
+    const bool customName = by == StartedBy::Hand && m_with.settings.LoadFlag(keys::OutputName, keys::OutputName.used);
     if (!ChooseFileName(customName))
         return;
 

@@ -56,6 +56,8 @@ public:
     // over, without holding it up. Nothing already at the recording's name
     // is written into: by hand the user is asked (and what may not be
     // replaced is refused); a rule's recording takes "name (2)" and so on.
+    // A rule's recording never waits for a person: with custom names
+    // chosen it takes the date-and-time name all the same.
     void StartRecording(StartedBy by = StartedBy::Hand);
     // Pauses the open recording, or resumes it; the file stays open.
     void ToggleRecordPause();

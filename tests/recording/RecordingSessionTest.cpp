@@ -460,6 +460,29 @@ TEST_F(RecordingSessionTest, CustomNamesComeFromTheSaveDialog)
     EXPECT_TRUE(log.With("AudioFileWrite.Set").isEmpty());
 }
 
+// Nobody is there to name an unattended recording: a scheduled start, and
+// a scheduled arming, with custom names chosen take the date-and-time name
+// and never open the save dialog.
+TEST_F(RecordingSessionTest, AScheduledStartNeverWaitsForAName)
+{
+    for (const char* trigger : {"0", "1"}) {
+        SCOPED_TRACE(trigger);
+        Recording().StopRecording();
+        UseStore("[output]\nname=1\nformat=1\ndir=" + OutputDir().toUtf8() + "\n[trigger]\nenable=" + trigger + "\n");
+        log.Clear();
+        dialogs.saveFileName = "/music/nobody-chose-this";
+        Recording().StartRecording(RecordingSession::StartedBy::Rule);
+        EXPECT_TRUE(log.With("Dialogs.").isEmpty());
+        EXPECT_TRUE(State().IsRecording);
+        EXPECT_EQ(State().RecordFileName, OutputDir() + "/" + DateTimeFileName(kStart) + ".wav");
+    }
+    // By hand the user still names it.
+    Recording().StopRecording();
+    UseStore("[output]\nname=1\nformat=1\ndir=" + OutputDir().toUtf8() + "\n");
+    Recording().StartRecording();
+    EXPECT_EQ(State().RecordFileName, "/music/nobody-chose-this.wav");
+}
+
 // Something other than a plain writable file at the name: a link is asked
 // about as a link and replaced itself, never followed; a read-only file, a
 // folder, a named pipe or a socket is refused before anything opens it.
