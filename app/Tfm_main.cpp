@@ -109,6 +109,7 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
     connect(player, &TAudioPlayer2::OnEndPlay, this, [this] { Guarded([&] { m_playback->AudioPlayer21EndPlay(); }); });
     TAudioRecord2* capture = m_components.AudioRecord1.get();
     m_pump->armedBlocks = [this](const AudioBlock& block) { m_recording->TakeArmedBlock(block); };
+    m_pump->recordedBlocks = [this](const AudioBlock& block) { m_recording->TakeRecordedBlock(block); };
     m_pump->monitor = &m_recording->Monitor();
     connect(capture, &TAudioRecord2::OnEndArrayRecord, this,
             [this](int nBlock) { m_pump->AudioRecord1EndArrayRecord(nBlock); });

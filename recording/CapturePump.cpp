@@ -31,6 +31,12 @@ void CapturePump::AudioRecord1EndArrayRecord(int /*nBlock*/)
         armedBlocks(block);
         if (m_state.ArmedWaiting || !m_state.IsRecording)
             return;
+    } else if (recordedBlocks) {
+        const bool recording = m_state.IsRecording;
+        recordedBlocks(block);
+        // A limit may have ended the recording.
+        if (recording && !m_state.IsRecording)
+            return;
     } else {
         m_writer.WriteBlock(block);
     }

@@ -31,6 +31,10 @@ public:
     // Where blocks go while armed to record by sound
     // (RecordingSession::TakeArmedBlock): they are judged there first.
     std::function<void(const AudioBlock&)> armedBlocks;
+    // Where a recording's blocks go (RecordingSession::TakeRecordedBlock,
+    // which may stop the recording at a limit); straight into the writer
+    // when unset.
+    std::function<void(const AudioBlock&)> recordedBlocks;
     // Where blocks and the captured count go while the input is listened
     // to (the recording session's): nothing is written then.
     InputMonitor* monitor = nullptr;

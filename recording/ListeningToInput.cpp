@@ -68,7 +68,7 @@ void RecordingSession::StopListening()
     m_with.capture.StopCapture();
     // What was captured and not taken is no recording's: it must not lead
     // the next capture.
-    while (!m_with.capture.TakeRemainingBlock().empty()) {}
+    DiscardCaptured();
     m_monitor.Ended();
 }
 
@@ -104,6 +104,6 @@ bool RecordingSession::TakeOverListening()
     state.SampleBase = leadFrames - taken;
     state.SampleCount = leadFrames;
     if (!lead.empty())
-        m_with.writer.WriteBlock(lead);
+        TakeRecordedBlock(lead);
     return true;
 }

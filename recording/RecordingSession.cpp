@@ -16,6 +16,7 @@
 #include "settings/SettingsIni.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScopedValueRollback>
 
 #include <exception>
@@ -125,6 +126,14 @@ void RecordingSession::StartOrResume(StartedBy by)
     state.SampleCount = 0;
     state.IsRecording = true;
     state.RecordPaused = false;
+    m_limits.reset();
+    if (const RecordingLimits::Settings limits = RecordingLimits::Stored(m_with.settings);
+        limits.durationSeconds > 0 || limits.sizeMegabytes > 0) {
+        m_limits.emplace(limits, m_with.writer.GetPcmFormatFirst());
+        m_limitChannels = std::max(m_with.writer.GetPcmFormatSecond(), 1);
+        m_recordedFrames = 0;
+        m_largestBlockBytes = 0;
+    }
     m_events.Publish(&RecordingObserver::RecordingStarted, state.RecordFileName);
     // By hand, the recording goes on from the input listened to, with the
     // pre-record before the key.
@@ -138,6 +147,47 @@ void RecordingSession::StartCaptureInWriterFormat()
     StartCaptureIn({m_with.writer.GetPcmFormatFirst(), m_with.writer.GetPcmFormatSecond()});
     if (m_with.capture.GetErrorCode() != 0)
         StopRecording();
+}
+
+void RecordingSession::TakeRecordedBlock(const AudioBlock& block)
+{
+    if (!m_limits) {
+        m_with.writer.WriteBlock(block);
+        return;
+    }
+    const QString file = m_with.state.RecordFileName;
+    const qint64 before = QFileInfo(file).size();
+    if (m_limits->NextBlockPassesSize(before, m_largestBlockBytes)) {
+        StopAtLimit();
+        return;
+    }
+    const qint64 frames = static_cast<qint64>(block.size()) / m_limitChannels;
+    const qint64 left = m_limits->FramesLeft(m_recordedFrames);
+    if (left >= 0 && left < frames) {
+        if (left > 0)
+            m_with.writer.WriteBlock(AudioBlock(block.begin(), block.begin() + left * m_limitChannels));
+        m_recordedFrames += left;
+        StopAtLimit();
+        return;
+    }
+    m_with.writer.WriteBlock(block);
+    m_recordedFrames += frames;
+    m_largestBlockBytes = std::max(m_largestBlockBytes, QFileInfo(file).size() - before);
+    if (left == frames)
+        StopAtLimit();
+}
+
+// A limit is reached: what the capture still holds lies past it.
+void RecordingSession::StopAtLimit()
+{
+    m_with.capture.StopCapture();
+    DiscardCaptured();
+    StopRecording();
+}
+
+void RecordingSession::DiscardCaptured()
+{
+    while (!m_with.capture.TakeRemainingBlock().empty()) {}
 }
 
 void RecordingSession::StartCaptureIn(const PcmFormat& format)

@@ -6,11 +6,13 @@
 
 #include "engine/AudioBlock.h"
 #include "recording/InputMonitor.h"
+#include "recording/RecordingLimits.h"
 
 #include <QDateTime>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IDialogs;
 class RecordingsList;
@@ -70,6 +72,11 @@ public:
     // every block over then): it is judged, kept for the pre-roll, or
     // written into the burst's file, which it may begin or end.
     void TakeArmedBlock(const AudioBlock& block);
+    // A captured block of a recording (CapturePump hands every block over
+    // then): written into the file, up to a limit ("[limit] duration",
+    // "[limit] size") that then stops the recording, on the exact frame for
+    // a duration and before the file passes a size.
+    void TakeRecordedBlock(const AudioBlock& block);
 
     // Listens to the input while nothing records or plays, when the
     // settings ask for it ("[monitor] enable"), in the format the next
@@ -100,6 +107,8 @@ private:
     void StartCaptureIn(const PcmFormat& format);
     PcmFormat NextRecordingFormat();
     bool TakeOverListening();
+    void StopAtLimit();
+    void DiscardCaptured();
     void Arm();
     void BeginBurst(qint64 firstFrame);
     void EndBurst();
@@ -115,6 +124,12 @@ private:
     QString m_armedName;
     bool m_armedCustomName = false;
     qint64 m_fileFrames = 0;
+    // The running recording's limits, when any is set: the sound taken so
+    // far (frames) and the most one block made its file grow.
+    std::optional<RecordingLimits> m_limits;
+    int m_limitChannels = 1;
+    qint64 m_recordedFrames = 0;
+    qint64 m_largestBlockBytes = 0;
     InputMonitor m_monitor{m_with.state, m_events};
     // The device listened to (its pre-record and format are the monitor's).
     QString m_listenedDevice;

@@ -155,6 +155,12 @@ inline constexpr IntSetting TriggerAction{{"trigger", "action"}, 1, 1, {0, 2}};
 inline constexpr FlagSetting MonitorEnable{{"monitor", "enable"}, false, false};
 inline constexpr IntSetting MonitorPreroll{{"monitor", "preroll"}, 0, 0, {0, 10}};
 
+// A recording stops by itself after so many seconds of sound (pauses do
+// not count), or before its file passes so many megabytes (1,000,000
+// bytes); 0 for no limit.
+inline constexpr IntSetting LimitDuration{{"limit", "duration"}, 0, 0, {0, 7 * 24 * 3600}};
+inline constexpr IntSetting LimitSize{{"limit", "size"}, 0, 0, {0, 1000 * 1000}};
+
 // Hot keys, F7..F10 until the user picks others.
 inline constexpr IntSetting HotRec{{"hot", "rec"}, 6, 6, kHotKeyRows};
 inline constexpr IntSetting HotPlay{{"hot", "play"}, 7, 7, kHotKeyRows};

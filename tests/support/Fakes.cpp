@@ -115,12 +115,15 @@ void AudioFile::CreateForWriting(const QString& path, int mode)
     if (QFile created(path); createsFiles && !created.open(QIODevice::WriteOnly))
         throw OperationError(QStringLiteral("Cannot create %1: %2").arg(path, created.errorString()));
     open = true;
+    this->path = path;
 }
 
 void AudioFile::WriteBlock(const AudioBlock& block)
 {
     Call("WriteBlock", static_cast<int>(block.size()));
     written.push_back(block);
+    if (QFile file(path); createsFiles && bytesPerValue > 0 && file.open(QIODevice::Append))
+        file.write(QByteArray(static_cast<qsizetype>(block.size()) * bytesPerValue, '\0'));
 }
 
 AudioBlock AudioFile::ReadBlock(int samples)

@@ -144,6 +144,9 @@ public:
     std::function<void(const QString& path)> beforeCreate;
     // Leaves an empty file at each name it creates, as the real writer does.
     bool createsFiles = false;
+    // With createsFiles: the bytes each written value adds to the file.
+    int bytesPerValue = 0;
+    QString path;
 
     void OpenForReading(const QString& path, int mode, int flags) override;
     void CloseFile() override

@@ -20,6 +20,7 @@ public:
         setWindow.Connect(m_settingsDialog);
         m_recording.Events().Subscribe(Display());
         m_pump.armedBlocks = [this](const AudioBlock& block) { m_recording.TakeArmedBlock(block); };
+        m_pump.recordedBlocks = [this](const AudioBlock& block) { m_recording.TakeRecordedBlock(block); };
     }
 
     void StartUp()
