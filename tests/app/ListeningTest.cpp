@@ -178,6 +178,23 @@ TEST_F(Listening, ARecordingByHandBeginsWithThePrerecordAndLosesNoFrame)
     EXPECT_TRUE(BadgeShown());
 }
 
+TEST_F(Listening, APrerecordThatCannotBeWrittenEndsTheRecordingAsAWriteFailureDoes)
+{
+    StartUp(1, 2);
+    Capture(3.0);
+    log.failing = {"AudioFileWrite.WriteBlock"};
+    skin->Click("recorder");
+    EXPECT_FALSE(State().IsRecording);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().contains("WriteBlock")) << dialogs.messages.front().toStdString();
+    // The file is completed and listed all the same.
+    EXPECT_EQ(log.With("AudioFileWrite.CloseFile").size(), 1);
+    EXPECT_EQ(entries.Count(), 1);
+    log.failing.clear();
+    Settle();
+    EXPECT_TRUE(State().Listening);
+}
+
 TEST(ListeningThen, OtherStartsStopListeningAndCaptureAnew)
 {
     struct Case {
