@@ -191,6 +191,8 @@ std::span<const ControlRow> ControlRows()
         ListRow(&C::cb_trigger_action, keys::TriggerAction, TriggerActionRows).EnabledBy(kTriggerOn).Clamped(),
         FlagRow(&C::cb_monitor, keys::MonitorEnable),
         NumberRow(&C::ud_monitor_preroll, keys::MonitorPreroll).EnabledBy(kMonitorOn),
+        NumberRow(&C::ud_limit_duration, keys::LimitDuration),
+        NumberRow(&C::ud_limit_size, keys::LimitSize),
 
         // The hot keys: their change handler checks and saves each at once.
         ListRow(&C::ComboBox1, keys::HotRec, HotKeyRows).SavedAtOnce(),

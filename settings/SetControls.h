@@ -77,6 +77,9 @@ struct SetControls {
     Bound<ComboControl> cb_trigger_action;
     Bound<CheckControl> cb_monitor;
     Bound<UpDownControl> ud_monitor_preroll;
+    // and recordings that stop by themselves.
+    Bound<UpDownControl> ud_limit_duration;
+    Bound<UpDownControl> ud_limit_size;
 
     // "Hot Key": record, play, pause, stop.
     Bound<ComboControl> ComboBox1;

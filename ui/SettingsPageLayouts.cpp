@@ -4,11 +4,13 @@
 #include "ui/AccessibleNames.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStyleOptionGroupBox>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -270,6 +272,11 @@ const std::vector<PageLayout>& SettingsPageLayouts()
               {{E::Labelled, "Pre-record (s):  ", Number(&SetControls::ud_monitor_preroll, "edt_monitor_preroll")},
                {E::Note, "The bars show the input; Record keeps the pre-record."}},
               CheckBox(SET_CONTROL(cb_monitor), "")},
+             {G::Rows,
+              "Stop by itself",
+              {{E::Labelled, "After (s):  ", Number(&SetControls::ud_limit_duration, "edt_limit_duration")},
+               {E::Labelled, "At size (MB):  ", Number(&SetControls::ud_limit_size, "edt_limit_size")},
+               {E::Note, "0 for no limit. Pauses do not count."}}},
          }},
         {SetPage::pl_ht,
          "pl_ht",
@@ -304,8 +311,23 @@ PageWidgets MakePageControls(QWidget& parent, SetControls& controls)
     return widgets;
 }
 
-void BuildPage(const PageLayout& layout, QWidget& panel, const PageWidgets& widgets)
+void BuildPage(const PageLayout& layout, QWidget& page, const PageWidgets& widgets)
 {
+    // A page taller than its place scrolls; moving the keyboard's focus
+    // scrolls to the focused control.
+    auto* outer = new QVBoxLayout(&page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(&page);
+    scroll->setObjectName(QStringLiteral("%1_scroll").arg(page.objectName()));
+    scroll->setFrameShape(QFrame::NoFrame);
+    // No stop of its own for Tab: the keyboard goes from control to control.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget(scroll);
+    content->setAutoFillBackground(false);
+    QWidget& panel = *content;
     auto* column = new QVBoxLayout(&panel);
     column->setContentsMargins(0, 2, 0, 0);
     column->setSpacing(5);
@@ -326,4 +348,11 @@ void BuildPage(const PageLayout& layout, QWidget& panel, const PageWidgets& widg
     for (QGridLayout* grid : grids)
         grid->setColumnMinimumWidth(0, labelColumn);
     column->addStretch();
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    // Focus given any way (Tab, a click, a screen reader) shows its control.
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
+        if (now && scroll->widget()->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now);
+    });
 }

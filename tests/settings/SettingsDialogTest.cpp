@@ -210,6 +210,8 @@ TEST_F(SettingsDialogTest, AFullStoreIsShownAndSavedBackAsItWas)
         {"trigger preroll", setWindow.ud_trigger_preroll_.position, 4},
         {"trigger action", setWindow.cb_trigger_action_.index, 0},
         {"monitor preroll", setWindow.ud_monitor_preroll_.position, 6},
+        {"limit duration", setWindow.ud_limit_duration_.position, 5400},
+        {"limit size", setWindow.ud_limit_size_.position, 650},
     };
     for (const auto& r : rows)
         EXPECT_EQ(r.shown, r.expected) << r.what;
@@ -445,6 +447,7 @@ TEST_F(SettingsDialogTest, OkSavesInItsOrder)
               "[output]\nname=0\nformat=0\ndir=/srv/takes\n"
               "[trigger]\nenable=0\nlevel=-40\nhold=3\npreroll=2\naction=1\n"
               "[monitor]\nenable=0\npreroll=0\n"
+              "[limit]\nduration=0\nsize=0\n"
               "[autorec]\nformat=0\ndate="
                   + date + "\nbegintime=" + begin + "\nendtime=" + end + "\n");
 

@@ -62,7 +62,8 @@ public:
     fake::Combo cb_wma_, cb_rawformat_, cb_rawf_, cb_rawc_, cb_rawb_;
     fake::Combo ComboBox1_, ComboBox2_, ComboBox3_, ComboBox4_, cb_trigger_action_;
     fake::UpDown ud_mp3_quality_, ud_mp3_vbr_, ud_ogg_quality_;
-    fake::UpDown ud_trigger_level_, ud_trigger_hold_, ud_trigger_preroll_, ud_monitor_preroll_;
+    fake::UpDown ud_trigger_level_, ud_trigger_hold_, ud_trigger_preroll_, ud_monitor_preroll_, ud_limit_duration_,
+        ud_limit_size_;
     fake::Enabled edt_ogg_quality_;
     fake::DateTimePicker date_time_, Begintime_, endtime_;
     fake::Combo devices;
@@ -119,7 +120,9 @@ public:
                                   {&SetControls::ud_trigger_level, &ud_trigger_level_},
                                   {&SetControls::ud_trigger_hold, &ud_trigger_hold_},
                                   {&SetControls::ud_trigger_preroll, &ud_trigger_preroll_},
-                                  {&SetControls::ud_monitor_preroll, &ud_monitor_preroll_}})
+                                  {&SetControls::ud_monitor_preroll, &ud_monitor_preroll_},
+                                  {&SetControls::ud_limit_duration, &ud_limit_duration_},
+                                  {&SetControls::ud_limit_size, &ud_limit_size_}})
             (c.*slot).Bind(*fake);
         c.edt_ogg_quality.Bind(edt_ogg_quality_);
         for (auto [slot, fake] : {std::pair{&SetControls::date_time, &date_time_},

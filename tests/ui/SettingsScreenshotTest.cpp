@@ -67,6 +67,21 @@ TEST_F(SettingsScreenshots, EveryPage)
     }
 }
 
+// The automatic recording page scrolled to its last control, as the
+// keyboard's focus or a screen reader takes it there.
+TEST_F(SettingsScreenshots, AutomaticRecordingScrolledToItsEnd)
+{
+    window.SelectNode(7);
+    dialog->tvClick();
+    auto* last = window.findChild<QWidget*>(QStringLiteral("edt_limit_size"));
+    ASSERT_TRUE(last);
+    window.activateWindow();
+    last->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(last->visibleRegion().isEmpty()) << "the focused control is scrolled into view";
+    Shoot(window, QStringLiteral("options-auto-end"));
+}
+
 // The dialog where the program puts it, centred over the main window, and
 // beside it, to judge the two together.
 TEST_F(SettingsScreenshots, WithTheMainWindow)

@@ -72,7 +72,8 @@ const PageTexts kPageTexts[] = {
     {SetPage::pl_auto,
      {"      Record when sound starts", "Level (dBFS):  ", "Hold (s):  ", "Pre-roll (s):  ", "When it ends:  ",
       "Record arms: nothing is written until sound reaches the level.", "      Listen to the input while idle",
-      "Pre-record (s):  ", "The bars show the input; Record keeps the pre-record."}},
+      "Pre-record (s):  ", "The bars show the input; Record keeps the pre-record.", "Stop by itself",
+      "After (s):  ", "At size (MB):  ", "0 for no limit. Pauses do not count."}},
     {SetPage::pl_ht, {"Recorder", "Play", "Pause", "Stop"}},
     {SetPage::pl_about, {"Vorel MP3 Recorder", "Version: 1.1.2", "Recorder to mp3, wav, wma, raw and ogg "}},
 };
