@@ -39,8 +39,7 @@ void RecordingSession::FollowListening()
         return;
     }
     const PcmFormat format = NextRecordingFormat();
-    const int preroll = std::clamp(m_with.settings.LoadInt(keys::MonitorPreroll, keys::MonitorPreroll.used),
-                                   keys::MonitorPreroll.range.minimum, keys::MonitorPreroll.range.maximum);
+    const int preroll = m_with.settings.LoadInRange(keys::MonitorPreroll);
     const QString device = m_with.capture.GetDeviceName();
     // Listening as asked already: its pre-record is kept.
     if (m_monitor.Listening() && m_monitor.Format() == format && m_monitor.PrerollSeconds() == preroll

@@ -10,16 +10,11 @@ namespace {
 
 constexpr qint64 kBytesPerMegabyte = 1000 * 1000;
 
-int InRange(const SettingsIni& store, const IntSetting& setting)
-{
-    return std::clamp(store.LoadInt(setting, setting.used), setting.range.minimum, setting.range.maximum);
-}
-
 } // namespace
 
 RecordingLimits::Settings RecordingLimits::Stored(const SettingsIni& store)
 {
-    return {InRange(store, keys::LimitDuration), InRange(store, keys::LimitSize)};
+    return {store.LoadInRange(keys::LimitDuration), store.LoadInRange(keys::LimitSize)};
 }
 
 RecordingLimits::RecordingLimits(const Settings& settings, int rateHz)

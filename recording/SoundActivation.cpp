@@ -6,19 +6,10 @@
 
 #include <algorithm>
 
-namespace {
-
-int InRange(const SettingsIni& store, const IntSetting& setting)
-{
-    return std::clamp(store.LoadInt(setting, setting.used), setting.range.minimum, setting.range.maximum);
-}
-
-} // namespace
-
 SoundActivation::Settings SoundActivation::Stored(const SettingsIni& store)
 {
-    return {InRange(store, keys::TriggerLevel), InRange(store, keys::TriggerHold), InRange(store, keys::TriggerPreroll),
-            static_cast<Action>(InRange(store, keys::TriggerAction))};
+    return {store.LoadInRange(keys::TriggerLevel), store.LoadInRange(keys::TriggerHold),
+            store.LoadInRange(keys::TriggerPreroll), static_cast<Action>(store.LoadInRange(keys::TriggerAction))};
 }
 
 SoundActivation::SoundActivation(const Settings& settings, int rateHz, int channels)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <algorithm>
 #include <optional>
 
 // The INI settings store. Nothing is cached: every Load reads the file and
@@ -59,6 +60,12 @@ public:
     void SaveText(SettingKey k, const QString& text) { SaveText(S(k), K(k), text); }
     int LoadInt(SettingKey k, int defaultValue) const { return LoadInt(S(k), K(k), defaultValue); }
     void SaveInt(SettingKey k, int value) { SaveInt(S(k), K(k), value); }
+    // A number setting as it is used: its default when missing or
+    // unreadable, brought into its range otherwise.
+    int LoadInRange(const IntSetting& setting) const
+    {
+        return std::clamp(LoadInt(setting, setting.used), setting.range.minimum, setting.range.maximum);
+    }
     bool LoadFlag(SettingKey k, bool defaultValue) const { return LoadFlag(S(k), K(k), defaultValue); }
     void SaveFlag(SettingKey k, bool value) { SaveFlag(S(k), K(k), value); }
     QDateTime LoadDate(SettingKey k, const QDateTime& defaultValue) const { return LoadDate(S(k), K(k), defaultValue); }
