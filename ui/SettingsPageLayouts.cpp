@@ -277,7 +277,8 @@ const std::vector<PageLayout>& SettingsPageLayouts()
               {{E::Labelled, "After (s):  ", Number(&SetControls::ud_limit_duration, "edt_limit_duration")},
                {E::Labelled, "At size (MB):  ", Number(&SetControls::ud_limit_size, "edt_limit_size")},
                {E::Note, "0 for no limit. Pauses do not count."}}},
-         }},
+         },
+         true},
         {SetPage::pl_ht,
          "pl_ht",
          {
@@ -311,23 +312,11 @@ PageWidgets MakePageControls(QWidget& parent, SetControls& controls)
     return widgets;
 }
 
-void BuildPage(const PageLayout& layout, QWidget& page, const PageWidgets& widgets)
+namespace {
+
+// The groups of a page in one column, from the top.
+void BuildColumn(const PageLayout& layout, QWidget& panel, const PageWidgets& widgets)
 {
-    // A page taller than its place scrolls; moving the keyboard's focus
-    // scrolls to the focused control.
-    auto* outer = new QVBoxLayout(&page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(&page);
-    scroll->setObjectName(QStringLiteral("%1_scroll").arg(page.objectName()));
-    scroll->setFrameShape(QFrame::NoFrame);
-    // No stop of its own for Tab: the keyboard goes from control to control.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
-    QWidget& panel = *content;
     auto* column = new QVBoxLayout(&panel);
     column->setContentsMargins(0, 2, 0, 0);
     column->setSpacing(5);
@@ -348,6 +337,30 @@ void BuildPage(const PageLayout& layout, QWidget& page, const PageWidgets& widge
     for (QGridLayout* grid : grids)
         grid->setColumnMinimumWidth(0, labelColumn);
     column->addStretch();
+}
+
+} // namespace
+
+void BuildPage(const PageLayout& layout, QWidget& page, const PageWidgets& widgets)
+{
+    if (!layout.scrolls) {
+        BuildColumn(layout, page, widgets);
+        return;
+    }
+    // Moving the keyboard's focus scrolls to the focused control.
+    auto* outer = new QVBoxLayout(&page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(&page);
+    scroll->setObjectName(QStringLiteral("%1_scroll").arg(page.objectName()));
+    scroll->setFrameShape(QFrame::NoFrame);
+    // No stop of its own for Tab: the keyboard goes from control to control.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget(scroll);
+    content->setAutoFillBackground(false);
+    BuildColumn(layout, *content, widgets);
     scroll->setWidget(content);
     outer->addWidget(scroll);
     // Focus given any way (Tab, a click, a screen reader) shows its control.

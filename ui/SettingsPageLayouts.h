@@ -44,6 +44,8 @@ struct PageLayout {
     SetPage page;
     const char* name; // the panel's object name
     std::vector<PageGroup> groups;
+    // Taller than its place at 2x: the page scrolls.
+    bool scrolls = false;
 };
 
 // Every page but "About", whose picture and link are built by hand.
