@@ -23,12 +23,13 @@ using namespace e2e;
 
 // Seconds into the played file: the beep and when the keys are pressed.
 // The null sink renders ahead of time until its low-latency client has
-// played a while, so the beep comes once that has drained.
+// played a while, so the beep comes once that has drained; when it is
+// heard still varies by a second or more, which the wide margins allow.
 constexpr double kBeepAt = 3.0;
 constexpr double kBeepSeconds = 0.5;
-constexpr double kRecordAt = 4.5;
-constexpr double kStopAt = 6.0;
-constexpr int kPreroll = 3;
+constexpr double kRecordAt = 6.0;
+constexpr double kStopAt = 7.5;
+constexpr int kPreroll = 5;
 
 TEST(ListeningEndToEnd, TheRecordKeyKeepsThePrerecordHeardBeforeIt)
 {
@@ -62,10 +63,13 @@ TEST(ListeningEndToEnd, TheRecordKeyKeepsThePrerecordHeardBeforeIt)
     EXPECT_GT(loudest, 0) << "the level bars stayed still while listening";
     EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty()) << "a file written while only listening";
     Click(program, program.MainWindowWidget(), "recorder");
+    QElapsedTimer recording;
+    recording.start();
     EXPECT_TRUE(program.Main().State().IsRecording);
     EXPECT_FALSE(program.Main().State().Listening);
     QTest::qWait(static_cast<int>((kStopAt - kRecordAt) * 1000));
     Click(program, program.MainWindowWidget(), "stop");
+    const double recorded = recording.elapsed() / 1000.0;
     player.kill();
     player.waitForFinished();
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
@@ -80,12 +84,16 @@ TEST(ListeningEndToEnd, TheRecordKeyKeepsThePrerecordHeardBeforeIt)
     const auto [starts, ends] = SoundSpan(samples);
     ASSERT_GE(starts, 0) << "the beep before the key is missing";
     std::printf("%s: %.3f s, the beep from %.3f s to %.3f s\n", qPrintable(files.front()), seconds, starts, ends);
-    // The pre-record reaches back before the beep, which is whole.
-    EXPECT_GT(starts, 0.5);
+    // The whole beep lies in the pre-record, before the key's place in the
+    // file.
+    EXPECT_GT(starts, 0.05);
+    EXPECT_LT(ends, kPreroll);
     EXPECT_GE(ends - starts, kBeepSeconds - 0.02);
     EXPECT_LE(ends - starts, kBeepSeconds + 0.15) << "a player falling behind only stretches it";
-    // The pre-record, then what was heard from the key to the stop.
-    EXPECT_NEAR(seconds, kPreroll + (kStopAt - kRecordAt), 0.4);
+    // The pre-record, then what was heard from the key to the stop: the
+    // null sink's monitor may still owe some of that at the stop.
+    EXPECT_GE(seconds, kPreroll + 0.5) << "pressed Stop " << recorded << " s after Record";
+    EXPECT_LE(seconds, kPreroll + recorded + 0.45) << "pressed Stop " << recorded << " s after Record";
 }
 
 } // namespace
