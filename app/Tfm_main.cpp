@@ -69,7 +69,8 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
       m_schedule(std::make_unique<RecordingSchedule>(
           ScheduleSettingsOf(*m_settingsDialog),
           RecordingControl{[this] { m_recording->StartRecording(RecordingSession::StartedBy::Rule); },
-                           [this] { m_recording->StopRecording(); }, [this] { return m_state.IsRecording; }},
+                           [this] { m_recording->StopRecording(FileCause::Schedule); },
+                           [this] { return m_state.IsRecording; }},
           WallClock{}, this)),
       m_dispatch(std::make_unique<CommandDispatch>(
           CommandDispatch::Targets{m_state, *m_windows.Dialogs, *m_settingsIni, *m_recording, *m_playback, *m_list,
@@ -117,6 +118,9 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
             [this](qint64 samples, int left, int right) { m_pump->AudioRecord1Timer(samples, left, right); });
 
     connect(m_settingsDialog.get(), &SettingsDialog::ScheduleModeChanged, m_schedule.get(), &RecordingSchedule::Arm);
+    // The badge of a set schedule says when it next begins.
+    connect(m_schedule.get(), &RecordingSchedule::NextBeginChanged, this,
+            [this](const QDateTime& next) { m_display.ShowNextBegin(next); });
     connect(m_settingsDialog.get(), &SettingsDialog::Applied, this, &Tfm_main::FollowListeningLater);
 }
 
@@ -212,7 +216,7 @@ void Tfm_main::ApplicationEvents1Exception(QObject* /*sender*/, const QString& m
         m_recording->StopListening();
     if (m_state.IsRecording) {
         try {
-            m_recording->StopRecording();
+            m_recording->FailRecording(message);
         } catch (const OperationError& error) {
             followUps << error.message();
         }

@@ -55,5 +55,8 @@ public:
     // file the format configured last will write (known before it exists).
     virtual int GetPcmFormatSecond() = 0;
     virtual int GetPcmFormatFirst() = 0;
+    // The frames the codec of the file being written takes at a time (1
+    // for PCM and where any length is exact; 1 with no file open).
+    virtual int GetFrameGranule() = 0;
     virtual void SetStartupOption(bool enabled) = 0;
 };

@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
+
+// What began or ended a file of a recording: a person, the schedule, the
+// sound (a burst), a limit, a split, or a failure (a full disk, a device
+// gone).
+enum class FileCause { Hand, Schedule, Sound, Limit, Split, Failure };
 
 // What a recording publishes, for the main display and any other listener
 // (a media-player service, desktop notifications). Every change has an
@@ -29,6 +35,19 @@ public:
     // file is the recording's path when one was open (empty otherwise);
     // listed tells that it was completed and handed to the list.
     virtual void RecordingStopped(const QString& /*file*/, bool /*listed*/) {}
+    // A file of the recording was created (after RecordingStarted for it),
+    // and by what: the first one, a split's next part, a burst's file.
+    virtual void RecordingFileBegun(const QString& /*file*/, FileCause /*by*/) {}
+    // A file of the recording is complete and listed, holding `milliseconds`
+    // of sound, and what ended it: a split's part or a burst's file while the
+    // recording goes on, or the last one (before RecordingStopped).
+    virtual void RecordingFileDone(const QString& /*file*/, qint64 /*milliseconds*/, FileCause /*by*/) {}
+    // When the running recording (or burst) will stop at its duration
+    // limit, told as it starts and resumes; invalid while paused or with no
+    // such limit.
+    virtual void RecordingStopsAt(const QDateTime& /*at*/) {}
+    // The recording failed (told before it stops): the message the user gets.
+    virtual void RecordingFailed(const QString& /*message*/) {}
     virtual void RecordingPosition(qint64 /*samples*/, qint64 /*milliseconds*/) {}
     // The size of the file on disk after a block was written.
     virtual void RecordingFileSize(qint64 /*bytes*/) {}

@@ -20,13 +20,13 @@
 void RecordingSession::Arm()
 {
     MainWindowState& state = m_with.state;
-    // The name chosen for the first burst: a user's name is kept for
-    // numbering the later ones; a date-and-time one gives folder and
-    // extension, each burst being named for its own first moment.
-    m_armedName = state.RecordFileName;
+    // Each burst is named as the first file of a recording: a user's name
+    // is numbered for the later ones, a date-and-time one is the burst's
+    // own first moment.
+    m_burstLimited = false;
     m_armed = std::make_unique<SoundActivation>(SoundActivation::Stored(m_with.settings),
                                                 m_with.writer.GetPcmFormatFirst(), m_with.writer.GetPcmFormatSecond());
-    m_fileFrames = 0;
+    m_fileValues = 0;
     state.SampleCount = 0;
     state.SampleBase = 0;
     state.IsRecording = true;
@@ -45,10 +45,14 @@ void RecordingSession::TakeArmedBlock(const AudioBlock& block)
         switch (step.kind) {
         case SoundActivation::Step::Kind::Begin: BeginBurst(step.frame); break;
         case SoundActivation::Step::Kind::Write:
-            m_with.writer.WriteBlock(step.audio);
-            m_fileFrames += static_cast<qint64>(step.audio.size()) / std::max(m_with.writer.GetPcmFormatSecond(), 1);
+            // A burst past its limit is let go until it ends.
+            if (!m_burstLimited && !WriteSound(step.audio))
+                EndBurstAtLimit();
             break;
-        case SoundActivation::Step::Kind::End: EndBurst(); break;
+        case SoundActivation::Step::Kind::End:
+            if (!std::exchange(m_burstLimited, false))
+                EndBurst();
+            break;
         }
         // The end of a burst may have ended the session.
         if (!m_armed)
@@ -61,55 +65,65 @@ void RecordingSession::BeginBurst(qint64 firstFrame)
     MainWindowState& state = m_with.state;
     // The display counts the file's time: from the burst's first frame on
     // (the capture counts from arming), after what the file holds.
-    state.SampleBase = m_fileFrames - firstFrame;
+    state.SampleBase = FileFrames() - firstFrame;
     state.ArmedWaiting = false;
+    // The moment its first frame was captured.
+    const QDateTime begun = Now().addMSecs(-m_with.capture.SamplesToDuration(m_armed->FramesTaken() - firstFrame));
     if (m_with.writer.IsOpen()) {
         // Pausing between bursts: the file goes on.
+        if (m_limits)
+            m_limits->Resume(begun);
         m_events.Publish(&RecordingObserver::RecordingResumed);
+        TellStopTime(begun);
         return;
     }
-    if (m_armedCustomName) {
-        state.RecordFileName = m_armedName;
+    if (m_customName) {
+        state.RecordFileName = m_partsName;
     } else {
-        // Named for the moment its first frame was captured.
-        const qint64 ago = m_with.capture.SamplesToDuration(m_armed->FramesTaken() - firstFrame);
-        const QFileInfo first(m_armedName);
-        state.RecordFileName =
-            first.path() + QDir::separator() + DateTimeFileName(Now().addMSecs(-ago)) + "." + first.suffix();
+        const QFileInfo first(m_partsName);
+        state.RecordFileName = first.path() + QDir::separator() + DateTimeFileName(begun) + "." + first.suffix();
     }
     // Unattended: a taken name is numbered, never asked about.
     CreateRecordingFile(StartedBy::Rule);
-    m_fileFrames = 0;
+    m_fileValues = 0;
     state.SampleBase = -firstFrame;
+    SetUpLimits(begun);
     m_events.Publish(&RecordingObserver::RecordingStarted, state.RecordFileName);
+    m_events.Publish(&RecordingObserver::RecordingFileBegun, state.RecordFileName, FileCause::Sound);
+    TellStopTime(begun);
 }
 
 void RecordingSession::EndBurst()
 {
     MainWindowState& state = m_with.state;
     switch (m_armed->Configured().action) {
-    case SoundActivation::Action::Stop: StopRecording(); return;
-    case SoundActivation::Action::NewFile: FinishBurstFile(); break;
+    case SoundActivation::Action::Stop: StopRecording(FileCause::Sound); return;
+    case SoundActivation::Action::NewFile:
+        FinishPart(FileCause::Sound);
+        m_events.Publish(&RecordingObserver::RecordingStopped, state.RecordFileName, true);
+        break;
     case SoundActivation::Action::Pause: break;
     }
     state.ArmedWaiting = true;
     m_events.Publish(&RecordingObserver::RecordingArmed);
 }
 
-// The burst's file is complete: listed and tagged as a recording is.
-void RecordingSession::FinishBurstFile()
+// A limit ends the burst's file; the next burst begins a new one (or, as
+// the end of a burst would, the session ends).
+void RecordingSession::EndBurstAtLimit()
 {
     MainWindowState& state = m_with.state;
-    const QString file = state.RecordFileName;
-    m_with.writer.CloseFile();
-    state.AddingRecording = true;
-    try {
-        m_with.list.AddListEntries();
-        WriteRecordingTags(m_with.settings, m_with.information, file);
-    } catch (...) {
-        state.AddingRecording = false;
-        throw;
+    if (m_armed->Configured().action == SoundActivation::Action::Stop) {
+        m_with.capture.StopCapture();
+        DiscardCaptured();
+        m_armed->TakeUnsettled();
+        StopRecording(FileCause::Limit);
+        return;
     }
-    state.AddingRecording = false;
-    m_events.Publish(&RecordingObserver::RecordingStopped, file, true);
+    FinishPart(FileCause::Limit);
+    m_events.Publish(&RecordingObserver::RecordingStopped, state.RecordFileName, true);
+    m_limits.reset();
+    m_burstLimited = true;
+    state.ArmedWaiting = true;
+    m_events.Publish(&RecordingObserver::RecordingArmed);
 }

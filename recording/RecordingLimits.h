@@ -1,33 +1,80 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QtGlobal>
 
 class SettingsIni;
 
-// When a recording stops by itself: after so many seconds of sound (pauses
-// do not count) or before its file passes a size ("[limit] duration",
-// "[limit] size"; 0 for none). Counts in, verdicts out.
+// Where a recording stops by itself and where it goes on in a new file.
+// Stops: after so many seconds of sound (pauses do not count), or before
+// its files together pass a size ("[limit] duration", "[limit] size").
+// Splits: after so many seconds of sound in a part, on the wall clock's
+// multiples of that when asked, or before a part passes a size ("[limit]
+// split", "[limit] clock", "[limit] splitsize"). Counts and clock times in,
+// verdicts out: the session writes, this class decides where to cut.
 class RecordingLimits {
 public:
     struct Settings {
         int durationSeconds = 0;
         int sizeMegabytes = 0;
+        int splitSeconds = 0;
+        int splitMegabytes = 0;
+        bool onTheClock = false;
+        bool Any() const { return durationSeconds > 0 || sizeMegabytes > 0 || splitSeconds > 0 || splitMegabytes > 0; }
     };
     // The stored settings, each brought into its range.
     static Settings Stored(const SettingsIni& store);
 
-    RecordingLimits(const Settings& settings, int rateHz);
+    // granuleFrames: the writer's codec frame (1 for PCM); a part's length
+    // is a whole number of them, so no part ends in padding.
+    RecordingLimits(const Settings& settings, int rateHz, int granuleFrames = 1);
 
-    bool Any() const { return m_durationFrames > 0 || m_sizeBytes > 0; }
-    // Frames of sound the recording may still take after `recorded`; -1
-    // for no end.
-    qint64 FramesLeft(qint64 recorded) const;
-    // Whether the next block, judged by the largest a block has made the
-    // file grow so far, would take the file past the size.
-    bool NextBlockPassesSize(qint64 fileBytes, qint64 largestBlockBytes) const;
+    // The recording's first frame was captured at `at` (the wall clock, for
+    // splits on the clock).
+    void Begin(const QDateTime& at);
+    // It goes on after a pause (or a burst resumes it) at `at`: on the
+    // clock, the part's end moves to the next mark from then.
+    void Resume(const QDateTime& at);
+
+    enum class Then { Go, Split, Stop };
+    struct Cut {
+        qint64 frames; // of the next block, into the current part
+        Then then;     // what follows those frames
+    };
+    // How much of the next block of `frames` goes into the current part,
+    // whose file now holds `partBytes`, and what must follow. A size is
+    // judged by the most one block has made a file grow so far.
+    Cut Next(qint64 frames, qint64 partBytes) const;
+    // `frames` went into the current part and made its file grow by `bytes`.
+    void Wrote(qint64 frames, qint64 bytes);
+    // The current part is complete at `partBytes`; a new one begins.
+    void Split(qint64 partBytes);
+
+    qint64 RecordedFrames() const { return m_recorded; }
+    qint64 PartFrames() const { return m_partFrames; }
+    // Frames of sound the recording may still take; -1 for no end.
+    qint64 FramesLeft() const;
+    // The wall clock at the current part's first frame (its name's moment).
+    const QDateTime& PartBegun() const { return m_partBegun; }
 
 private:
+    qint64 FramesToMark(const QDateTime& at) const;
+    qint64 ToGranule(qint64 frames) const;
+
+    int m_rate;
+    qint64 m_granule;
     qint64 m_durationFrames = 0;
     qint64 m_sizeBytes = 0;
+    qint64 m_splitFrames = 0;
+    qint64 m_splitBytes = 0;
+    bool m_onTheClock = false;
+
+    qint64 m_recorded = 0;
+    qint64 m_partFrames = 0;
+    qint64 m_partTarget = 0; // the current part's length in frames; 0 for none
+    qint64 m_finishedBytes = 0;
+    qint64 m_largestGrowth = 0;
+    qint64 m_largestBlockFrames = 0;
+    QDateTime m_partBegun; // the wall clock at the current part's first frame
 };

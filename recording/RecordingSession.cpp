@@ -30,14 +30,6 @@ const QString kOutputFolderTooLong =
                    "Please choose a folder with a shorter path in the settings.")
         .arg(SettingsIni::kMaxTextLength);
 
-// Once capture has stopped: every block it still holds, the unfinished one
-// last.
-void WriteRemainingBlocks(TAudioRecord2& capture, TAudioFile2& writer)
-{
-    for (AudioBlock block = capture.TakeRemainingBlock(); !block.empty(); block = capture.TakeRemainingBlock())
-        writer.WriteBlock(block);
-}
-
 } // namespace
 
 RecordingSession::RecordingSession(Collaborators with) : m_with(with) {}
@@ -92,8 +84,11 @@ void RecordingSession::StartOrResume(StartedBy by)
     MainWindowState& state = m_with.state;
     if (state.RecordPaused) {
         state.RecordPaused = false;
+        if (m_limits)
+            m_limits->Resume(Now());
         m_with.capture.StartCapture();
         m_events.Publish(&RecordingObserver::RecordingResumed);
+        TellStopTime(Now());
         return;
     }
     if (state.IsRecording)
@@ -111,7 +106,11 @@ void RecordingSession::StartOrResume(StartedBy by)
 
     if (m_with.writer.IsOpen())
         m_with.writer.CloseFile();
-    m_armedCustomName = customName;
+    m_customName = customName;
+    m_partsName = state.RecordFileName;
+    m_startedBy = by == StartedBy::Rule ? FileCause::Schedule : FileCause::Hand;
+    // Set while the recording runs, they apply from the next one.
+    m_limitSettings = RecordingLimits::Stored(m_with.settings);
     if (m_with.settings.LoadFlag(keys::TriggerEnable, keys::TriggerEnable.used)) {
         Arm();
         return;
@@ -126,19 +125,16 @@ void RecordingSession::StartOrResume(StartedBy by)
     state.SampleCount = 0;
     state.IsRecording = true;
     state.RecordPaused = false;
-    m_limits.reset();
-    if (const RecordingLimits::Settings limits = RecordingLimits::Stored(m_with.settings);
-        limits.durationSeconds > 0 || limits.sizeMegabytes > 0) {
-        m_limits.emplace(limits, m_with.writer.GetPcmFormatFirst());
-        m_limitChannels = std::max(m_with.writer.GetPcmFormatSecond(), 1);
-        m_recordedFrames = 0;
-        m_largestBlockBytes = 0;
-    }
+    m_fileValues = 0;
+    SetUpLimits(Now());
     m_events.Publish(&RecordingObserver::RecordingStarted, state.RecordFileName);
+    m_events.Publish(&RecordingObserver::RecordingFileBegun, state.RecordFileName, m_startedBy);
     // By hand, the recording goes on from the input listened to, with the
     // pre-record before the key.
     if (by == StartedBy::Rule || !TakeOverListening())
         StartCaptureInWriterFormat();
+    if (state.IsRecording)
+        TellStopTime(Now());
 }
 
 void RecordingSession::StartCaptureInWriterFormat()
@@ -147,47 +143,6 @@ void RecordingSession::StartCaptureInWriterFormat()
     StartCaptureIn({m_with.writer.GetPcmFormatFirst(), m_with.writer.GetPcmFormatSecond()});
     if (m_with.capture.GetErrorCode() != 0)
         StopRecording();
-}
-
-void RecordingSession::TakeRecordedBlock(const AudioBlock& block)
-{
-    if (!m_limits) {
-        m_with.writer.WriteBlock(block);
-        return;
-    }
-    const QString file = m_with.state.RecordFileName;
-    const qint64 before = QFileInfo(file).size();
-    if (m_limits->NextBlockPassesSize(before, m_largestBlockBytes)) {
-        StopAtLimit();
-        return;
-    }
-    const qint64 frames = static_cast<qint64>(block.size()) / m_limitChannels;
-    const qint64 left = m_limits->FramesLeft(m_recordedFrames);
-    if (left >= 0 && left < frames) {
-        if (left > 0)
-            m_with.writer.WriteBlock(AudioBlock(block.begin(), block.begin() + left * m_limitChannels));
-        m_recordedFrames += left;
-        StopAtLimit();
-        return;
-    }
-    m_with.writer.WriteBlock(block);
-    m_recordedFrames += frames;
-    m_largestBlockBytes = std::max(m_largestBlockBytes, QFileInfo(file).size() - before);
-    if (left == frames)
-        StopAtLimit();
-}
-
-// A limit is reached: what the capture still holds lies past it.
-void RecordingSession::StopAtLimit()
-{
-    m_with.capture.StopCapture();
-    DiscardCaptured();
-    StopRecording();
-}
-
-void RecordingSession::DiscardCaptured()
-{
-    while (!m_with.capture.TakeRemainingBlock().empty()) {}
 }
 
 void RecordingSession::StartCaptureIn(const PcmFormat& format)
@@ -289,20 +244,30 @@ void RecordingSession::ToggleRecordPause()
         state.SampleBase = state.SampleCount;
         m_with.capture.StopCapture();
     } else {
+        if (m_limits)
+            m_limits->Resume(Now());
         m_with.capture.StartCapture();
     }
     state.RecordPaused = !state.RecordPaused;
     m_events.Publish(state.RecordPaused ? &RecordingObserver::RecordingPaused : &RecordingObserver::RecordingResumed);
+    if (!state.RecordPaused)
+        TellStopTime(Now());
 }
 
-void RecordingSession::StopRecording()
+void RecordingSession::FailRecording(const QString& message)
+{
+    m_events.Publish(&RecordingObserver::RecordingFailed, message);
+    StopRecording(FileCause::Failure);
+}
+
+void RecordingSession::StopRecording(FileCause by)
 {
     MainWindowState& state = m_with.state;
     // Armed, a file is open only while a burst records (or, pausing between
     // bursts, since the first one).
     const bool open = (state.IsRecording || state.RecordPaused) && (!state.Armed || m_with.writer.IsOpen());
     const bool sounding = open && !state.ArmedWaiting;
-    const QString file = open ? state.RecordFileName : QString();
+    QString file = open ? state.RecordFileName : QString();
     bool listed = false;
     // Whatever fails below, the session ends: an error must not leave the
     // program believing it still records.
@@ -319,25 +284,41 @@ void RecordingSession::StopRecording()
         std::exception_ptr tailFailure;
         if (sounding) {
             try {
-                // A burst's last moments, not yet judged, come first.
+                // A burst's last moments, not yet judged, come first. The
+                // tail is cut and split as any sound is; past a limit it is
+                // let go.
+                bool going = true;
                 if (AudioBlock unsettled = m_armed ? m_armed->TakeUnsettled() : AudioBlock(); !unsettled.empty())
-                    m_with.writer.WriteBlock(unsettled);
-                WriteRemainingBlocks(m_with.capture, m_with.writer);
+                    going = WriteSound(unsettled);
+                for (AudioBlock block = m_with.capture.TakeRemainingBlock(); going && !block.empty();
+                     block = m_with.capture.TakeRemainingBlock())
+                    going = WriteSound(block);
+                if (!going)
+                    DiscardCaptured();
             } catch (...) {
                 tailFailure = std::current_exception();
             }
+            // A split in the tail that could not create its part has ended
+            // the session, its finished parts listed.
+            if (tailFailure && !state.IsRecording)
+                std::rethrow_exception(tailFailure);
         }
+        // The tail may have gone on in a new part.
+        if (open)
+            file = state.RecordFileName;
         m_with.writer.CloseFile();
         state.AddingRecording = true;
         if (open) {
             m_with.list.AddListEntries();
             listed = true;
-            WriteRecordingTags(m_with.settings, m_with.information, state.RecordFileName);
+            WriteRecordingTags(m_with.settings, m_with.information, file);
+            m_events.Publish(&RecordingObserver::RecordingFileDone, file, FileMilliseconds(), by);
         }
         if (tailFailure)
             std::rethrow_exception(tailFailure);
     } catch (...) {
-        ResetAfterStop(file, listed);
+        if (state.IsRecording || state.RecordPaused)
+            ResetAfterStop(file, listed);
         throw;
     }
     ResetAfterStop(file, listed);
@@ -352,5 +333,6 @@ void RecordingSession::ResetAfterStop(const QString& file, bool listed)
     state.Armed = false;
     state.ArmedWaiting = false;
     m_armed.reset();
+    m_limits.reset();
     m_events.Publish(&RecordingObserver::RecordingStopped, file, listed);
 }

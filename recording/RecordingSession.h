@@ -66,7 +66,11 @@ public:
     // Closes the session in any state: stops capture, completes the file,
     // hands a finished recording to the list and the tag writer, and always
     // resets the state and publishes the stop (also when handing over fails).
-    void StopRecording();
+    // `by` tells the listeners what ended it.
+    void StopRecording(FileCause by = FileCause::Hand);
+    // A failure (a full disk, a device gone) ends the recording: its
+    // listeners hear the message, then the stop.
+    void FailRecording(const QString& message);
 
     // A captured block while armed to record by sound (CapturePump hands
     // every block over then): it is judged, kept for the pre-roll, or
@@ -75,7 +79,9 @@ public:
     // A captured block of a recording (CapturePump hands every block over
     // then): written into the file, up to a limit ("[limit] duration",
     // "[limit] size") that then stops the recording, on the exact frame for
-    // a duration and before the file passes a size.
+    // a duration and before the file passes a size; at a split ("[limit]
+    // split", "splitsize", "clock") the file is completed and listed and
+    // the sound goes on in the next one, not a frame lost or doubled.
     void TakeRecordedBlock(const AudioBlock& block);
 
     // Listens to the input while nothing records or plays, when the
@@ -107,29 +113,40 @@ private:
     void StartCaptureIn(const PcmFormat& format);
     PcmFormat NextRecordingFormat();
     bool TakeOverListening();
+    void SetUpLimits(const QDateTime& firstFrame);
+    bool WriteSound(const AudioBlock& block);
+    void SplitPart();
+    QString NextPartName() const;
+    void FinishPart(FileCause by);
     void StopAtLimit();
     void DiscardCaptured();
+    qint64 FileFrames() const;
+    qint64 FileMilliseconds() const;
+    void TellStopTime(const QDateTime& from);
     void Arm();
     void BeginBurst(qint64 firstFrame);
     void EndBurst();
-    void FinishBurstFile();
+    void EndBurstAtLimit();
 
     Collaborators m_with;
     ObserverList<RecordingObserver> m_events;
     bool m_starting = false;
-    // While armed: the audio path, the name the user chose (or the first
-    // date-and-time one, for its folder and extension) and the frames
-    // written into the burst's file.
+    // While armed: the audio path, and whether a burst past its limit is
+    // being let go until it ends.
     std::unique_ptr<SoundActivation> m_armed;
-    QString m_armedName;
-    bool m_armedCustomName = false;
-    qint64 m_fileFrames = 0;
-    // The running recording's limits, when any is set: the sound taken so
-    // far (frames) and the most one block made its file grow.
+    bool m_burstLimited = false;
+    // The name the user chose, numbered for the later files (bursts,
+    // parts), or the first date-and-time one, for their folder and
+    // extension; the samples (interleaved values) written into the file
+    // being written.
+    QString m_partsName;
+    bool m_customName = false;
+    qint64 m_fileValues = 0;
+    FileCause m_startedBy = FileCause::Hand;
+    // The limits and splits read at the recording's start (or arming), and
+    // those of the running recording (or burst) when any is set.
+    RecordingLimits::Settings m_limitSettings;
     std::optional<RecordingLimits> m_limits;
-    int m_limitChannels = 1;
-    qint64 m_recordedFrames = 0;
-    qint64 m_largestBlockBytes = 0;
     InputMonitor m_monitor{m_with.state, m_events};
     // The device listened to (its pre-record and format are the monitor's).
     QString m_listenedDevice;

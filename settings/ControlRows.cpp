@@ -193,6 +193,10 @@ std::span<const ControlRow> ControlRows()
         NumberRow(&C::ud_monitor_preroll, keys::MonitorPreroll).EnabledBy(kMonitorOn),
         NumberRow(&C::ud_limit_duration, keys::LimitDuration),
         NumberRow(&C::ud_limit_size, keys::LimitSize),
+        NumberRow(&C::ud_split, keys::LimitSplit),
+        NumberRow(&C::ud_split_size, keys::LimitSplitSize),
+        FlagRow(&C::cb_split_clock, keys::LimitClock),
+        FlagRow(&C::cb_notify, keys::NotifyEnable),
 
         // The hot keys: their change handler checks and saves each at once.
         ListRow(&C::ComboBox1, keys::HotRec, HotKeyRows).SavedAtOnce(),

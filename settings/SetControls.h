@@ -80,6 +80,12 @@ struct SetControls {
     // and recordings that stop by themselves.
     Bound<UpDownControl> ud_limit_duration;
     Bound<UpDownControl> ud_limit_size;
+    // that go on in new files,
+    Bound<UpDownControl> ud_split;
+    Bound<UpDownControl> ud_split_size;
+    Bound<CheckControl> cb_split_clock;
+    // and the desktop told of what happens unattended.
+    Bound<CheckControl> cb_notify;
 
     // "Hot Key": record, play, pause, stop.
     Bound<ComboControl> ComboBox1;

@@ -160,6 +160,16 @@ inline constexpr IntSetting MonitorPreroll{{"monitor", "preroll"}, 0, 0, {0, 10}
 // bytes); 0 for no limit.
 inline constexpr IntSetting LimitDuration{{"limit", "duration"}, 0, 0, {0, 7 * 24 * 3600}};
 inline constexpr IntSetting LimitSize{{"limit", "size"}, 0, 0, {0, 1000 * 1000}};
+// A recording goes on in a new file after so many seconds of sound, or
+// before its file passes so many megabytes; 0 for no split. On the clock,
+// time splits fall on the multiples of the split since midnight.
+inline constexpr IntSetting LimitSplit{{"limit", "split"}, 0, 0, {0, 7 * 24 * 3600}};
+inline constexpr IntSetting LimitSplitSize{{"limit", "splitsize"}, 0, 0, {0, 1000 * 1000}};
+inline constexpr FlagSetting LimitClock{{"limit", "clock"}, false, false};
+
+// Tells the desktop (its notification service) when a recording starts or
+// ends with nobody at the program, and when one fails.
+inline constexpr FlagSetting NotifyEnable{{"notify", "enable"}, true, true};
 
 // Hot keys, F7..F10 until the user picks others.
 inline constexpr IntSetting HotRec{{"hot", "rec"}, 6, 6, kHotKeyRows};

@@ -16,4 +16,7 @@ public:
     virtual void Finish() = 0;
     // first = sample rate in Hz, second = channels, as the file holds them.
     virtual PcmFormat Format() const = 0;
+    // The frames the codec takes at a time: a file that ends on a multiple
+    // of them ends in no padding. 1 where any length is exact.
+    virtual int FrameGranule() const { return 1; }
 };

@@ -328,6 +328,11 @@ int CodecAudioFile2::GetPcmFormatSecond()
     return m_format.second;
 }
 
+int CodecAudioFile2::GetFrameGranule()
+{
+    return m_writer ? m_writer->FrameGranule() : 1;
+}
+
 int CodecAudioFile2::GetPcmFormatFirst()
 {
     return m_format.first;

@@ -43,6 +43,7 @@ public:
     qint64 GetDuration() override;
     int GetPcmFormatSecond() override;
     int GetPcmFormatFirst() override;
+    int GetFrameGranule() override;
     void SetStartupOption(bool enabled) override;
 
 private:

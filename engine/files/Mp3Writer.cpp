@@ -86,6 +86,11 @@ void Mp3Writer::Write(const float* interleaved, qint64 frames)
     }
 }
 
+int Mp3Writer::FrameGranule() const
+{
+    return lame_get_framesize(m_lame.get());
+}
+
 void Mp3Writer::Finish()
 {
     m_buffer.resize(7200);

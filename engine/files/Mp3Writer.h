@@ -21,6 +21,7 @@ public:
     void Write(const float* interleaved, qint64 frames) override;
     void Finish() override;
     PcmFormat Format() const override { return {m_settings.rateHz, m_settings.channels}; }
+    int FrameGranule() const override;
 
     // True when LAME takes exactly these values for constant-bitrate output
     // (LAME snaps unsupported rates and bitrates silently, so its result is

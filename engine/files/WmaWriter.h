@@ -22,6 +22,7 @@ public:
     void Write(const float* interleaved, qint64 frames) override;
     void Finish() override;
     PcmFormat Format() const override { return {m_profile.rateHz, m_profile.channels}; }
+    int FrameGranule() const override { return m_frameSize; }
 
 private:
     void Complete(); // encodes what is pending, flushes, writes the trailer

@@ -20,16 +20,18 @@ const QDateTime kArmedAt(QDate(2026, 3, 14), QTime(9, 0, 0));
 
 class ArmedRecordingTest : public ::testing::Test, public RecordingRig {
 protected:
-    void Arm(int action, int preroll = 1)
+    void Arm(int action, int preroll = 1, const QByteArray& more = {})
     {
         dir.Write("troviRecord.ini",
                   "[output]\nformat=1\ndir=" + OutputDir().toUtf8()
                       + "\n[trigger]\nenable=1\nlevel=-20\nhold=1\npreroll=" + QByteArray::number(preroll)
-                      + "\naction=" + QByteArray::number(action) + "\n");
+                      + "\naction=" + QByteArray::number(action) + "\n" + more);
         skin.Add(QString(kRecordArmedName));
         skin.Add(QString(kRecordingLampName));
         Display().BindSkinObjects(skin, nullptr);
         StartUp();
+        // Sound left over from a session that stopped belongs to none.
+        m_pending.clear();
         fileWrite.channels = 1;
         fileWrite.createsFiles = true;
         Recording().Now = [this] { return kArmedAt.addMSecs(m_capturedMs); };
@@ -173,6 +175,40 @@ TEST_F(ArmedRecordingTest, BurstFilesAreNamedAsRecordingsAndNeverOverwriteAnythi
                            "AudioFileWrite.CreateForWriting(\"" + dir.Path("tape (3).wav") + "\", 0)"}));
     EXPECT_TRUE(log.With("Dialogs.AskYesNo").isEmpty());
     EXPECT_EQ(dir.Read("tape.wav"), "an earlier take");
+}
+
+// Each burst is a recording of its own for the limits: one that reaches
+// its duration ends there, the rest of its sound let go, and the next
+// burst begins a new file (or, where a burst's end stops the session, the
+// session ends). A split goes on in a numbered part within the burst.
+TEST_F(ArmedRecordingTest, LimitsAndSplitsApplyToEachBurst)
+{
+    const struct {
+        int action;
+        QByteArray limits;
+        std::vector<qint64> files;
+        bool armedAfter;
+    } cases[] = {
+        {1, "[limit]\nduration=2\n", {2 * kRate, 2 * kRate}, true},
+        {0, "[limit]\nduration=2\n", {2 * kRate, 2 * kRate}, true},
+        {2, "[limit]\nduration=2\n", {2 * kRate}, false},
+        // 1 s pre-roll + 3 s + 1 s hold, then 0.5 s + 0.6 s + 1 s.
+        {1, "[limit]\nsplit=2\n", {2 * kRate, 2 * kRate, kRate, 2 * kRate, std::llround(0.1 * kRate)}, true},
+    };
+    for (const auto& c : cases) {
+        Arm(c.action, 1, c.limits);
+        log.Clear();
+        Capture({{2.0, 0.0f}, {3.0, 0.5f}, {1.5, 0.0f}, {0.6, 0.5f}, {1.5, 0.0f}});
+        const std::string what = std::to_string(c.action) + " " + c.limits.constData();
+        EXPECT_EQ(WrittenPerFile(), c.files) << what;
+        EXPECT_EQ(State().Armed, c.armedAfter) << what;
+        EXPECT_EQ(State().ArmedWaiting, c.armedAfter) << what;
+        Recording().StopRecording();
+        EXPECT_EQ(entries.Count(), c.files.size()) << what;
+        entries.Clear();
+        for (const QString& name : QDir(OutputDir()).entryList(QDir::Files))
+            QFile::remove(OutputDir() + "/" + name);
+    }
 }
 
 // Out-of-range or unreadable values in the file are brought into range: the

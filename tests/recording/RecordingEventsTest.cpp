@@ -53,7 +53,8 @@ TEST_F(RecordingEventsTest, ARecordingPublishesEachChangeAsItHappens)
     } const steps[] = {
         {"start",
          [&] { Recording().StartRecording(); },
-         {"RecordingFormat(\"Stereo 128K 44100HZ\")", "RecordingStarted(" + quoted + ")"}},
+         {"RecordingFormat(\"Stereo 128K 44100HZ\")", "RecordingStarted(" + quoted + ")",
+          "RecordingFileBegun(" + quoted + ", \"Hand\")"}},
         {"a timer tick: levels, then the position",
          [&] { Pump().AudioRecord1Timer(44100, 120, 32767); },
          {"RecordingLevels(120, 32767)", "RecordingPosition(44100, 1000)"}},
@@ -72,7 +73,9 @@ TEST_F(RecordingEventsTest, ARecordingPublishesEachChangeAsItHappens)
          [&] { Pump().AudioRecord1Timer(22050, 0, 0); },
          {"RecordingLevels(0, 0)", "RecordingPosition(66150, 1500)"}},
         {"a second start while recording", [&] { Recording().StartRecording(); }, {}},
-        {"stop: the file, listed", [&] { Recording().StopRecording(); }, {"RecordingStopped(" + quoted + ", true)"}},
+        {"stop: the file, listed",
+         [&] { Recording().StopRecording(); },
+         {"RecordingFileDone(" + quoted + ", 0, \"Hand\")", "RecordingStopped(" + quoted + ", true)"}},
         {"stop with nothing open", [&] { Recording().StopRecording(); }, {"RecordingStopped(\"\", false)"}},
     };
     for (const Step& step : steps) {
@@ -156,10 +159,11 @@ TEST(RecordingEvents, AFailingStopStillPublishesTheStop)
         const char* what;
         const char* failing;
         bool listed;
+        bool done; // told complete: listed and tagged
     } const cases[] = {
-        {"the file cannot be completed", "AudioFileWrite.CloseFile", false},
-        {"the tail cannot be written", "AudioFileWrite.WriteBlock", true},
-        {"the tags cannot be written", "AudioInformation21.WriteTags", true},
+        {"the file cannot be completed", "AudioFileWrite.CloseFile", false, false},
+        {"the tail cannot be written", "AudioFileWrite.WriteBlock", true, true},
+        {"the tags cannot be written", "AudioInformation21.WriteTags", true, false},
     };
     for (const Case& c : cases) {
         ListenedRig rig;
@@ -171,9 +175,11 @@ TEST(RecordingEvents, AFailingStopStillPublishesTheStop)
         EXPECT_THROW(rig.Recording().StopRecording(), OperationError) << c.what;
         rig.log.failing.clear();
         const QString file = rig.TakePath();
-        EXPECT_EQ(rig.published.Entries(),
-                  QStringList{QString("RecordingStopped(\"%1\", %2)").arg(file, c.listed ? "true" : "false")})
-            << c.what;
+        QStringList told;
+        if (c.done)
+            told << QString("RecordingFileDone(\"%1\", 0, \"Hand\")").arg(file);
+        told << QString("RecordingStopped(\"%1\", %2)").arg(file, c.listed ? "true" : "false");
+        EXPECT_EQ(rig.published.Entries(), told) << c.what;
         EXPECT_FALSE(rig.State().IsRecording) << c.what;
     }
 }
@@ -184,9 +190,11 @@ TEST_F(RecordingEventsTest, CaptureThatFailsAtOnceStartsAndStops)
     capture.errorCode = 3;
     Recording().StartRecording();
     const QString quoted = "\"" + TakePath() + "\"";
-    EXPECT_EQ(Told(),
-              QStringList({"RecordingFormat(\"Stereo 128K 44100HZ\")", "RecordingStarted(" + quoted + ")",
-                           "RecordingStopped(" + quoted + ", true)"}));
+    EXPECT_EQ(
+        Told(),
+        QStringList({"RecordingFormat(\"Stereo 128K 44100HZ\")", "RecordingStarted(" + quoted + ")",
+                     "RecordingFileBegun(" + quoted + ", \"Hand\")", "RecordingFileDone(" + quoted + ", 0, \"Hand\")",
+                     "RecordingStopped(" + quoted + ", true)"}));
 }
 
 } // namespace

@@ -831,7 +831,8 @@ TEST_F(RecordingSessionTest, AFailedCaptureStartClosesTheRecordingAtOnce)
     EXPECT_EQ(calls.mid(check, 4),
               QStringList({"AudioRecord1.GetErrorCode()", "AudioRecord1.StopCapture()",
                            "AudioRecord1.TakeRemainingBlock()", "AudioFileWrite.CloseFile()"}));
-    EXPECT_TRUE(calls.last().startsWith("AudioInformation21.WriteTags("));
+    EXPECT_GT(calls.indexOf(calls.filter("AudioInformation21.WriteTags(").value(0)),
+              calls.indexOf("AudioFileWrite.CloseFile()"));
 }
 
 TEST(OutputNames, DateTimeNameAndDefaultDirectory)

@@ -212,6 +212,10 @@ TEST_F(SettingsDialogTest, AFullStoreIsShownAndSavedBackAsItWas)
         {"monitor preroll", setWindow.ud_monitor_preroll_.position, 6},
         {"limit duration", setWindow.ud_limit_duration_.position, 5400},
         {"limit size", setWindow.ud_limit_size_.position, 650},
+        {"split", setWindow.ud_split_.position, 1800},
+        {"split size", setWindow.ud_split_size_.position, 700},
+        {"split on the clock", setWindow.cb_split_clock_.checked, 1},
+        {"notify", setWindow.cb_notify_.checked, 0},
     };
     for (const auto& r : rows)
         EXPECT_EQ(r.shown, r.expected) << r.what;
@@ -447,7 +451,8 @@ TEST_F(SettingsDialogTest, OkSavesInItsOrder)
               "[output]\nname=0\nformat=0\ndir=/srv/takes\n"
               "[trigger]\nenable=0\nlevel=-40\nhold=3\npreroll=2\naction=1\n"
               "[monitor]\nenable=0\npreroll=0\n"
-              "[limit]\nduration=0\nsize=0\n"
+              "[limit]\nduration=0\nsize=0\nsplit=0\nsplitsize=0\nclock=0\n"
+              "[notify]\nenable=1\n"
               "[autorec]\nformat=0\ndate="
                   + date + "\nbegintime=" + begin + "\nendtime=" + end + "\n");
 

@@ -55,7 +55,7 @@ public:
     SetPage visiblePanel = SetPage::pl_about;
     fake::TextField lb_name_, ed_dir_;
     fake::Check rb_time_, rb_cust_, cb_vbr_, cb_ogg_quality_, rb_cdquality_, rb_bestsuited_, rb_custom_;
-    fake::Check RadioButton1_, RadioButton2_, RadioButton3_, cb_trigger_, cb_monitor_;
+    fake::Check RadioButton1_, RadioButton2_, RadioButton3_, cb_trigger_, cb_monitor_, cb_split_clock_, cb_notify_;
     fake::Combo cb_format_, cb_mp3_frequency_, cb_mp3_bitrate_, cb_mp3_channel_, cb_mp3_vbr_;
     fake::Combo cb_ogg_fre_, cb_ogg_channel_, cb_ogg_minbit_, cb_ogg_maxbit_;
     fake::Combo cb_wav_frequency_, cb_wav_bit_, cb_wav_channel_;
@@ -63,7 +63,7 @@ public:
     fake::Combo ComboBox1_, ComboBox2_, ComboBox3_, ComboBox4_, cb_trigger_action_;
     fake::UpDown ud_mp3_quality_, ud_mp3_vbr_, ud_ogg_quality_;
     fake::UpDown ud_trigger_level_, ud_trigger_hold_, ud_trigger_preroll_, ud_monitor_preroll_, ud_limit_duration_,
-        ud_limit_size_;
+        ud_limit_size_, ud_split_, ud_split_size_;
     fake::Enabled edt_ogg_quality_;
     fake::DateTimePicker date_time_, Begintime_, endtime_;
     fake::Combo devices;
@@ -87,7 +87,9 @@ public:
                                   {&SetControls::RadioButton2, &RadioButton2_},
                                   {&SetControls::RadioButton3, &RadioButton3_},
                                   {&SetControls::cb_trigger, &cb_trigger_},
-                                  {&SetControls::cb_monitor, &cb_monitor_}})
+                                  {&SetControls::cb_monitor, &cb_monitor_},
+                                  {&SetControls::cb_split_clock, &cb_split_clock_},
+                                  {&SetControls::cb_notify, &cb_notify_}})
             (c.*slot).Bind(*fake);
         for (auto [slot, fake] : {std::pair{&SetControls::cb_format, &cb_format_},
                                   {&SetControls::cb_mp3_frequency, &cb_mp3_frequency_},
@@ -122,7 +124,9 @@ public:
                                   {&SetControls::ud_trigger_preroll, &ud_trigger_preroll_},
                                   {&SetControls::ud_monitor_preroll, &ud_monitor_preroll_},
                                   {&SetControls::ud_limit_duration, &ud_limit_duration_},
-                                  {&SetControls::ud_limit_size, &ud_limit_size_}})
+                                  {&SetControls::ud_limit_size, &ud_limit_size_},
+                                  {&SetControls::ud_split, &ud_split_},
+                                  {&SetControls::ud_split_size, &ud_split_size_}})
             (c.*slot).Bind(*fake);
         c.edt_ogg_quality.Bind(edt_ogg_quality_);
         for (auto [slot, fake] : {std::pair{&SetControls::date_time, &date_time_},

@@ -147,6 +147,7 @@ public:
     // With createsFiles: the bytes each written value adds to the file.
     int bytesPerValue = 0;
     QString path;
+    int frameGranule = 1;
 
     void OpenForReading(const QString& path, int mode, int flags) override;
     void CloseFile() override
@@ -220,6 +221,7 @@ public:
         Call("GetPcmFormatFirst");
         return sampleRate;
     }
+    int GetFrameGranule() override { return frameGranule; }
     void SetStartupOption(bool enabled) override { Call("SetStartupOption", enabled); }
 };
 

@@ -27,6 +27,13 @@ public:
     void RecordingPaused() override { Add("RecordingPaused"); }
     void RecordingResumed() override { Add("RecordingResumed"); }
     void RecordingStopped(const QString& file, bool listed) override { Add("RecordingStopped", file, listed); }
+    // Causes as their names: Hand, Schedule, Sound, Limit, Split, Failure.
+    void RecordingFileBegun(const QString& file, FileCause by) override { Add("RecordingFileBegun", file, Name(by)); }
+    void RecordingFileDone(const QString& file, qint64 milliseconds, FileCause by) override
+    {
+        Add("RecordingFileDone", file, milliseconds, Name(by));
+    }
+    void RecordingFailed(const QString& message) override { Add("RecordingFailed", message); }
     void RecordingPosition(qint64 samples, qint64 milliseconds) override
     {
         Add("RecordingPosition", samples, milliseconds);
@@ -63,6 +70,11 @@ public:
 
 private:
     inline static const QString kPrefix = QStringLiteral("Published.");
+    static QString Name(FileCause cause)
+    {
+        static const char* const names[] = {"Hand", "Schedule", "Sound", "Limit", "Split", "Failure"};
+        return QString::fromLatin1(names[static_cast<int>(cause)]);
+    }
     template <class... A>
     void Add(const char* change, const A&... arguments)
     {
