@@ -5,6 +5,7 @@
 #include "settings/ValueTables.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 #include <limits>
 
@@ -66,4 +67,17 @@ int MulDiv(int a, int b, int c)
     if (quotient > std::numeric_limits<int>::max() || quotient < std::numeric_limits<int>::min())
         return -1;
     return static_cast<int>(quotient);
+}
+
+QString NextBeginText(const QDateTime& next)
+{
+    const QLocale locale = QLocale::system();
+    return QStringLiteral("Scheduled: the next recording begins %1 %2")
+        .arg(locale.toString(next.date(), QStringLiteral("ddd d MMM")),
+             next.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+QString StopsAtText(const QDateTime& at)
+{
+    return QStringLiteral("Stops at %1").arg(at.time().toString(QStringLiteral("HH:mm:ss")));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
@@ -15,6 +16,12 @@ inline const QString kResetTimeText = QStringLiteral("00:00:00");
 inline const QString kWaitingForSoundText = QStringLiteral("Armed: waiting for sound");
 // What it says while the input is listened to with nothing recording.
 inline const QString kListeningText = QStringLiteral("Listening to the input: nothing is recorded");
+
+// What the schedule's badge says: "Scheduled: the next recording begins
+// Tue 15 Dec 08:00:00" (the system's short date and time).
+QString NextBeginText(const QDateTime& next);
+// When a limited recording will stop: "Stops at 10:32:05".
+QString StopsAtText(const QDateTime& at);
 
 // A file's name part, with ";" (which the date-and-time names hold where
 // ":" cannot be) shown as ":": "/a/07-12--04;35;12.mp3" -> "07-12--04:35:12.mp3".

@@ -46,6 +46,8 @@ void MainDisplay::BindSkinObjects(ISkin& skin, QWidget* mainWindow)
     m_recordPaused = window ? QueryView<SkinControlView>(window->FindChild(QString(kRecordPausedName))) : nullptr;
     m_recordArmed = window ? QueryView<SkinControlView>(window->FindChild(QString(kRecordArmedName))) : nullptr;
     m_listening = window ? QueryView<SkinControlView>(window->FindChild(QString(kListeningName))) : nullptr;
+    m_scheduled = window ? window->FindChild(QString(kScheduledName)) : nullptr;
+    m_stopsAt = window ? window->FindChild(QString(kStopsAtName)) : nullptr;
     for (std::size_t i = 0; i < kMainObjectNames.size(); ++i) {
         Bound& bound = m_bound[i];
         if (!bound.object)
@@ -180,6 +182,7 @@ void MainDisplay::RecordingFormat(const QString& description)
 
 void MainDisplay::RecordingArmed()
 {
+    RecordingStopsAt({});
     ShowInfoDisplay(true);
     SetText(MainObject::s_time, kResetTimeText);
     SetText(MainObject::s_sizeson, QString());
@@ -212,6 +215,7 @@ void MainDisplay::RecordingStarted(const QString& file)
 
 void MainDisplay::RecordingPaused()
 {
+    RecordingStopsAt({});
     ShowRecordingState();
 }
 
@@ -222,8 +226,25 @@ void MainDisplay::RecordingResumed()
     ShowRecordingState();
 }
 
+void MainDisplay::RecordingStopsAt(const QDateTime& at)
+{
+    if (const auto text = QueryView<SkinTextView>(m_stopsAt))
+        text->SetText(at.isValid() ? StopsAtText(at) : QString());
+    if (const auto control = QueryView<SkinControlView>(m_stopsAt))
+        control->SetVisible(at.isValid());
+}
+
+void MainDisplay::ShowNextBegin(const QDateTime& next)
+{
+    if (const auto text = QueryView<SkinTextView>(m_scheduled); text && next.isValid())
+        text->SetText(NextBeginText(next));
+    if (const auto control = QueryView<SkinControlView>(m_scheduled))
+        control->SetVisible(next.isValid());
+}
+
 void MainDisplay::RecordingStopped(const QString&, bool)
 {
+    RecordingStopsAt({});
     SetText(MainObject::s_time, kResetTimeText);
     ShowInfoDisplay(false);
 }

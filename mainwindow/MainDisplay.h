@@ -55,6 +55,12 @@ public:
     // Sets the bars, and lights a bar's clip mark for a full-scale peak
     // while sound is being recorded; RecordingStarted puts the marks out.
     void RecordingLevels(int left, int right) override;
+    // Shows "s_stopat" with the moment, or hides it.
+    void RecordingStopsAt(const QDateTime& at) override;
+
+    // Shows the schedule's badge while a schedule is set, its text telling
+    // when it next begins; hides it for an invalid moment.
+    void ShowNextBegin(const QDateTime& next);
 
     // What the playback publishes.
     void PlaybackOpening(const QString& file, qint64 bytes) override;
@@ -98,4 +104,6 @@ private:
     std::shared_ptr<SkinControlView> m_recordPaused;
     std::shared_ptr<SkinControlView> m_recordArmed;
     std::shared_ptr<SkinControlView> m_listening;
+    SkinObjectRef m_scheduled;
+    SkinObjectRef m_stopsAt;
 };

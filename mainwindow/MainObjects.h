@@ -46,3 +46,8 @@ inline constexpr QLatin1StringView kRecordPausedName("rec_paused");
 inline constexpr QLatin1StringView kRecordArmedName("rec_armed");
 // Shown while the input is listened to with nothing recording or playing.
 inline constexpr QLatin1StringView kListeningName("rec_listening");
+// The badge of a schedule that is set; its text (and so its tooltip) says
+// when it next begins.
+inline constexpr QLatin1StringView kScheduledName("rec_scheduled");
+// The moment a limited recording will stop, while it records.
+inline constexpr QLatin1StringView kStopsAtName("s_stopat");

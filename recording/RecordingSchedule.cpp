@@ -20,6 +20,12 @@ QString DateText(const QDate& value)
     return QLocale::system().toString(value, SettingsIni::DateFormat(QLocale::system()));
 }
 
+// A moment as the schedule compares it: its date and time texts.
+QString SecondText(const QDateTime& moment)
+{
+    return DateText(moment.date()) + QLatin1Char(' ') + TimeText(moment.time());
+}
+
 QTime ToTheSecond(const QTime& value)
 {
     return QTime(value.hour(), value.minute(), value.second());
@@ -90,8 +96,10 @@ void RecordingSchedule::Arm()
     // Idle means idle: with no schedule the program does not wake up.
     if (!IsOn(m_settings.mode())) {
         m_timer.stop();
+        TellNextBegin({});
         return;
     }
+    TellNextBegin(NextBegin(m_clock.Now()));
     // Just after the second turns, so every second is seen once and the
     // clock is read only then.
     const qint64 now = m_clock.msecsSinceEpoch();
@@ -134,7 +142,7 @@ void RecordingSchedule::Check(const QDateTime& now)
     const QDateTime endToday = MomentOn(now.date(), end, now);
     // The second this begin stands for, so it fires once: also when the
     // clock goes back over it (the repeated autumn hour).
-    const QString beginSecond = DateText(beginToday.date()) + QLatin1Char(' ') + TimeText(beginToday.time());
+    const QString beginSecond = SecondText(beginToday);
     // The clock was stepped forward over the begin since the last check
     // while the recording's end is still ahead: it starts now, late, rather
     // than not at all. A program started after the begin stays idle.
@@ -155,6 +163,34 @@ void RecordingSchedule::Check(const QDateTime& now)
         m_scheduledEnd.reset();
         m_recording.stop();
     }
+    TellNextBegin(NextBegin(now));
+}
+
+QDateTime RecordingSchedule::NextBegin(const QDateTime& now) const
+{
+    const int mode = m_settings.mode();
+    if (!IsOn(mode))
+        return {};
+    const QTime begin = m_settings.begin();
+    // The begin of this second is ahead until it has fired.
+    const QDateTime second = now.addMSecs(-now.time().msec());
+    const auto ahead = [&](const QDateTime& moment) { return moment >= second && m_beginFired != SecondText(moment); };
+    if (mode == kScheduleSpecialDay) {
+        const QDateTime moment = MomentOn(m_settings.date(), begin, now);
+        return ahead(moment) ? moment : QDateTime();
+    }
+    for (int days = 0; days <= 1; ++days)
+        if (const QDateTime moment = MomentOn(now.date().addDays(days), begin, now); ahead(moment))
+            return moment;
+    return MomentOn(now.date().addDays(2), begin, now);
+}
+
+void RecordingSchedule::TellNextBegin(const QDateTime& next)
+{
+    if (next == m_nextBegin && next.isValid() == m_nextBegin.isValid())
+        return;
+    m_nextBegin = next;
+    emit NextBeginChanged(next);
 }
 
 QDateTime RecordingSchedule::EndMoment(const QDateTime& begun, const QTime& end)

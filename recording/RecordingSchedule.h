@@ -73,6 +73,16 @@ public:
     // the moment it jumps to.
     static QDateTime EndMoment(const QDateTime& begun, const QTime& end);
 
+    // When the schedule next starts a recording after `now`: today's or
+    // tomorrow's begin every day, the special day's begin while it is
+    // ahead; invalid with the schedule off or its day gone.
+    QDateTime NextBegin(const QDateTime& now) const;
+
+signals:
+    // The next begin changed (the schedule was set, changed, fired or went
+    // off): invalid when there is none. Told by the checks and by Arm.
+    void NextBeginChanged(const QDateTime& next);
+
 private:
     Settings m_settings;
     RecordingControl m_recording;
@@ -86,4 +96,6 @@ private:
     // The moment of the last check while the schedule was on, so that a
     // clock stepped forward over a begin is noticed.
     std::optional<QDateTime> m_lastCheck;
+    QDateTime m_nextBegin; // as last told
+    void TellNextBegin(const QDateTime& next);
 };

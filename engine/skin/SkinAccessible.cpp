@@ -81,7 +81,7 @@ public:
         const QString name = SkinAccessible::NameOf(*object);
         switch (kind) {
         case QAccessible::Name: return name;
-        case QAccessible::Description: return object->Def().tooltip != name ? object->Def().tooltip : QString();
+        case QAccessible::Description: return object->Tooltip() != name ? object->Tooltip() : QString();
         case QAccessible::Value:
             if (m_role == QAccessible::StaticText)
                 return object->GetText();
@@ -496,8 +496,8 @@ QString SkinAccessible::NameOf(const TSkinObject& object)
     // A text object's text is what it shows, not what it is.
     if (def.kind == SkinObjectKind::Button && !object.GetText().isEmpty())
         return object.GetText();
-    if (!def.tooltip.isEmpty())
-        return def.tooltip;
+    if (!object.Tooltip().isEmpty())
+        return object.Tooltip();
     return IsClickable(object) ? def.name : QString();
 }
 
@@ -509,8 +509,9 @@ void SkinAccessible::TextChanged(SkinSurface* surface, const TSkinObject& object
     if (child->role() == QAccessible::StaticText) {
         QAccessibleTextUpdateEvent event(child, 0, oldText, object.GetText());
         SkinAccessible::Announce(event);
-    } else if (object.Def().kind == SkinObjectKind::Button && object.Def().accessibleName.isEmpty()) {
-        // A button is called by its label.
+    } else if ((object.Def().kind == SkinObjectKind::Button || object.Def().kind == SkinObjectKind::Picture)
+               && object.Def().accessibleName.isEmpty()) {
+        // A button is called by its label, a picture by its text.
         QAccessibleEvent event(child, QAccessible::NameChanged);
         SkinAccessible::Announce(event);
     }

@@ -77,8 +77,8 @@ bool SkinSurface::event(QEvent* event)
     if (event->type() == QEvent::ToolTip && m_windowObject) {
         auto* help = static_cast<QHelpEvent*>(event);
         const auto object = m_windowObject->ObjectAt(help->pos());
-        if (object && !object->Def().tooltip.isEmpty())
-            QToolTip::showText(help->globalPos(), object->Def().tooltip, this, object->Rect());
+        if (object && !object->Tooltip().isEmpty())
+            QToolTip::showText(help->globalPos(), object->Tooltip(), this, object->Rect());
         else
             QToolTip::hideText();
         return true;

@@ -76,6 +76,11 @@ void TSkinObject::Redraw()
     Invalidate(m_bounds);
 }
 
+QString TSkinObject::Tooltip() const
+{
+    return m_def.kind == SkinObjectKind::Picture && !m_text.isEmpty() ? m_text : m_def.tooltip;
+}
+
 void TSkinObject::SetText(const QString& text)
 {
     if (text == m_text)

@@ -39,6 +39,10 @@ public:
     void SetText(const QString& text) override;
 
     const SkinObjectDef& Def() const { return m_def; }
+    // What the pointer's help shows. A picture's text, once set, stands for
+    // its tooltip: a badge whose meaning changes (when a schedule next
+    // begins) says what it means now, to the eye and to a screen reader.
+    QString Tooltip() const;
     // Current bounds in window coordinates.
     QRect Rect() const { return m_bounds; }
     // Buttons and sliders: they take clicks and never drag the window.

@@ -3,6 +3,7 @@
 // display, redraws only on change, and what each change the recording and
 // the playback publish shows on which skin objects, in which order.
 #include "mainwindow/MainDisplay.h"
+#include "mainwindow/DisplayTexts.h"
 
 #include "tests/support/Fakes.h"
 
@@ -321,6 +322,33 @@ TEST_F(MainDisplayTest, AChangeToldAgainRedrawsNothing)
     display.PlayBarPosition(100);
     display.VolumeChanged(30000);
     EXPECT_TRUE(log.Entries().isEmpty()) << log.Entries().join("; ").toStdString();
+}
+
+// A set schedule shows its badge, whose text (its tooltip, what a screen
+// reader hears) says when it next begins; a limited recording shows when
+// it will stop, until it pauses or stops.
+TEST_F(MainDisplayTest, TheScheduleAndTheLimitSayWhen)
+{
+    skin.Add(QString(kScheduledName));
+    skin.Add(QString(kStopsAtName));
+    display.BindSkinObjects(skin, &mainWidget);
+    const QDateTime next(QDate(2026, 12, 15), QTime(8, 0));
+    display.ShowNextBegin(next);
+    EXPECT_TRUE(Object("rec_scheduled")->visible);
+    EXPECT_EQ(Object("rec_scheduled")->text, NextBeginText(next));
+    EXPECT_TRUE(Object("rec_scheduled")->text.endsWith(" 15 Dec 08:00:00"))
+        << Object("rec_scheduled")->text.toStdString();
+    display.ShowNextBegin({});
+    EXPECT_FALSE(Object("rec_scheduled")->visible);
+
+    display.RecordingStopsAt(QDateTime(QDate(2026, 12, 14), QTime(10, 32, 5)));
+    EXPECT_TRUE(Object("s_stopat")->visible);
+    EXPECT_EQ(Object("s_stopat")->text, "Stops at 10:32:05");
+    display.RecordingPaused();
+    EXPECT_FALSE(Object("s_stopat")->visible);
+    display.RecordingStopsAt(QDateTime(QDate(2026, 12, 14), QTime(10, 33)));
+    display.RecordingStopped("/out/a.wav", true);
+    EXPECT_FALSE(Object("s_stopat")->visible);
 }
 
 } // namespace

@@ -415,3 +415,66 @@ TEST_F(RecordingScheduleTest, TicksReadTheTimeOfDayInTheClocksZone)
 }
 
 } // namespace
+
+// The next begin, as the badge tells it: today's while ahead (also in its
+// own second until it fires), then tomorrow's; a special day's while ahead;
+// none with the schedule off. Each change is told once.
+TEST_F(RecordingScheduleTest, TellsWhenItNextBegins)
+{
+    const QDate day(2026, 12, 24);
+    const struct {
+        const char* what;
+        int mode;
+        const char* at;
+        QDateTime next;
+    } cases[] = {
+        {"every day, before the begin", kScheduleEveryDay, "07:00:00", At("08:00:00", day)},
+        {"every day, in the begin's second", kScheduleEveryDay, "08:00:00", At("08:00:00", day)},
+        {"every day, after it", kScheduleEveryDay, "08:00:01", At("08:00:00", day.addDays(1))},
+        {"the special day, before it", kScheduleSpecialDay, "07:59:59", At("08:00:00", day)},
+        {"the special day, after it", kScheduleSpecialDay, "09:00:00", QDateTime()},
+        {"off", kScheduleOff, "07:00:00", QDateTime()},
+    };
+    picked.date = day;
+    picked.begin = QTime(8, 0);
+    picked.end = QTime(8, 30);
+    for (const auto& c : cases) {
+        picked.mode = c.mode;
+        EXPECT_EQ(schedule->NextBegin(At(c.at, day)), c.next) << c.what;
+    }
+
+    // Told as the checks find it changed; a begin that fired is behind.
+    std::vector<QDateTime> told;
+    QObject::connect(schedule.get(), &RecordingSchedule::NextBeginChanged,
+                     [&](const QDateTime& next) { told.push_back(next); });
+    picked.mode = kScheduleEveryDay;
+    for (const char* at : {"07:59:58", "07:59:59", "08:00:00", "08:00:01"})
+        schedule->Check(At(at, day));
+    EXPECT_EQ(told, (std::vector<QDateTime>{At("08:00:00", day), At("08:00:00", day.addDays(1))}));
+    picked.mode = kScheduleOff;
+    schedule->Arm();
+    EXPECT_EQ(told.size(), 3u);
+    EXPECT_FALSE(told.back().isValid());
+    Recording().StopRecording();
+}
+
+// A recording the schedule started and a limit stopped is not started again
+// before the schedule's next begin.
+TEST_F(RecordingScheduleTest, ALimitsStopIsNotUndoneBeforeTheNextBegin)
+{
+    const QDate day(2026, 12, 24);
+    picked.mode = kScheduleEveryDay;
+    picked.begin = QTime(8, 0);
+    picked.end = QTime(9, 0);
+    schedule->Check(At("08:00:00", day));
+    ASSERT_TRUE(State().IsRecording);
+    Recording().StopRecording(FileCause::Limit);
+    Effects();
+    for (const char* at : {"08:00:01", "08:00:02", "08:30:00", "08:59:59", "09:00:00", "09:00:01"}) {
+        schedule->Check(At(at, day));
+        EXPECT_FALSE(State().IsRecording) << at;
+    }
+    EXPECT_EQ(Effects(), QStringList());
+    schedule->Check(At("08:00:00", day.addDays(1)));
+    EXPECT_TRUE(State().IsRecording) << "the next day's begin";
+}

@@ -154,6 +154,8 @@ TEST_F(SkinAccessibility, MainWindowReadsInRowsWithNamesAndRolesAndLeavesDecorat
         {"The recording is paused", Role::Graphic},
         {"Armed: waiting for sound", Role::Graphic},
         {"Listening to the input: nothing is recorded", Role::Graphic},
+        {"Stops", Role::StaticText},
+        {"A schedule is set", Role::Graphic},
         {"Elapsed time", Role::StaticText},
         {"Format", Role::StaticText},
         {"Size", Role::StaticText},
