@@ -8,6 +8,7 @@
 #include "engine/skin/TSkin.h"
 #include "mainwindow/WindowPlacement.h"
 #include "playback/RecordingsList.h"
+#include "recording/RecordingSession.h"
 #include "settings/SettingsDialog.h"
 
 namespace {
@@ -58,6 +59,8 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     m_main = std::make_unique<Tfm_main>(std::move(m_real.components), windows, settingsFile, skinFile);
     // Whatever a click runs is a button to a screen reader, in any skin.
     SkinAccessible::SetClickCommands(m_main->Dispatch().CommandNames());
+    m_notifications = std::make_unique<DesktopNotifications>(m_main->Settings());
+    m_main->Recording().Events().Subscribe(*m_notifications);
 
     Tfm_main* main = m_main.get();
     TSkin* skin = m_real.skin;

@@ -5,6 +5,7 @@
 #include "app/Tfm_main.h"
 #include "engine/skin/TNCTAmpBar2.h"
 #include "program/RealComponents.h"
+#include "sessionbus/DesktopNotifications.h"
 #include "ui/DirWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
@@ -50,6 +51,9 @@ private:
     TNCTAmpBar2 NCTAmpBar1;
     TNCTAmpBar2 NCTAmpBar22;
     QtDialogs m_qtDialogs;
+    // Listens to the recording, so it goes after the main window's logic
+    // (which may still stop a recording as it goes).
+    std::unique_ptr<DesktopNotifications> m_notifications;
     std::unique_ptr<Tfm_main> m_main;
     HotKeyFilter m_hotKeys;
 };

@@ -5,6 +5,7 @@
 # the table below. The layers, lowest first:
 #   engine <- settings <- mainwindow <- playback <- recording <- app
 # ui sits beside app: it may include what app may, but not app itself.
+# sessionbus sits above app.
 # program is on top and may include anything, as may tests/ and bench/.
 # engine's backends (engine/pulse, files, tags, skin) include engine's
 # interfaces and themselves only, never each other; engine's interfaces
@@ -27,6 +28,7 @@ declare -A allowed=(
   [recording]="engine settings mainwindow playback recording"
   [app]="engine settings mainwindow playback recording app"
   [ui]="engine settings mainwindow playback recording ui"
+  [sessionbus]="engine settings mainwindow playback recording app sessionbus"
 )
 # Folders outside the layer order: program, tests and bench may include
 # anything; the rest hold no C++.

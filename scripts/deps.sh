@@ -28,6 +28,8 @@ if [[ "${1:-}" == "--tests" ]]; then
   # A screen reader's view: the accessibility bus (started on demand in a
   # session of dbus-run-session, from dbus-daemon) and a client of it.
   packages+=(at-spi2-core python3-pyatspi)
+  # A stand-in desktop notification service on a private session bus.
+  packages+=(python3-dbusmock)
 elif [[ "${1:-}" == "--bench" ]]; then
   packages+=(libgtest-dev libgmock-dev ffmpeg xvfb xauth x11-utils mpg123)
 elif [[ "${1:-}" == "--run" ]]; then
