@@ -108,6 +108,11 @@ WmaWriter::WmaWriter(const QString& path, const WmaProfile& profile) : m_path(pa
     if (error < 0)
         Fail(create, error);
     m_pending.reserve(static_cast<size_t>(m_frameSize * profile.channels));
+    // Decoders give out nothing for the first frame (it only primes the
+    // overlap): a frame of silence goes first, so the recording's own first
+    // frame is heard, and a file decodes from its first sample.
+    const std::vector<float> priming(static_cast<size_t>(m_frameSize * profile.channels), 0.0f);
+    EncodeFrame(priming.data(), m_frameSize);
 }
 
 WmaWriter::~WmaWriter() = default;
