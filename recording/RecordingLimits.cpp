@@ -5,6 +5,7 @@
 #include "settings/SettingsKeys.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -41,6 +42,7 @@ void RecordingLimits::Begin(const QDateTime& at)
     m_largestGrowth = 0;
     m_largestBlockFrames = 0;
     m_partBegun = at;
+    m_nextMark = m_splitFrames;
     m_partTarget = m_splitFrames <= 0 ? 0 : m_onTheClock ? FramesToMark(at) : ToGranule(m_splitFrames);
 }
 
@@ -112,6 +114,16 @@ void RecordingLimits::Split(qint64 partBytes)
     if (m_partBegun.isValid())
         m_partBegun = m_partBegun.addMSecs(m_partFrames * 1000 / m_rate);
     m_partFrames = 0;
-    if (m_splitFrames > 0)
-        m_partTarget = m_onTheClock ? FramesToMark(m_partBegun) : ToGranule(m_splitFrames);
+    if (m_splitFrames <= 0)
+        return;
+    if (m_onTheClock) {
+        m_partTarget = FramesToMark(m_partBegun);
+        return;
+    }
+    // Time splits fall on the recording's multiples of the split, each on
+    // the codec frame nearest it, so the rounding never adds up; after a
+    // split by size the next part gets the split's whole length.
+    m_nextMark =
+        std::abs(m_recorded - m_nextMark) <= m_granule ? m_nextMark + m_splitFrames : m_recorded + m_splitFrames;
+    m_partTarget = ToGranule(m_nextMark - m_recorded);
 }

@@ -73,6 +73,7 @@ private:
     qint64 m_recorded = 0;
     qint64 m_partFrames = 0;
     qint64 m_partTarget = 0; // the current part's length in frames; 0 for none
+    qint64 m_nextMark = 0;   // where the current part's time split is due, in the recording's frames
     qint64 m_finishedBytes = 0;
     qint64 m_largestGrowth = 0;
     qint64 m_largestBlockFrames = 0;

@@ -101,7 +101,7 @@ TEST(RecordingLimits, StopsAndSplitsFallWhereTheSettingsSay)
          10'500,
          300,
          2,
-         {3456, 3456, 3456, 132},
+         {3456, 4608, 2436},
          false},
         {"a duration over parts", S{7, 0, 3, 0, false}, 1, QTime(10, 0), 60'000, 300, 2, {3000, 3000, 1000}, true},
         // 1 MB at 1000 bytes a frame: a part's 1000th frame would pass it.
