@@ -9,6 +9,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -55,6 +56,43 @@ TEST_P(LimitEndToEnd, ADurationEndsTheRecordingWithThatMuchSound)
     EXPECT_NEAR(frames, kSeconds * 44100, c.slack);
     // Listed as a recording is.
     EXPECT_EQ(program.ListWindowWidget().lv().Count(), 1);
+}
+
+// With a split as well, the recording goes on in parts: each one listed,
+// each decoding on its own (ffmpeg) to the split's length within one codec
+// frame, and together to the whole: not a sample lost or doubled.
+TEST_P(LimitEndToEnd, SplitPartsAddUpToTheRecording)
+{
+    const LimitCase& c = GetParam();
+    TempDir dir;
+    const QString out = dir.Path("out");
+    dir.Write("troviRecord.ini",
+              "[output]\nformat=" + QByteArray::number(c.format) + "\ndir=" + out.toUtf8()
+                  + "\n[mp3]\nenable vbr=0\n[limit]\nduration=3\nsplit=1\n");
+    ScriptedDialogs dialogs;
+    RecorderProgram program(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE), &dialogs);
+    program.Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
+    program.Show();
+    QTest::qWait(300);
+    Click(program, program.MainWindowWidget(), "recorder");
+    ASSERT_TRUE(program.Main().State().IsRecording);
+    QDeadlineTimer deadline(15000);
+    while (program.Main().State().IsRecording && !deadline.hasExpired())
+        QTest::qWait(20);
+    ASSERT_FALSE(program.Main().State().IsRecording) << "the recording went on past its limit";
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
+
+    const QStringList parts = QDir(out).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(parts.size(), 3) << parts.join(", ").toStdString();
+    EXPECT_EQ(program.ListWindowWidget().lv().Count(), 3);
+    qint64 total = 0;
+    for (const QString& part : parts) {
+        const auto frames = static_cast<qint64>(DecodeWithFfmpeg(out + "/" + part, 1, c.rawInput).size());
+        std::printf("%s: %s holds %lld samples\n", c.name, qPrintable(part), static_cast<long long>(frames));
+        EXPECT_NEAR(frames, 44100, c.slack) << qPrintable(part);
+        total += frames;
+    }
+    EXPECT_NEAR(total, 3 * 44100, c.slack) << "the parts together";
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, LimitEndToEnd,
