@@ -281,11 +281,14 @@ const std::vector<PageLayout>& SettingsPageLayouts()
               "Split into files",
               {{E::Labelled, "Split every (s):  ", Number(&SetControls::ud_split, "edt_split")},
                {E::Labelled, "Split at (MB):  ", Number(&SetControls::ud_split_size, "edt_split_size")},
-               {E::Wide, nullptr, CheckBox(SET_CONTROL(cb_split_clock), "On the clock (every 30 min: at :00 and :30)")},
-               {E::Note, "0 for no split. Nothing is lost between the files."}}},
+               {E::Wide, nullptr, CheckBox(SET_CONTROL(cb_split_clock), "On the clock")},
+               {E::Note,
+                "0 for no split. On the clock, every 30 min splits at :00 and :30. No sound is lost "
+                "between the files."}}},
              {G::Rows,
               "Desktop",
-              {{E::Wide, nullptr, CheckBox(SET_CONTROL(cb_notify), "Notify what happens unattended")}}},
+              {{E::Wide, nullptr, CheckBox(SET_CONTROL(cb_notify), "Notify the desktop")},
+               {E::Note, "Recordings that start or end by themselves, and failures."}}},
          },
          true},
         {SetPage::pl_ht,
@@ -369,6 +372,8 @@ void BuildPage(const PageLayout& layout, QWidget& page, const PageWidgets& widge
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget(scroll);
     content->setAutoFillBackground(false);
+    // As wide as the view, beside its scroll bar: nothing hides under it.
+    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     BuildColumn(layout, *content, widgets);
     scroll->setWidget(content);
     outer->addWidget(scroll);

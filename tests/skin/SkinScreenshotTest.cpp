@@ -160,6 +160,27 @@ TEST(Screenshots, MainWindowListening)
     Shoot(main.window, "mp3recorder-listening");
 }
 
+// A schedule set, and a recording with a duration limit running: the
+// schedule's badge at the right, the stop time beside the state badges.
+TEST(Screenshots, MainWindowScheduledAndLimited)
+{
+    TSkin skin;
+    MainWindow main(skin);
+    SetText(skin, &main.window, "s_time", "00:12:41");
+    SetText(skin, &main.window, "s_sizeson", "11894 KB");
+    SetText(skin, &main.window, "s_filename", "14-12--08:00:00.mp3");
+    SetText(skin, &main.window, "s_mono", "Stereo 128K 44100HZ");
+    SetText(skin, &main.window, "s_stopat", "Stops at 09:00:00");
+    SetText(skin, &main.window, "rec_scheduled", "Scheduled: the next recording begins Tue 15 Dec 08:00:00");
+    SetVisible(skin, &main.window,
+               {"s_time", "s_sizeson", "s_filename", "s_mono", "rec_lamp", "s_stopat", "rec_scheduled"}, true);
+    main.left.SetValue(12000);
+    main.right.SetValue(10500);
+    main.left.SetVisible(true);
+    main.right.SetVisible(true);
+    Shoot(main.window, "mp3recorder-scheduled");
+}
+
 // The longest format text there is, a WMA one, whole.
 TEST(Screenshots, MainWindowRecordingWma)
 {

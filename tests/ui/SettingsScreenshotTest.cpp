@@ -73,7 +73,7 @@ TEST_F(SettingsScreenshots, AutomaticRecordingScrolledToItsEnd)
 {
     window.SelectNode(7);
     dialog->tvClick();
-    auto* last = window.findChild<QWidget*>(QStringLiteral("edt_limit_size"));
+    auto* last = window.findChild<QWidget*>(QStringLiteral("cb_notify"));
     ASSERT_TRUE(last);
     window.activateWindow();
     last->setFocus(Qt::OtherFocusReason);
