@@ -74,6 +74,10 @@ bool DesktopNotifications::Enabled() const
 
 void DesktopNotifications::RecordingFileBegun(const QString& file, FileCause by)
 {
+    if (by != FileCause::Split) {
+        m_splitFiles = 0;
+        m_splitMilliseconds = 0;
+    }
     switch (by) {
     case FileCause::Schedule:
         if (Enabled())
@@ -107,11 +111,17 @@ void DesktopNotifications::RecordingFileDone(const QString& file, qint64 millise
         }
         return;
     }
+    if (by == FileCause::Split) {
+        ++m_splitFiles;
+        m_splitMilliseconds += milliseconds;
+        return;
+    }
+    // A split recording is told whole: its last file, and all it holds.
+    const QString held = m_splitFiles == 0 ? SoundLength(milliseconds) + QStringLiteral(" of sound, ")
+                                           : SoundLength(m_splitMilliseconds + milliseconds)
+            + QStringLiteral(" of sound in %1 files, ").arg(m_splitFiles + 1);
     if ((by == FileCause::Schedule || by == FileCause::Sound || by == FileCause::Limit) && Enabled())
-        Send({QStringLiteral("Recording finished"),
-              NameOf(file) + QLatin1Char('\n') + SoundLength(milliseconds) + QStringLiteral(" of sound, ")
-                  + EndedBy(by)},
-             0);
+        Send({QStringLiteral("Recording finished"), NameOf(file) + QLatin1Char('\n') + held + EndedBy(by)}, 0);
 }
 
 void DesktopNotifications::RecordingFailed(const QString& message)

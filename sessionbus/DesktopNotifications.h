@@ -91,5 +91,8 @@ private:
     // completed, for the failure's notification.
     std::optional<QString> m_failure;
     std::optional<DoneFile> m_lastDone;
+    // The recording's files split off so far, and the sound they hold.
+    int m_splitFiles = 0;
+    qint64 m_splitMilliseconds = 0;
     int m_answersDue = 0;
 };
