@@ -237,6 +237,17 @@ TEST_F(SettingsEndToEnd, AStoredDailyScheduleRecordsWithoutTheDialog)
     ShowCounter dialogShows;
     Dialog().installEventFilter(&dialogShows);
     EXPECT_EQ(program->Main().SetDialog().ScheduleMode(), 1);
+    // The window says a schedule is set and when it begins, to the eye and
+    // to a screen reader (the badge's text is its tooltip and its name).
+    const SkinObjectRef badge = program->Main()
+                                    .OwnComponents()
+                                    .Skin1->WindowObject(&program->MainWindowWidget())
+                                    ->FindChild(QStringLiteral("rec_scheduled"));
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(QueryView<SkinControlView>(badge)->IsVisible());
+    const QString told = QueryView<SkinTextView>(badge)->GetText();
+    EXPECT_TRUE(told.startsWith("Scheduled: the next recording begins ")) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(now.addSecs(4).time().toString("HH:mm:ss"))) << told.toStdString();
 
     ASSERT_TRUE(WaitFor([this] { return program->Main().State().IsRecording; }, 10000)) << "the begin time passed";
     const QDateTime began = QDateTime::currentDateTime();

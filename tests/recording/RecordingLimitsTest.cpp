@@ -383,4 +383,18 @@ TEST_F(LimitedRecordingTest, ASplitThatCannotCreateItsPartEndsTheRecordingWithTh
     EXPECT_EQ(told.filter("RecordingStopped").last(), "RecordingStopped(\"" + fileWrite.path + "\", true)");
 }
 
+// What the user sets while a recording runs applies from the next one.
+TEST_F(LimitedRecordingTest, LimitsSetWhileRecordingApplyFromTheNextRecording)
+{
+    Start("duration=2\n");
+    // The page's "ok" while recording.
+    setWindow.ud_limit_duration_.position = 1;
+    SetDialog().ApplySettings();
+    ASSERT_EQ(Settings().LoadInt("limit", "duration", 0), 1);
+    EXPECT_EQ(Capture(20), 7) << "2 s: six blocks and part of the seventh";
+    Recording().Now = [] { return QDateTime(QDate(2026, 12, 14), QTime(11, 0)); };
+    Recording().StartRecording();
+    EXPECT_EQ(Capture(20), 4) << "1 s: three blocks and part of the fourth";
+}
+
 } // namespace
