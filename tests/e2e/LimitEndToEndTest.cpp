@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using namespace e2e;
@@ -26,36 +28,49 @@ struct LimitCase {
     QStringList rawInput;
 };
 
-class LimitEndToEnd : public ::testing::TestWithParam<LimitCase> {};
+class LimitEndToEnd : public ::testing::TestWithParam<LimitCase> {
+protected:
+    // Starts the real program with these [limit] lines, clicks Record and
+    // waits for the recording to stop by itself; false when it did not.
+    bool RecordUntilItStops(const QByteArray& limits)
+    {
+        dir.Write("troviRecord.ini",
+                  "[output]\nformat=" + QByteArray::number(GetParam().format) + "\ndir=" + Out().toUtf8()
+                      + "\n[mp3]\nenable vbr=0\n[limit]\n" + limits);
+        program =
+            std::make_unique<RecorderProgram>(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE), &dialogs);
+        program->Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
+        program->Show();
+        QTest::qWait(300);
+        Click(*program, program->MainWindowWidget(), "recorder");
+        if (!program->Main().State().IsRecording)
+            return false;
+        QDeadlineTimer deadline(15000);
+        while (program->Main().State().IsRecording && !deadline.hasExpired())
+            QTest::qWait(20);
+        return !program->Main().State().IsRecording;
+    }
+    QString Out() const { return dir.Path("out"); }
+
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<RecorderProgram> program;
+};
 
 TEST_P(LimitEndToEnd, ADurationEndsTheRecordingWithThatMuchSound)
 {
     const LimitCase& c = GetParam();
-    TempDir dir;
-    const QString out = dir.Path("out");
-    dir.Write("troviRecord.ini",
-              "[output]\nformat=" + QByteArray::number(c.format) + "\ndir=" + out.toUtf8()
-                  + "\n[mp3]\nenable vbr=0\n[limit]\nduration=" + QByteArray::number(kSeconds) + "\n");
-    ScriptedDialogs dialogs;
-    RecorderProgram program(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE), &dialogs);
-    program.Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
-    program.Show();
-    QTest::qWait(300);
-    Click(program, program.MainWindowWidget(), "recorder");
-    ASSERT_TRUE(program.Main().State().IsRecording);
-    QDeadlineTimer deadline(10000);
-    while (program.Main().State().IsRecording && !deadline.hasExpired())
-        QTest::qWait(20);
-    ASSERT_FALSE(program.Main().State().IsRecording) << "the recording went on past its limit";
+    ASSERT_TRUE(RecordUntilItStops("duration=" + QByteArray::number(kSeconds) + "\n"))
+        << "the recording did not start, or went on past its limit";
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
 
-    const QString file = program.Main().State().RecordFileName;
+    const QString file = program->Main().State().RecordFileName;
     const std::vector<float> samples = DecodeWithFfmpeg(file, 1, c.rawInput);
     const auto frames = static_cast<qint64>(samples.size());
     std::printf("%s: %lld samples for %d s\n", c.name, static_cast<long long>(frames), kSeconds);
     EXPECT_NEAR(frames, kSeconds * 44100, c.slack);
     // Listed as a recording is.
-    EXPECT_EQ(program.ListWindowWidget().lv().Count(), 1);
+    EXPECT_EQ(program->ListWindowWidget().lv().Count(), 1);
 }
 
 // With a split as well, the recording goes on in parts: each one listed,
@@ -64,30 +79,16 @@ TEST_P(LimitEndToEnd, ADurationEndsTheRecordingWithThatMuchSound)
 TEST_P(LimitEndToEnd, SplitPartsAddUpToTheRecording)
 {
     const LimitCase& c = GetParam();
-    TempDir dir;
-    const QString out = dir.Path("out");
-    dir.Write("troviRecord.ini",
-              "[output]\nformat=" + QByteArray::number(c.format) + "\ndir=" + out.toUtf8()
-                  + "\n[mp3]\nenable vbr=0\n[limit]\nduration=3\nsplit=1\n");
-    ScriptedDialogs dialogs;
-    RecorderProgram program(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE), &dialogs);
-    program.Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
-    program.Show();
-    QTest::qWait(300);
-    Click(program, program.MainWindowWidget(), "recorder");
-    ASSERT_TRUE(program.Main().State().IsRecording);
-    QDeadlineTimer deadline(15000);
-    while (program.Main().State().IsRecording && !deadline.hasExpired())
-        QTest::qWait(20);
-    ASSERT_FALSE(program.Main().State().IsRecording) << "the recording went on past its limit";
+    ASSERT_TRUE(RecordUntilItStops("duration=3\nsplit=1\n"))
+        << "the recording did not start, or went on past its limit";
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
 
-    const QStringList parts = QDir(out).entryList(QDir::Files, QDir::Name);
+    const QStringList parts = QDir(Out()).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(parts.size(), 3) << parts.join(", ").toStdString();
-    EXPECT_EQ(program.ListWindowWidget().lv().Count(), 3);
+    EXPECT_EQ(program->ListWindowWidget().lv().Count(), 3);
     qint64 total = 0;
     for (const QString& part : parts) {
-        const auto frames = static_cast<qint64>(DecodeWithFfmpeg(out + "/" + part, 1, c.rawInput).size());
+        const auto frames = static_cast<qint64>(DecodeWithFfmpeg(Out() + "/" + part, 1, c.rawInput).size());
         std::printf("%s: %s holds %lld samples\n", c.name, qPrintable(part), static_cast<long long>(frames));
         EXPECT_NEAR(frames, 44100, c.slack) << qPrintable(part);
         total += frames;
