@@ -154,8 +154,8 @@ public:
     QStringList messages;
     void ShowInformation(const QString& text) override { messages << text; }
     bool AskYesNo(const QString&) override { return false; }
-    QString GetSaveFileName(const QString&) override { return {}; }
-    QStringList GetOpenFileNames(const QString&) override { return next; }
+    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+    QStringList GetOpenFileNames(const QString&, const QString&) override { return next; }
     void OpenUrl(const QString&) override {}
 };
 

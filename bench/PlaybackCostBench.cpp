@@ -64,8 +64,8 @@ public:
     QStringList files;
     void ShowInformation(const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
     bool AskYesNo(const QString&) override { return false; }
-    QString GetSaveFileName(const QString&) override { return {}; }
-    QStringList GetOpenFileNames(const QString&) override { return files; }
+    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+    QStringList GetOpenFileNames(const QString&, const QString&) override { return files; }
     void OpenUrl(const QString&) override {}
 };
 

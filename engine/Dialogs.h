@@ -14,9 +14,11 @@ public:
     virtual void ShowInformation(const QString& text) = 0;
     // Yes/No question; true for Yes.
     virtual bool AskYesNo(const QString& text) = 0;
-    // Empty when cancelled.
-    virtual QString GetSaveFileName(const QString& filter) = 0;
-    virtual QStringList GetOpenFileNames(const QString& filter) = 0;
+    // Empty when cancelled. Each opens in `folder` (the output folder, where
+    // a recording is looked for and best named), or where the platform
+    // would when it is empty or gone.
+    virtual QString GetSaveFileName(const QString& filter, const QString& folder) = 0;
+    virtual QStringList GetOpenFileNames(const QString& filter, const QString& folder) = 0;
     // Opens a web page in the default browser.
     virtual void OpenUrl(const QString& url) = 0;
 };

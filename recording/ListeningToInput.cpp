@@ -22,8 +22,8 @@ class QuietDialogs final : public IDialogs {
 public:
     void ShowInformation(const QString&) override {}
     bool AskYesNo(const QString&) override { return false; }
-    QString GetSaveFileName(const QString&) override { return {}; }
-    QStringList GetOpenFileNames(const QString&) override { return {}; }
+    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+    QStringList GetOpenFileNames(const QString&, const QString&) override { return {}; }
     void OpenUrl(const QString&) override {}
 };
 

@@ -211,7 +211,8 @@ bool RecordingSession::ChooseFileName(bool customName)
     if (customName) {
         const OutputFormat shown =
             OutputFormatFromStored(settings.LoadInt(keys::OutputFormat, keys::OutputFormat.used));
-        const QString chosen = m_with.dialogs.GetSaveFileName(SaveDialogFilter(shown));
+        const QString chosen = m_with.dialogs.GetSaveFileName(
+            SaveDialogFilter(shown), settings.LoadText(keys::OutputDir, DefaultOutputDirectory()));
         if (chosen.isEmpty())
             return false;
         const OutputFormat format =

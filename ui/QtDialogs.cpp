@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
@@ -26,6 +28,13 @@ struct Owners {
     QWidget* onTop;
     QWidget* Parent() const { return onTop ? onTop : centreOn; }
 };
+
+// Where a file dialog opens: the folder asked for while it exists, else
+// the user's home (never the folder the program happened to start in).
+QString StartFolder(const QString& folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
 
 Owners OwnersFor(QWidget* mainWindow)
 {
@@ -91,20 +100,20 @@ bool QtDialogs::AskYesNo(const QString& text)
         == QMessageBox::Yes;
 }
 
-QString QtDialogs::GetSaveFileName(const QString& filter)
+QString QtDialogs::GetSaveFileName(const QString& filter, const QString& folder)
 {
     const Owners owners = OwnersFor(m_parent);
-    Stacked<QFileDialog> dialog(owners, owners.Parent(), QString(), QString(), ToQtFilter(filter));
+    Stacked<QFileDialog> dialog(owners, owners.Parent(), QString(), StartFolder(folder), ToQtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // No overwrite prompt here: the recording asks its own question.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-QStringList QtDialogs::GetOpenFileNames(const QString& filter)
+QStringList QtDialogs::GetOpenFileNames(const QString& filter, const QString& folder)
 {
     const Owners owners = OwnersFor(m_parent);
-    Stacked<QFileDialog> dialog(owners, owners.Parent(), QString(), QString(), ToQtFilter(filter));
+    Stacked<QFileDialog> dialog(owners, owners.Parent(), QString(), StartFolder(folder), ToQtFilter(filter));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }

@@ -16,8 +16,8 @@ public:
     explicit QtDialogs(QWidget* parent) : m_parent(parent) {}
     void ShowInformation(const QString& text) override;
     bool AskYesNo(const QString& text) override;
-    QString GetSaveFileName(const QString& filter) override;
-    QStringList GetOpenFileNames(const QString& filter) override;
+    QString GetSaveFileName(const QString& filter, const QString& folder) override;
+    QStringList GetOpenFileNames(const QString& filter, const QString& folder) override;
     void OpenUrl(const QString& url) override;
 
     // "MP3 files (*.mp3)|*.mp3|" -> "MP3 files (*.mp3)"; pairs of description

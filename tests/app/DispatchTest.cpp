@@ -63,7 +63,7 @@ protected:
         setWindow.cb_format_.index = 3;
         for (const QString& e : log.Entries()) {
             if (e.startsWith("Dialogs.GetOpenFileNames"))
-                out << "Dialogs.GetOpenFileNames";
+                out << "Dialogs.GetOpenFileNames in " + dialogs.openedIn;
             else if (e == "AudioRecord1.StartCapture()" || e == "AudioRecord1.StopCapture()" || e.startsWith("Dialogs.")
                      || e.startsWith("AudioPlayer21.SetMute") || e == "AudioPlayer21.StopPlayback()"
                      || e == "AudioPlayer21.StartPlayback()")
@@ -104,7 +104,13 @@ TEST_F(DispatchTest, ClicksRunTheirRowsWithTheirGuards)
         {"stop while recording", "stop", true, false, false, false, {"AudioRecord1.StopCapture()", "list: 3 entries"}},
         {"recordstop with nothing open", "recordstop", false, false, false, false, {}},
         {"stop while playing", "stop", false, false, true, false, {"AudioPlayer21.StopPlayback()"}},
-        {"add", "add", false, false, false, false, {"Dialogs.GetOpenFileNames", "list: 3 entries"}},
+        {"add",
+         "add",
+         false,
+         false,
+         false,
+         false,
+         {"Dialogs.GetOpenFileNames in " + dir.Path("out"), "list: 3 entries"}},
         {"add while playing",
          "add",
          false,
@@ -112,7 +118,13 @@ TEST_F(DispatchTest, ClicksRunTheirRowsWithTheirGuards)
          true,
          false,
          {"Dialogs.ShowInformation(\"Please stop playing first.\")"}},
-        {"list_add", "list_add", false, false, false, false, {"Dialogs.GetOpenFileNames", "list: 3 entries"}},
+        {"list_add",
+         "list_add",
+         false,
+         false,
+         false,
+         false,
+         {"Dialogs.GetOpenFileNames in " + dir.Path("out"), "list: 3 entries"}},
         {"list_add while playing", "list_add", false, false, true, false, {}},
         {"play", "play", false, false, false, false, {"AudioPlayer21.StartPlayback()"}},
         {"play while recording",

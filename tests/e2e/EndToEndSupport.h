@@ -28,8 +28,8 @@ public:
     QStringList openFileNames;
     void ShowInformation(const QString& text) override { messages << text; }
     bool AskYesNo(const QString&) override { return true; }
-    QString GetSaveFileName(const QString&) override { return {}; }
-    QStringList GetOpenFileNames(const QString&) override { return openFileNames; }
+    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+    QStringList GetOpenFileNames(const QString&, const QString&) override { return openFileNames; }
     void OpenUrl(const QString&) override {}
 };
 

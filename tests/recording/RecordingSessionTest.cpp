@@ -311,6 +311,9 @@ TEST_F(RecordingSessionTest, AStartInsideAStartIsIgnored)
         Recording().StartRecording();
         EXPECT_EQ(inner, 1) << c.what;
         EXPECT_EQ(log.With(c.dialog).size(), 1) << c.what;
+        if (c.customName) {
+            EXPECT_EQ(dialogs.openedIn, OutputDir()) << "the save dialog opens in the output folder";
+        }
         EXPECT_EQ(log.With("AudioFileWrite.CreateForWriting").size(), 1) << c.what;
         EXPECT_EQ(log.With("AudioRecord1.StartCapture").size(), 1) << c.what;
         EXPECT_TRUE(State().IsRecording) << c.what;

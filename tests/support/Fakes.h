@@ -440,6 +440,7 @@ public:
     QString saveFileName;      // GetSaveFileName result
     QStringList openFileNames; // GetOpenFileNames result
     QStringList messages;      // every ShowInformation text
+    QString openedIn;          // the folder the last file dialog opened in
     // Runs once while the next question or save dialog is open, as what the
     // user or the program does meanwhile in the nested event loop.
     std::function<void()> whileOpen;
@@ -450,15 +451,17 @@ public:
         messages << text;
     }
     bool AskYesNo(const QString& text) override;
-    QString GetSaveFileName(const QString& filter) override
+    QString GetSaveFileName(const QString& filter, const QString& folder) override
     {
         Call("GetSaveFileName", filter);
+        openedIn = folder;
         RunWhileOpen();
         return saveFileName;
     }
-    QStringList GetOpenFileNames(const QString& filter) override
+    QStringList GetOpenFileNames(const QString& filter, const QString& folder) override
     {
         Call("GetOpenFileNames", filter);
+        openedIn = folder;
         return openFileNames;
     }
     void OpenUrl(const QString& url) override { Call("OpenUrl", url); }

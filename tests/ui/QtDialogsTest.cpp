@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -83,6 +85,42 @@ TEST(QtDialogs, ABoxIsWideEnoughForItsCaption)
     const Shown wide = shown([&] { dialogs.ShowInformation(longText); });
     EXPECT_GT(wide.width, narrow.width);
     QApplication::setApplicationDisplayName(displayName);
+}
+
+// The file dialogs open in the folder asked for (the output folder), and
+// in the user's home when it is gone, never where the program was started.
+TEST(QtDialogs, FileDialogsOpenInTheFolderAskedFor)
+{
+    const QTemporaryDir out;
+    QWidget main;
+    main.show();
+    QtDialogs dialogs(&main);
+    const struct {
+        const char* what;
+        QString asked;
+        QString opened;
+    } cases[] = {
+        {"the output folder", out.path(), out.path()},
+        {"a folder that is gone", out.path() + "/gone", QDir::homePath()},
+        {"none", QString(), QDir::homePath()},
+    };
+    for (const auto& c : cases) {
+        for (bool save : {true, false}) {
+            QString opened;
+            QTimer::singleShot(0, [&] {
+                auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(open);
+                opened = open->directory().absolutePath();
+                open->reject();
+            });
+            if (save)
+                EXPECT_TRUE(dialogs.GetSaveFileName("MP3 files (*.mp3)|*.mp3|", c.asked).isEmpty());
+            else
+                EXPECT_TRUE(dialogs.GetOpenFileNames("MP3 Files(*.mp3)|*.mp3", c.asked).isEmpty());
+            EXPECT_EQ(QDir(opened).canonicalPath(), QDir(c.opened).canonicalPath())
+                << c.what << (save ? " (save)" : " (open)");
+        }
+    }
 }
 
 } // namespace

@@ -87,8 +87,8 @@ TEST(WindowStacking, BoxesAndFileDialogsComeAboveAShownStayOnTopWindowCentredAsW
     const std::pair<const char*, std::function<void()>> kinds[] = {
         {"information", [&] { dialogs.ShowInformation("Said."); }},
         {"question", [&] { dialogs.AskYesNo("Sure?"); }},
-        {"open", [&] { dialogs.GetOpenFileNames("MP3 files|*.mp3|"); }},
-        {"save", [&] { dialogs.GetSaveFileName("MP3 files|*.mp3|"); }},
+        {"open", [&] { dialogs.GetOpenFileNames("MP3 files|*.mp3|", QString()); }},
+        {"save", [&] { dialogs.GetSaveFileName("MP3 files|*.mp3|", QString()); }},
     };
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
