@@ -46,6 +46,7 @@ void MainDisplay::BindSkinObjects(ISkin& skin, QWidget* mainWindow)
     m_recordPaused = window ? QueryView<SkinControlView>(window->FindChild(QString(kRecordPausedName))) : nullptr;
     m_recordArmed = window ? QueryView<SkinControlView>(window->FindChild(QString(kRecordArmedName))) : nullptr;
     m_listening = window ? QueryView<SkinControlView>(window->FindChild(QString(kListeningName))) : nullptr;
+    m_playPaused = window ? QueryView<SkinControlView>(window->FindChild(QString(kPlayPausedName))) : nullptr;
     m_scheduled = window ? window->FindChild(QString(kScheduledName)) : nullptr;
     m_stopsAt = window ? window->FindChild(QString(kStopsAtName)) : nullptr;
     for (std::size_t i = 0; i < kMainObjectNames.size(); ++i) {
@@ -153,6 +154,8 @@ void MainDisplay::ShowRecordingState()
         m_recordArmed->SetVisible(waiting);
     if (m_listening)
         m_listening->SetVisible(m_state.Listening && !open && !m_state.IsPlaying);
+    if (m_playPaused)
+        m_playPaused->SetVisible(m_state.IsPlaying && m_state.PlayPaused);
 }
 
 void MainDisplay::SetPlayProgress(int position)
@@ -300,6 +303,17 @@ void MainDisplay::PlaybackStopped()
     SetText(MainObject::s_time, kResetTimeText);
     ShowInfoDisplay(false);
     SetVisible(MainObject::play_bar, false);
+}
+
+void MainDisplay::PlaybackPaused(qint64)
+{
+    if (m_playPaused)
+        m_playPaused->SetVisible(m_state.IsPlaying && m_state.PlayPaused);
+}
+
+void MainDisplay::PlaybackResumed(qint64 sample)
+{
+    PlaybackPaused(sample);
 }
 
 void MainDisplay::PlaybackPosition(qint64, qint64 milliseconds)

@@ -68,6 +68,9 @@ public:
     void PlaybackOpened(int entry, const QString& file, qint64 length) override;
     void PlaybackStarted(int entry, const QString& file, qint64 length) override;
     void PlaybackStopped() override;
+    // A paused playback shows its own badge until it resumes or stops.
+    void PlaybackPaused(qint64 sample) override;
+    void PlaybackResumed(qint64 sample) override;
     void PlaybackPosition(qint64 sample, qint64 milliseconds) override;
     void PlayBarPosition(int position) override;
     void VolumeChanged(int volume) override;
@@ -104,6 +107,7 @@ private:
     std::shared_ptr<SkinControlView> m_recordPaused;
     std::shared_ptr<SkinControlView> m_recordArmed;
     std::shared_ptr<SkinControlView> m_listening;
+    std::shared_ptr<SkinControlView> m_playPaused;
     SkinObjectRef m_scheduled;
     SkinObjectRef m_stopsAt;
 };

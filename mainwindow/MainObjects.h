@@ -42,6 +42,8 @@ constexpr QLatin1StringView SkinObjectName(MainObject object)
 // while a recording is paused. A skin may leave them out.
 inline constexpr QLatin1StringView kRecordingLampName("rec_lamp");
 inline constexpr QLatin1StringView kRecordPausedName("rec_paused");
+// The badge of a paused playback.
+inline constexpr QLatin1StringView kPlayPausedName("play_paused");
 // Shown while armed to record by sound and waiting for it.
 inline constexpr QLatin1StringView kRecordArmedName("rec_armed");
 // Shown while the input is listened to with nothing recording or playing.

@@ -351,4 +351,28 @@ TEST_F(MainDisplayTest, TheScheduleAndTheLimitSayWhen)
     EXPECT_FALSE(Object("s_stopat")->visible);
 }
 
+// A paused playback has a look of its own, as a paused recording does:
+// the paused badge, until it resumes or stops.
+TEST_F(MainDisplayTest, APausedPlaybackShowsItsBadge)
+{
+    skin.Add(QString(kPlayPausedName));
+    display.BindSkinObjects(skin, &mainWidget);
+    display.ShowInfoDisplay(false);
+    EXPECT_FALSE(Object("play_paused")->visible);
+    state.IsPlaying = true;
+    state.PlayPaused = true;
+    display.PlaybackPaused(4410);
+    EXPECT_TRUE(Object("play_paused")->visible);
+    EXPECT_FALSE(Object("rec_paused")->visible) << "the recording's badge is the recording's";
+    state.PlayPaused = false;
+    display.PlaybackResumed(4410);
+    EXPECT_FALSE(Object("play_paused")->visible);
+    state.PlayPaused = true;
+    display.PlaybackPaused(8820);
+    state.IsPlaying = false;
+    state.PlayPaused = false;
+    display.PlaybackStopped();
+    EXPECT_FALSE(Object("play_paused")->visible);
+}
+
 } // namespace

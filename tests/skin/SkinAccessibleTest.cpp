@@ -153,6 +153,7 @@ TEST_F(SkinAccessibility, MainWindowReadsInRowsWithNamesAndRolesAndLeavesDecorat
         {"Close", Role::PushButton},
         {"The recording is paused", Role::Graphic},
         {"Armed: waiting for sound", Role::Graphic},
+        {"The playback is paused", Role::Graphic},
         {"Listening to the input: nothing is recorded", Role::Graphic},
         {"Stops", Role::StaticText},
         {"A schedule is set", Role::Graphic},

@@ -222,6 +222,10 @@ TEST(Screenshots, MainWindowPlaying)
     pb2->SetBounds(progress);
     pb2->Redraw();
     Shoot(main.window, "mp3recorder-playing");
+
+    // Paused: the paused badge shows; the position stays.
+    SetVisible(skin, &main.window, {"play_paused"}, true);
+    Shoot(main.window, "mp3recorder-playback-paused");
 }
 
 TEST(Screenshots, MainWindowUnderTheMouse)
