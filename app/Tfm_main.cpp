@@ -19,6 +19,7 @@
 #include "recording/RecordingSession.h"
 #include "settings/DeviceLists.h"
 #include "settings/ISetWindow.h"
+#include "settings/OutputDirectory.h"
 #include "settings/SettingsDialog.h"
 #include "settings/SettingsIni.h"
 
@@ -38,11 +39,12 @@ RecordingSchedule::Settings ScheduleSettingsOf(const SettingsDialog& dialog)
 
 } // namespace
 
-Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile, QString skinFile)
+Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile, QString skinFile, QString listFile)
     : m_components(std::move(components)),
       m_windows(windows),
       m_settingsFile(std::move(settingsFile)),
       m_skinFile(std::move(skinFile)),
+      m_listFile(std::move(listFile)),
       m_display(m_state, *m_windows.NCTAmpBar1, *m_windows.NCTAmpBar22),
       // The store holds no open handle (every access opens the file), so it
       // can exist from the start; start-up's first step is then only its use.
@@ -78,6 +80,7 @@ Tfm_main::Tfm_main(Components components, Windows windows, QString settingsFile,
       m_listening(std::make_unique<ListeningFollower>([this] { m_recording->StopListening(); },
                                                       [this] { FollowListeningLater(); }))
 {
+    m_list->OutputFolder = [this] { return m_settingsIni->LoadText(keys::OutputDir, DefaultOutputDirectory()); };
     // Listening ends before the display shows a playback opening.
     m_playback->Events().Subscribe(*m_listening);
     // The display shows what the sessions publish; listeners added later
@@ -191,6 +194,9 @@ void Tfm_main::FormShow()
     m_display.ResetPlayBar();
     m_schedule->Arm();
     StartupGroup([&] { m_recording->FollowListening(); });
+    // The list as the last run left it; a damaged one is said once here.
+    if (const QString problem = m_list->Restore(ListStore(m_listFile)); !problem.isEmpty())
+        m_startupFailures << problem;
 
     // One message per distinct failure: with no sound server, capture and
     // playback fail alike and the user needs to read it once.

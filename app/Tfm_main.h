@@ -30,8 +30,9 @@ class Tfm_main : public QObject {
     Q_OBJECT
 public:
     // settingsFile: "troviRecord.ini" in the program; skinFile: the skin
-    // beside the executable.
-    Tfm_main(Components components, Windows windows, QString settingsFile, QString skinFile);
+    // beside the executable; listFile: where the recordings list is kept
+    // across runs (empty: for the run only).
+    Tfm_main(Components components, Windows windows, QString settingsFile, QString skinFile, QString listFile = {});
     ~Tfm_main() override;
 
     // The start-up sequence, run once when the main window is first shown.
@@ -113,6 +114,7 @@ private:
     Windows m_windows;
     QString m_settingsFile;
     QString m_skinFile;
+    QString m_listFile;
     MainWindowState m_state;
     MainDisplay m_display;
     std::unique_ptr<SettingsIni> m_settingsIni;

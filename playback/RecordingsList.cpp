@@ -50,11 +50,12 @@ void RecordingsList::AddRecording()
     m_with.lv.AddItem({QFileInfo(path).fileName(), m_with.display.Text(MainObject::s_time),
                        QLocale::system().toString(Now().date(), QLocale::ShortFormat), path});
     SelectOnly(m_with.lv, m_with.lv.Count() - 1);
+    Keep();
 }
 
 void RecordingsList::AddChosenFiles()
 {
-    const QStringList files = m_with.dialogs.GetOpenFileNames(kOpenFilter);
+    const QStringList files = m_with.dialogs.GetOpenFileNames(kOpenFilter, OutputFolder());
     if (files.isEmpty())
         return;
     const int oldCount = m_with.lv.Count();
@@ -76,6 +77,7 @@ void RecordingsList::AddChosenFiles()
         m_with.lv.AddItem({QFileInfo(file).fileName(), TimeText(milliseconds), CreationDate(file), file});
     }
     SelectOnly(m_with.lv, m_with.lv.Count() > oldCount ? oldCount : -1);
+    Keep();
 }
 
 void RecordingsList::DeleteSelectedEntries()
@@ -89,11 +91,45 @@ void RecordingsList::DeleteSelectedEntries()
         else
             ++row;
     }
+    Keep();
 }
 
 void RecordingsList::ClearList()
 {
     m_with.lv.Clear();
+    Keep();
+}
+
+QString RecordingsList::Restore(ListStore store)
+{
+    m_store = std::move(store);
+    const ListStore::Loaded loaded = m_store.Load();
+    for (QStringList texts : loaded.entries) {
+        if (!QFileInfo::exists(texts.value(kPathColumn)))
+            texts[kNameColumn] += kMissingMark;
+        m_with.lv.AddItem(texts);
+    }
+    return loaded.problem;
+}
+
+// Saves the entries as they were added: a missing mark is shown, not kept.
+void RecordingsList::Keep()
+{
+    const ListViewControl& lv = m_with.lv;
+    std::vector<QStringList> entries;
+    for (int row = 0; row < lv.Count(); ++row) {
+        QString name = lv.Text(row, kNameColumn);
+        const QString path = lv.Text(row, kPathColumn);
+        if (const QString fileName = QFileInfo(path).fileName(); name == fileName + kMissingMark)
+            name = fileName;
+        entries.push_back({name, lv.Text(row, kTimeColumn), lv.Text(row, kDateColumn), path});
+    }
+    try {
+        m_store.Save(entries);
+    } catch (const OperationError& error) {
+        if (!std::exchange(m_keepFailureTold, true))
+            m_with.dialogs.ShowInformation(error.message());
+    }
 }
 
 void RecordingsList::lvDblClick()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "playback/ListStore.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -12,9 +14,10 @@ class PlaybackSession;
 class TAudioFile2;
 struct MainWindowState;
 
-// The logic of the recordings list window fm_list: its entries live in
-// memory only, in the list view lv, as four texts each ("Name:", "Time",
-// "Date", "path") plus the selection.
+// The logic of the recordings list window fm_list: its entries live in the
+// list view lv, as four texts each ("Name:", "Time", "Date", "path") plus
+// the selection, and are kept across runs by a ListStore once Restore has
+// given one.
 class RecordingsList {
 public:
     // What the list uses; all outlive it.
@@ -40,11 +43,20 @@ public:
     // Removes every selected entry, unless a recording or playback is open.
     void DeleteSelectedEntries();
     void ClearList();
+
+    // Keeps the list in `store` from now on: its entries are added (one
+    // whose file has gone marked missing, until it is removed), and each
+    // change is saved. Returns what went wrong with the kept list, for the
+    // user; empty when nothing did.
+    QString Restore(ListStore store);
     // An entry double-clicked: an open playback stops and the entry plays.
     void lvDblClick();
 
     // The open dialog's filter.
     static const QString kOpenFilter;
+
+    // Where the open dialog of "add" starts: the output folder.
+    std::function<QString()> OutputFolder = [] { return QString(); };
 
     // The clock, replaceable so that dates can be tested.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
@@ -52,6 +64,10 @@ public:
 private:
     void AddRecording();
     void AddChosenFiles();
+    void Keep();
 
     Collaborators m_with;
+    ListStore m_store;
+    // A list that cannot be kept is said once a run, not at every change.
+    bool m_keepFailureTold = false;
 };

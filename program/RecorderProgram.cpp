@@ -28,7 +28,8 @@ SkinnedWindow::PlacementSource PlacementIn(const TSkin& skin, QLatin1StringView 
 
 } // namespace
 
-RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& skinFile, IDialogs* dialogs)
+RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& skinFile, IDialogs* dialogs,
+                                 const QString& listFile)
     : m_real(MakeRealComponents()),
       fm_main(m_real.skin->WindowSize(QString(kMainWindowSkin)),
               m_real.skin->WindowSize(QString(kListWindowSkin)) - QSize(0, WindowPlacement::kListDockOverlap)),
@@ -56,7 +57,7 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     windows.NCTAmpBar1 = &NCTAmpBar1;
     windows.NCTAmpBar22 = &NCTAmpBar22;
     windows.Dialogs = dialogs ? dialogs : &m_qtDialogs;
-    m_main = std::make_unique<Tfm_main>(std::move(m_real.components), windows, settingsFile, skinFile);
+    m_main = std::make_unique<Tfm_main>(std::move(m_real.components), windows, settingsFile, skinFile, listFile);
     // Whatever a click runs is a button to a screen reader, in any skin.
     SkinAccessible::SetClickCommands(m_main->Dispatch().CommandNames());
     m_notifications = std::make_unique<DesktopNotifications>(m_main->Settings());

@@ -23,7 +23,10 @@ class VorelApplication;
 class RecorderProgram {
 public:
     // dialogs: the modal boxes to use; the program's own Qt dialogs when null.
-    RecorderProgram(const QString& settingsFile, const QString& skinFile, IDialogs* dialogs = nullptr);
+    // listFile: where the recordings list is kept across runs; empty keeps
+    // it for the run only.
+    RecorderProgram(const QString& settingsFile, const QString& skinFile, IDialogs* dialogs = nullptr,
+                    const QString& listFile = {});
     ~RecorderProgram();
 
     // Sends errors that escape event handlers to the main window's hook and

@@ -4,6 +4,7 @@
 // tree, or a copy of one's own) and then in the installed data folder, found
 // from the executable's place so that an unpacked or moved install works too.
 #include "app/VorelApplication.h"
+#include "playback/ListStore.h"
 #include "program/RecorderProgram.h"
 
 #include <QDir>
@@ -110,7 +111,7 @@ int main(int argc, char** argv)
         qunsetenv("QT_QPA_PLATFORM");
     // Lets the desktop match the windows with the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("vorel-recorder"));
-    RecorderProgram program(QStringLiteral("troviRecord.ini"), FindSkinFile());
+    RecorderProgram program(QStringLiteral("troviRecord.ini"), FindSkinFile(), nullptr, ListStore::DefaultPath());
     program.Install(app);
     const CloseOnQuitSignals closeOnQuitSignals(program.MainWindowWidget());
     program.Show();
