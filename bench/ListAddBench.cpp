@@ -157,6 +157,7 @@ public:
     QString GetSaveFileName(const QString&, const QString&) override { return {}; }
     QStringList GetOpenFileNames(const QString&, const QString&) override { return next; }
     void OpenUrl(const QString&) override {}
+    void OpenFolder(const QString&) override {}
 };
 
 class Bar : public INCTAmpBar2 {

@@ -67,6 +67,7 @@ public:
     QString GetSaveFileName(const QString&, const QString&) override { return {}; }
     QStringList GetOpenFileNames(const QString&, const QString&) override { return files; }
     void OpenUrl(const QString&) override {}
+    void OpenFolder(const QString&) override {}
 };
 
 bool MakeMp3(const QString& path, int seconds)

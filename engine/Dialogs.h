@@ -21,4 +21,7 @@ public:
     virtual QStringList GetOpenFileNames(const QString& filter, const QString& folder) = 0;
     // Opens a web page in the default browser.
     virtual void OpenUrl(const QString& url) = 0;
+    // Shows a folder in the desktop's file manager; says so plainly when
+    // none can be started.
+    virtual void OpenFolder(const QString& folder) = 0;
 };

@@ -100,6 +100,19 @@ void RecordingsList::ClearList()
     Keep();
 }
 
+void RecordingsList::OpenContainingFolder()
+{
+    const int row = FirstSelected(m_with.lv);
+    if (row < 0)
+        return;
+    const QString folder = QFileInfo(m_with.lv.Text(row, kPathColumn)).path();
+    if (!QFileInfo(folder).isDir()) {
+        m_with.dialogs.ShowInformation(QStringLiteral("The folder %1 is gone.").arg(folder));
+        return;
+    }
+    m_with.dialogs.OpenFolder(folder);
+}
+
 QString RecordingsList::Restore(ListStore store)
 {
     m_store = std::move(store);

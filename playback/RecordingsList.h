@@ -43,6 +43,9 @@ public:
     // Removes every selected entry, unless a recording or playback is open.
     void DeleteSelectedEntries();
     void ClearList();
+    // Shows the folder that holds the first selected entry's file in the
+    // desktop's file manager; says so when that folder is gone.
+    void OpenContainingFolder();
 
     // Keeps the list in `store` from now on: its entries are added (one
     // whose file has gone marked missing, until it is removed), and each

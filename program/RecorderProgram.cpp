@@ -79,6 +79,13 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     // handling.
     QObject::connect(&fm_list, &Tfm_list::lvDblClick, main,
                      [main] { main->Guarded([main] { main->List().lvDblClick(); }); });
+    QObject::connect(&fm_list, &Tfm_list::PlayChosen, main,
+                     [main] { main->Guarded([main] { main->List().lvDblClick(); }); });
+    QObject::connect(&fm_list, &Tfm_list::FolderChosen, main,
+                     [main] { main->Guarded([main] { main->List().OpenContainingFolder(); }); });
+    // As the list's "del" key, with its rules and message.
+    QObject::connect(&fm_list, &Tfm_list::RemoveChosen, main,
+                     [main] { main->Guarded([main] { main->Dispatch().Execute(QStringLiteral("del")); }); });
 }
 
 RecorderProgram::~RecorderProgram() = default;

@@ -25,6 +25,7 @@ public:
     QString GetSaveFileName(const QString&, const QString&) override { return {}; }
     QStringList GetOpenFileNames(const QString&, const QString&) override { return {}; }
     void OpenUrl(const QString&) override {}
+    void OpenFolder(const QString&) override {}
 };
 
 } // namespace

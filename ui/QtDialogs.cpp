@@ -126,6 +126,12 @@ void QtDialogs::OpenUrl(const QString& url)
         ShowInformation(QStringLiteral("No web browser could be started to open %1.").arg(url));
 }
 
+void QtDialogs::OpenFolder(const QString& folder)
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        ShowInformation(QStringLiteral("No file manager could be started to show the folder %1.").arg(folder));
+}
+
 QFont QtDialogs::TitleBarFont()
 {
     QFont font = QApplication::font();

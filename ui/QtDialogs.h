@@ -19,6 +19,7 @@ public:
     QString GetSaveFileName(const QString& filter, const QString& folder) override;
     QStringList GetOpenFileNames(const QString& filter, const QString& folder) override;
     void OpenUrl(const QString& url) override;
+    void OpenFolder(const QString& folder) override;
 
     // "MP3 files (*.mp3)|*.mp3|" -> "MP3 files (*.mp3)"; pairs of description
     // and patterns become Qt's "Description (*.a *.b);;..." filter.

@@ -4,10 +4,14 @@
 #include "ui/SkinnedScrollBars.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolTip>
@@ -52,6 +56,7 @@ public:
 Tfm_list::Tfm_list(PlacementSource placement, QWidget* parent)
     : SkinnedWindow(std::move(placement), Qt::Window | Qt::WindowStaysOnTopHint, parent),
       m_lv(new QTableWidget(this)),
+      m_menu(new QMenu(this)),
       m_lvControl(*m_lv)
 {
     setObjectName(QStringLiteral("fm_list"));
@@ -93,6 +98,54 @@ Tfm_list::Tfm_list(PlacementSource placement, QWidget* parent)
         if (index.isValid())
             emit lvDblClick();
     });
+
+    m_menu->setObjectName(QStringLiteral("lv_menu"));
+    m_menu->setAccessibleName(QStringLiteral("Recording"));
+    m_menu->addAction(QStringLiteral("&Play"), this, &Tfm_list::PlayChosen);
+    m_menu->addAction(QStringLiteral("Show in &folder"), this, &Tfm_list::FolderChosen);
+    m_menu->addAction(QStringLiteral("&Copy the path"), this, &Tfm_list::CopyPaths);
+    m_menu->addSeparator();
+    m_menu->addAction(QStringLiteral("&Remove from the list"), this, &Tfm_list::RemoveChosen);
+    // A right click on the entries, and the Menu key or Shift+F10 while the
+    // list has the focus.
+    m_lv->installEventFilter(this);
+    m_lv->viewport()->installEventFilter(this);
+}
+
+bool Tfm_list::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ContextMenu || (watched != m_lv && watched != m_lv->viewport()))
+        return SkinnedWindow::eventFilter(watched, event);
+    const auto* asked = static_cast<QContextMenuEvent*>(event);
+    if (asked->reason() == QContextMenuEvent::Keyboard) {
+        // Beside the current entry, which the keyboard has chosen.
+        const QModelIndex current = m_lv->currentIndex();
+        ShowEntryMenu(current.isValid() ? m_lv->visualRect(current).bottomLeft() : QPoint(), false);
+    } else {
+        ShowEntryMenu(m_lv->viewport()->mapFromGlobal(asked->globalPos()), true);
+    }
+    return true;
+}
+
+// A click on an entry chooses it (keeping a selection it belongs to), as
+// the desktop's lists do. With nothing chosen there is nothing to act on.
+void Tfm_list::ShowEntryMenu(const QPoint& at, bool byClick)
+{
+    const QModelIndex index = m_lv->indexAt(at);
+    if (byClick && index.isValid() && !m_lv->selectionModel()->isRowSelected(index.row(), {}))
+        m_lv->selectRow(index.row());
+    if (m_lv->selectionModel()->selectedRows().isEmpty())
+        return;
+    m_menu->popup(m_lv->viewport()->mapToGlobal(at));
+}
+
+void Tfm_list::CopyPaths()
+{
+    QStringList paths;
+    for (int row = 0; row < m_lv->rowCount(); ++row)
+        if (m_lv->selectionModel()->isRowSelected(row, {}))
+            paths << m_lvControl.Text(row, 3);
+    QGuiApplication::clipboard()->setText(paths.join(QLatin1Char('\n')));
 }
 
 void Tfm_list::changeEvent(QEvent* event)

@@ -31,6 +31,7 @@ public:
     QString GetSaveFileName(const QString&, const QString&) override { return {}; }
     QStringList GetOpenFileNames(const QString&, const QString&) override { return openFileNames; }
     void OpenUrl(const QString&) override {}
+    void OpenFolder(const QString&) override {}
 };
 
 // Runs a tool to its end (at most a minute); returns what it wrote to

@@ -6,6 +6,7 @@
 #include "playback/PlaybackSession.h"
 #include "tests/support/PlaybackRig.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -201,6 +202,26 @@ TEST_F(RecordingsListTest, ADoubleClickStopsWhatPlaysAndPlaysTheClickedEntry)
     List().lvDblClick();
     EXPECT_FALSE(State().PlayPaused);
     EXPECT_EQ(State().PlayItemIndex, 1);
+}
+
+// "Show in folder" shows the folder holding the first chosen entry, and
+// says so when that folder is gone.
+TEST_F(RecordingsListTest, ShowsTheFolderThatHoldsTheChosenEntry)
+{
+    entries.Clear();
+    QDir().mkpath(dir.Path("takes"));
+    entries.AddItem({"a.mp3", "00:00:01", "01-01-2026", dir.Write("takes/a.mp3", "x")});
+    entries.AddItem({"b.mp3", "00:00:01", "01-01-2026", "/gone/folder/b.mp3"});
+    log.Clear();
+    List().OpenContainingFolder();
+    EXPECT_TRUE(log.With("Dialogs.").isEmpty()) << "nothing chosen";
+    SelectOnly(entries, 0);
+    List().OpenContainingFolder();
+    EXPECT_EQ(log.With("Dialogs."), QStringList{"Dialogs.OpenFolder(\"" + dir.Path("takes") + "\")"});
+    log.Clear();
+    SelectOnly(entries, 1);
+    List().OpenContainingFolder();
+    EXPECT_EQ(dialogs.messages.value(dialogs.messages.size() - 1), "The folder /gone/folder is gone.");
 }
 
 } // namespace

@@ -465,6 +465,7 @@ public:
         return openFileNames;
     }
     void OpenUrl(const QString& url) override { Call("OpenUrl", url); }
+    void OpenFolder(const QString& folder) override { Call("OpenFolder", folder); }
 
 private:
     void RunWhileOpen()

@@ -11,9 +11,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -254,6 +256,63 @@ TEST(TagWindow, TheGenreListDropsDownTwelveRowsHighInTheSkinsColours)
         EXPECT_EQ(list->palette().color(role), skinColours.color(role)) << role;
     EXPECT_EQ(skinColours.color(QPalette::Highlight), QColor(0x1f, 0x8f, 0x7a)) << "the skin's teal";
     genres->hidePopup();
+}
+
+// The entries' menu: asked for by the keyboard (the Menu key) on the
+// selected entry, or by a right click on an entry, which it chooses; each
+// action acts on the chosen entries; away from the entries nothing opens.
+TEST(ListWindow, TheEntriesMenuActsOnTheChosenEntries)
+{
+    TSkin skin;
+    Tfm_list window(PlacementIn(skin, "recorderlist"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ListViewControl& lv = window.lv();
+    lv.AddItem({"a.mp3", "00:00:01", "01-01-2026", "/music/a.mp3"});
+    lv.AddItem({"b.wav", "00:00:02", "01-01-2026", "/music/b.wav"});
+    QTableWidget& table = window.ListView();
+    QMenu& menu = window.EntryMenu();
+    QStringList actions;
+    for (const QAction* action : menu.actions())
+        if (!action->isSeparator())
+            actions << action->text();
+    EXPECT_EQ(actions, QStringList({"&Play", "Show in &folder", "&Copy the path", "&Remove from the list"}));
+
+    const auto ask = [](QWidget* to, QContextMenuEvent::Reason reason, const QPoint& at) {
+        QContextMenuEvent event(reason, at, to->mapToGlobal(at));
+        QApplication::sendEvent(to, &event);
+    };
+    // A right click below the entries, with nothing chosen: no menu.
+    ask(table.viewport(), QContextMenuEvent::Mouse, QPoint(5, table.viewport()->height() - 2));
+    EXPECT_FALSE(menu.isVisible());
+
+    // The keyboard (the Menu key, as the window system sends it to the
+    // focused list): on the current entry, the selection as it is.
+    table.setFocus();
+    table.selectRow(1);
+    ask(&table, QContextMenuEvent::Keyboard, QPoint());
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(lv.Selected(1) && !lv.Selected(0));
+    menu.hide();
+
+    // A right click on the first entry chooses it; copy the path.
+    const QRect first = table.visualRect(table.model()->index(0, 0));
+    ask(table.viewport(), QContextMenuEvent::Mouse, first.center());
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(lv.Selected(0) && !lv.Selected(1));
+    menu.hide();
+    menu.actions()[2]->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "/music/a.mp3");
+
+    QSignalSpy play(&window, &Tfm_list::PlayChosen);
+    QSignalSpy folder(&window, &Tfm_list::FolderChosen);
+    QSignalSpy remove(&window, &Tfm_list::RemoveChosen);
+    menu.actions()[0]->trigger();
+    menu.actions()[1]->trigger();
+    menu.actions()[4]->trigger();
+    EXPECT_EQ(play.count(), 1);
+    EXPECT_EQ(folder.count(), 1);
+    EXPECT_EQ(remove.count(), 1);
 }
 
 } // namespace
