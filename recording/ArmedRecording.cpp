@@ -99,7 +99,7 @@ void RecordingSession::EndBurst()
     switch (m_armed->Configured().action) {
     case SoundActivation::Action::Stop: StopRecording(FileCause::Sound); return;
     case SoundActivation::Action::NewFile:
-        FinishPart(FileCause::Sound);
+        FinishFile(FileCause::Sound);
         m_events.Publish(&RecordingObserver::RecordingStopped, state.RecordFileName, true);
         break;
     case SoundActivation::Action::Pause: break;
@@ -120,7 +120,7 @@ void RecordingSession::EndBurstAtLimit()
         StopRecording(FileCause::Limit);
         return;
     }
-    FinishPart(FileCause::Limit);
+    FinishFile(FileCause::Limit);
     m_events.Publish(&RecordingObserver::RecordingStopped, state.RecordFileName, true);
     m_limits.reset();
     m_burstLimited = true;

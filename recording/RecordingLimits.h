@@ -52,11 +52,11 @@ public:
     void Split(qint64 partBytes);
 
     qint64 RecordedFrames() const { return m_recorded; }
-    qint64 PartFrames() const { return m_partFrames; }
+    qint64 PieceFrames() const { return m_partFrames; }
     // Frames of sound the recording may still take; -1 for no end.
     qint64 FramesLeft() const;
     // The wall clock at the current part's first frame (its name's moment).
-    const QDateTime& PartBegun() const { return m_partBegun; }
+    const QDateTime& PieceBegun() const { return m_partBegun; }
 
 private:
     qint64 FramesToMark(const QDateTime& at) const;

@@ -115,9 +115,9 @@ private:
     bool TakeOverListening();
     void SetUpLimits(const QDateTime& firstFrame);
     bool WriteSound(const AudioBlock& block);
-    void SplitPart();
-    QString NextPartName() const;
-    void FinishPart(FileCause by);
+    void SplitFile();
+    QString NextPieceName() const;
+    void FinishFile(FileCause by);
     void StopAtLimit();
     void DiscardCaptured();
     qint64 FileFrames() const;

@@ -76,7 +76,7 @@ TEST_P(LimitEndToEnd, ADurationEndsTheRecordingWithThatMuchSound)
 // With a split as well, the recording goes on in parts: each one listed,
 // each decoding on its own (ffmpeg) to the split's length within one codec
 // frame, and together to the whole: not a sample lost or doubled.
-TEST_P(LimitEndToEnd, SplitPartsAddUpToTheRecording)
+TEST_P(LimitEndToEnd, SplitPiecesAddUpToTheRecording)
 {
     const LimitCase& c = GetParam();
     ASSERT_TRUE(RecordUntilItStops("duration=3\nsplit=1\n"))

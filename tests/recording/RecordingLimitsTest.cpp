@@ -184,13 +184,13 @@ TEST(RecordingLimits, PausesAndBurstsKeepTheirOwnCounts)
     EXPECT_EQ(Feed(limits, 3000, 300, 2).parts, std::vector<qint64>{3000});
     // Paused 41.5 s: the part's end is now the mark 15.5 s away.
     limits.Resume(QDateTime(kDay, QTime(10, 0, 44, 500)));
-    EXPECT_EQ(limits.PartBegun(), QDateTime(kDay, QTime(10, 0, 41, 500)));
+    EXPECT_EQ(limits.PieceBegun(), QDateTime(kDay, QTime(10, 0, 41, 500)));
     EXPECT_EQ(limits.FramesLeft(), 27'000);
     const Fed more = Feed(limits, 60'000, 500, 2);
     EXPECT_EQ(more.parts, (std::vector<qint64>{15'500, 11'500}));
     EXPECT_TRUE(more.stopped);
     EXPECT_EQ(limits.RecordedFrames(), 30'000);
-    EXPECT_EQ(limits.PartBegun(), QDateTime(kDay, QTime(10, 1)));
+    EXPECT_EQ(limits.PieceBegun(), QDateTime(kDay, QTime(10, 1)));
 
     // A new burst: its own counts, its first part to its own mark.
     limits.Begin(QDateTime(kDay, QTime(11, 30, 50)));
@@ -302,10 +302,10 @@ TEST_F(LimitedRecordingTest, WithoutLimitsNothingStops)
     EXPECT_EQ(FramesWritten(), 100 * kBlock);
 }
 
-// Parts follow each other with not a frame lost or doubled; each is named
+// The files follow each other with not a frame lost or doubled; each is named
 // as a recording is at its first frame (or numbered, for a name the user
 // chose), listed and tagged; the display's time follows the part.
-TEST_F(LimitedRecordingTest, ASplitGoesOnInNamedPartsWithNothingLostOrDoubled)
+TEST_F(LimitedRecordingTest, ASplitGoesOnInNamedFilesWithNothingLostOrDoubled)
 {
     const struct {
         const char* what;
@@ -364,7 +364,7 @@ TEST_F(LimitedRecordingTest, ASplitGoesOnInNamedPartsWithNothingLostOrDoubled)
 
 // A part that cannot be created (a full disk) ends the recording as a
 // failed write does: the finished part whole and listed, the failure told.
-TEST_F(LimitedRecordingTest, ASplitThatCannotCreateItsPartEndsTheRecordingWithTheFinishedPartsListed)
+TEST_F(LimitedRecordingTest, ASplitThatCannotCreateItsNextFileEndsTheRecordingWithTheFinishedFilesListed)
 {
     Start("split=1\n");
     PublishedChanges published(log);

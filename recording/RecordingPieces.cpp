@@ -60,7 +60,7 @@ bool RecordingSession::WriteSound(const AudioBlock& block)
         switch (cut.then) {
         case RecordingLimits::Then::Go: return true;
         case RecordingLimits::Then::Stop: return false;
-        case RecordingLimits::Then::Split: SplitPart(); break;
+        case RecordingLimits::Then::Split: SplitFile(); break;
         }
     }
 }
@@ -69,7 +69,7 @@ bool RecordingSession::WriteSound(const AudioBlock& block)
 // on in the next one, named as a new recording would be at its first
 // frame. A next part that cannot be created ends the recording as a failed
 // write does, every finished part whole and listed.
-void RecordingSession::SplitPart()
+void RecordingSession::SplitFile()
 {
     MainWindowState& state = m_with.state;
     const QString finished = state.RecordFileName;
@@ -81,10 +81,10 @@ void RecordingSession::SplitPart()
         ResetAfterStop(finished, listed);
     };
     try {
-        FinishPart(FileCause::Split);
+        FinishFile(FileCause::Split);
         listed = true;
         m_limits->Split(QFileInfo(finished).size());
-        state.RecordFileName = NextPartName();
+        state.RecordFileName = NextPieceName();
         // Nobody is asked: a taken name takes the next free number.
         CreateRecordingFile(StartedBy::Rule);
     } catch (const OperationError& error) {
@@ -105,16 +105,16 @@ void RecordingSession::SplitPart()
 
 // A name the user chose is numbered (" (2)", " (3)"… by the creation);
 // otherwise the date and time of the part's first frame.
-QString RecordingSession::NextPartName() const
+QString RecordingSession::NextPieceName() const
 {
     if (m_customName)
         return m_partsName;
     const QFileInfo first(m_partsName);
-    return first.path() + QDir::separator() + DateTimeFileName(m_limits->PartBegun()) + "." + first.suffix();
+    return first.path() + QDir::separator() + DateTimeFileName(m_limits->PieceBegun()) + "." + first.suffix();
 }
 
 // The file being written is complete: listed and tagged as a recording is.
-void RecordingSession::FinishPart(FileCause by)
+void RecordingSession::FinishFile(FileCause by)
 {
     MainWindowState& state = m_with.state;
     const QString file = state.RecordFileName;

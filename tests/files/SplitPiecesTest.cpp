@@ -69,9 +69,9 @@ qint64 BestLag(const AudioBlock& decoded, const AudioBlock& source, qint64 at, q
     return best;
 }
 
-class SplitParts : public ::testing::TestWithParam<SplitCase> {};
+class SplitPieces : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitParts, PartsDecodeFromTheirFirstSampleAndAddUpToTheWhole)
+TEST_P(SplitPieces, PiecesDecodeFromTheirFirstSampleAndAddUpToTheWhole)
 {
     const SplitCase& c = GetParam();
     QTemporaryDir dir;
@@ -146,7 +146,7 @@ TEST_P(SplitParts, PartsDecodeFromTheirFirstSampleAndAddUpToTheWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Writers, SplitParts,
+    Writers, SplitPieces,
     ::testing::Values(SplitCase{"mp3 44100 2 128 5", ".mp3", 44100, 2, {}},
                       SplitCase{"mp3vbr 44100 2 128 5 320 2", ".mp3", 44100, 2, {}},
                       SplitCase{"mp3 22050 1 64 5", ".mp3", 22050, 1, {}},
