@@ -8,14 +8,9 @@
 #include "mainwindow/MainWindowState.h"
 #include "playback/RecordingTags.h"
 #include "playback/RecordingsList.h"
-#include "recording/NameInUse.h"
-#include "recording/OutputNames.h"
 #include "recording/RecordingSession.h"
 #include "recording/SoundActivation.h"
 #include "settings/SettingsIni.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 void RecordingSession::Arm()
 {
@@ -77,12 +72,7 @@ void RecordingSession::BeginBurst(qint64 firstFrame)
         TellStopTime(begun);
         return;
     }
-    if (m_customName) {
-        state.RecordFileName = m_partsName;
-    } else {
-        const QFileInfo first(m_partsName);
-        state.RecordFileName = first.path() + QDir::separator() + DateTimeFileName(begun) + "." + first.suffix();
-    }
+    state.RecordFileName = LaterFileName(begun);
     // Unattended: a taken name is numbered, never asked about.
     CreateRecordingFile(StartedBy::Rule);
     m_fileValues = 0;

@@ -52,7 +52,6 @@ public:
     void Split(qint64 partBytes);
 
     qint64 RecordedFrames() const { return m_recorded; }
-    qint64 PieceFrames() const { return m_partFrames; }
     // Frames of sound the recording may still take; -1 for no end.
     qint64 FramesLeft() const;
     // The wall clock at the current part's first frame (its name's moment).

@@ -84,7 +84,7 @@ void RecordingSession::SplitFile()
         FinishFile(FileCause::Split);
         listed = true;
         m_limits->Split(QFileInfo(finished).size());
-        state.RecordFileName = NextPieceName();
+        state.RecordFileName = LaterFileName(m_limits->PieceBegun());
         // Nobody is asked: a taken name takes the next free number.
         CreateRecordingFile(StartedBy::Rule);
     } catch (const OperationError& error) {
@@ -103,14 +103,15 @@ void RecordingSession::SplitFile()
     m_events.Publish(&RecordingObserver::RecordingFileBegun, state.RecordFileName, FileCause::Split);
 }
 
-// A name the user chose is numbered (" (2)", " (3)"… by the creation);
-// otherwise the date and time of the part's first frame.
-QString RecordingSession::NextPieceName() const
+// A later file of the recording (a burst's, a split's next one): a name the
+// user chose is numbered (" (2)", " (3)"… by the creation); otherwise the
+// date and time of its first frame.
+QString RecordingSession::LaterFileName(const QDateTime& firstFrame) const
 {
     if (m_customName)
         return m_partsName;
     const QFileInfo first(m_partsName);
-    return first.path() + QDir::separator() + DateTimeFileName(m_limits->PieceBegun()) + "." + first.suffix();
+    return first.path() + QDir::separator() + DateTimeFileName(firstFrame) + "." + first.suffix();
 }
 
 // The file being written is complete: listed and tagged as a recording is.

@@ -116,7 +116,7 @@ private:
     void SetUpLimits(const QDateTime& firstFrame);
     bool WriteSound(const AudioBlock& block);
     void SplitFile();
-    QString NextPieceName() const;
+    QString LaterFileName(const QDateTime& firstFrame) const;
     void FinishFile(FileCause by);
     void StopAtLimit();
     void DiscardCaptured();
