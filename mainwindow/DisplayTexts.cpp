@@ -34,6 +34,11 @@ QString DisplayFileName(const QString& path)
     return QFileInfo(path).fileName().replace(QLatin1Char(';'), QLatin1Char(':'));
 }
 
+QString SavedText(const QString& path)
+{
+    return QStringLiteral("Saved: ") + DisplayFileName(path);
+}
+
 QString SizeText(qint64 bytes)
 {
     return QString::number(bytes / 1024) + QStringLiteral(" KB");

@@ -27,6 +27,10 @@ QString StopsAtText(const QDateTime& at);
 // ":" cannot be) shown as ":": "/a/07-12--04;35;12.mp3" -> "07-12--04:35:12.mp3".
 QString DisplayFileName(const QString& path);
 
+// What the file name's place says once a recording has stopped and been
+// listed: "Saved: 07-12--04:35:12.mp3".
+QString SavedText(const QString& path);
+
 // A size in bytes as whole kilobytes: 1023 -> "0 KB", 1024 -> "1 KB".
 QString SizeText(qint64 bytes);
 

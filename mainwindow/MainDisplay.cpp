@@ -137,6 +137,9 @@ void MainDisplay::ShowInfoDisplay(bool show)
         if (m_state.Listening) {
             SetText(MainObject::s_filename, kListeningText);
             SetVisible(MainObject::s_filename, true);
+        } else if (!m_savedFile.isEmpty()) {
+            SetText(MainObject::s_filename, SavedText(m_savedFile));
+            SetVisible(MainObject::s_filename, true);
         }
     }
     ShowRecordingState();
@@ -185,6 +188,7 @@ void MainDisplay::RecordingFormat(const QString& description)
 
 void MainDisplay::RecordingArmed()
 {
+    m_savedFile.clear();
     RecordingStopsAt({});
     ShowInfoDisplay(true);
     SetText(MainObject::s_time, kResetTimeText);
@@ -212,6 +216,7 @@ void MainDisplay::RecordingStarted(const QString& file)
     // A clip mark tells of the recording it happened in, not of earlier ones.
     m_levelLeft.SetClipLit(false);
     m_levelRight.SetClipLit(false);
+    m_savedFile.clear();
     ShowInfoDisplay(true);
     SetText(MainObject::s_filename, DisplayFileName(file));
 }
@@ -245,8 +250,10 @@ void MainDisplay::ShowNextBegin(const QDateTime& next)
         control->SetVisible(next.isValid());
 }
 
-void MainDisplay::RecordingStopped(const QString&, bool)
+void MainDisplay::RecordingStopped(const QString& file, bool listed)
 {
+    // Where the recording went stays readable once the display clears.
+    m_savedFile = listed ? file : QString();
     RecordingStopsAt({});
     SetText(MainObject::s_time, kResetTimeText);
     ShowInfoDisplay(false);
@@ -290,6 +297,7 @@ void MainDisplay::PlaybackFormat(int channels, qint64 bitsPerSecond, int sampleR
 
 void MainDisplay::PlaybackOpened(int, const QString&, qint64)
 {
+    m_savedFile.clear();
     ShowInfoDisplay(true);
 }
 

@@ -110,4 +110,7 @@ private:
     std::shared_ptr<SkinControlView> m_playPaused;
     SkinObjectRef m_scheduled;
     SkinObjectRef m_stopsAt;
+    // The recording that last stopped and was listed, named in the file's
+    // place until something else is recorded or played.
+    QString m_savedFile;
 };

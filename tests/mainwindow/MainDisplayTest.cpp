@@ -166,8 +166,8 @@ TEST(MainDisplayListens, EachPublishedChangeShowsOnItsObjects)
          false,
          [](RecordingObserver& r, PlaybackObserver&) { r.RecordingResumed(); },
          {"rec_lamp.SetVisible(true)", "rec_paused.SetVisible(false)"}},
-        {"recording stopped", false, false, false,
-         [](RecordingObserver& r, PlaybackObserver&) { r.RecordingStopped("/rec/a.mp3", true); },
+        {"recording stopped with nothing listed", false, false, false,
+         [](RecordingObserver& r, PlaybackObserver&) { r.RecordingStopped("/rec/a.mp3", false); },
          QStringList{"s_time.SetText(\"00:00:00\")", "s_time.Redraw()"} + hideInfo},
         {"playback opening: the bar, and the size",
          false,
@@ -349,6 +349,49 @@ TEST_F(MainDisplayTest, TheScheduleAndTheLimitSayWhen)
     display.RecordingStopsAt(QDateTime(QDate(2026, 12, 14), QTime(10, 33)));
     display.RecordingStopped("/out/a.wav", true);
     EXPECT_FALSE(Object("s_stopat")->visible);
+}
+
+// Once a recording stops, the display clears but for the file's place,
+// which says where the recording went until something else is recorded or
+// played; listening to the input takes that place while it lasts.
+TEST_F(MainDisplayTest, AStoppedRecordingStaysNamedUntilTheNextAction)
+{
+    const auto saidAfter = [&](const std::function<void()>& what) {
+        what();
+        const auto file = Object("s_filename");
+        return file->visible ? file->text : QString();
+    };
+    state.IsRecording = true;
+    display.RecordingStarted("/out/07-12--04;35;12.mp3");
+    state.IsRecording = false;
+    EXPECT_EQ(saidAfter([&] { display.RecordingStopped("/out/07-12--04;35;12.mp3", true); }),
+              "Saved: 07-12--04:35:12.mp3");
+    EXPECT_FALSE(Object("s_time")->visible);
+    EXPECT_FALSE(Object("s_sizeson")->visible);
+
+    state.Listening = true;
+    EXPECT_EQ(saidAfter([&] { display.ListeningChanged(true); }), kListeningText);
+    state.Listening = false;
+    EXPECT_EQ(saidAfter([&] { display.ListeningChanged(false); }), "Saved: 07-12--04:35:12.mp3");
+
+    state.IsPlaying = true;
+    display.PlaybackOpened(0, "/music/take.mp3", 4410);
+    display.PlaybackStarted(0, "/music/take.mp3", 4410);
+    state.IsPlaying = false;
+    EXPECT_EQ(saidAfter([&] { display.PlaybackStopped(); }), QString()) << "a playback was the next action";
+
+    state.IsRecording = true;
+    display.RecordingStarted("/out/b.wav");
+    state.IsRecording = false;
+    EXPECT_EQ(saidAfter([&] { display.RecordingStopped("/out/b.wav", false); }), QString())
+        << "a recording that was not listed went nowhere to name";
+    state.IsRecording = true;
+    display.RecordingArmed();
+    display.RecordingStarted("/out/c.wav");
+    state.IsRecording = false;
+    display.RecordingStopped("/out/c.wav", true);
+    state.IsRecording = true;
+    EXPECT_EQ(saidAfter([&] { display.RecordingArmed(); }), kWaitingForSoundText);
 }
 
 // A paused playback has a look of its own, as a paused recording does:

@@ -160,6 +160,16 @@ TEST(Screenshots, MainWindowListening)
     Shoot(main.window, "mp3recorder-listening");
 }
 
+// Stopped: only the file's place shows, naming where the recording went.
+TEST(Screenshots, MainWindowSaved)
+{
+    TSkin skin;
+    MainWindow main(skin);
+    SetText(skin, &main.window, "s_filename", "Saved: 14-12--08:00:00.mp3");
+    SetVisible(skin, &main.window, {"s_filename"}, true);
+    Shoot(main.window, "mp3recorder-saved");
+}
+
 // A schedule set, and a recording with a duration limit running: the
 // schedule's badge at the right, the stop time beside the state badges.
 TEST(Screenshots, MainWindowScheduledAndLimited)
