@@ -60,4 +60,7 @@ signals:
     // per-channel peak levels, 0..32767.
     void OnTimer(qint64 currentSamples, int levelLeft, int levelRight);
     void OnGainChange(int newVolume);
+    // The server's recording devices changed: one came or went, or another
+    // became the default. A burst of changes comes as one signal.
+    void OnDevicesChange();
 };

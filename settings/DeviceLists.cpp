@@ -14,6 +14,21 @@ void FillDeviceList(TAudioRecord2& capture, ComboControl& devices)
     }
 }
 
+QString SelectedItem(const ComboControl& list)
+{
+    const int row = list.ItemIndex();
+    return row >= 0 && row < list.Count() ? list.Item(row) : QString();
+}
+
+int IndexOfItem(const ComboControl& list, const QString& text)
+{
+    for (int row = 0; !text.isEmpty() && row < list.Count(); ++row) {
+        if (list.Item(row) == text)
+            return row;
+    }
+    return -1;
+}
+
 void FillLineList(TAudioRecord2& capture, ComboControl& lines)
 {
     lines.Clear();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 class ComboControl;
 class TAudioRecord2;
 
@@ -8,6 +10,11 @@ class TAudioRecord2;
 // devices 0..GetDeviceCount() inclusive, leaving the last one selected on the
 // component. Nothing is added when the count is negative.
 void FillDeviceList(TAudioRecord2& capture, ComboControl& devices);
+
+// The text of the list's selected row; empty when none is.
+QString SelectedItem(const ComboControl& list);
+// The first row holding `text`, -1 when none does (or text is empty).
+int IndexOfItem(const ComboControl& list, const QString& text);
 
 // Fills the input line list with lines 1..GetLineCount() of the selected
 // device and selects the row of the line that reports active (the last such

@@ -60,6 +60,7 @@ const ControlRow& RowOf(Bound<ComboControl> SetControls::*list)
 SettingsDialog::SettingsDialog(Collaborators with) : m_with(with), m_dirChooser(with.dirWindow)
 {
     FillLists();
+    connect(&m_with.capture, &TAudioRecord2::OnDevicesChange, this, &SettingsDialog::DevicesChanged);
 }
 
 SetControls& SettingsDialog::Controls() const
@@ -260,6 +261,7 @@ void SettingsDialog::cb_rdChange(int row)
     if (row < 0)
         return;
     m_with.capture.SetDevice(row);
+    m_chosenDevice = Controls().cb_rd.Item(row);
     m_with.settings.SaveInt(keys::RecordingDevice, row);
     FillLineList(m_with.capture, Controls().cb_rdson);
     const int line = Controls().cb_rdson.ItemIndex();
@@ -281,6 +283,39 @@ void SettingsDialog::cb_rdsonChange(int row)
 void SettingsDialog::tb_rdChange(int position)
 {
     m_with.capture.SetLineVolume(position);
+}
+
+void SettingsDialog::DevicesChanged()
+{
+    SetControls& c = Controls();
+    if (m_chosenDevice.isEmpty())
+        m_chosenDevice = SelectedItem(c.cb_rd);
+    const QString line = SelectedItem(c.cb_rdson);
+    try {
+        FillDeviceList(m_with.capture, c.cb_rd);
+        // The last row is the server's default.
+        const int chosen = IndexOfItem(c.cb_rd, m_chosenDevice);
+        const int row = chosen >= 0 ? chosen : c.cb_rd.Count() - 1;
+        c.cb_rd.SetItemIndex(row);
+        if (row < 0) {
+            c.cb_rdson.Clear();
+            return;
+        }
+        m_with.capture.SetDevice(row);
+        FillLineList(m_with.capture, c.cb_rdson);
+        if (const int kept = IndexOfItem(c.cb_rdson, line); kept >= 0)
+            c.cb_rdson.SetItemIndex(kept);
+        if (c.cb_rdson.ItemIndex() >= 0) {
+            m_with.capture.SetLine(c.cb_rdson.ItemIndex() + 1);
+            c.tb_rd.SetPosition(std::clamp(m_with.capture.GetLineVolume(), 0, SetControls::kLineVolumeMax));
+        }
+        // The next start finds the same device at its new row.
+        if (m_with.settings.LoadInt(keys::RecordingDevice, -1) != row)
+            m_with.settings.SaveInt(keys::RecordingDevice, row);
+    } catch (const OperationError&) {
+        // The server went while being read: a recording says so when it
+        // starts, and the next change lists again.
+    }
 }
 
 void SettingsDialog::Button2Click()

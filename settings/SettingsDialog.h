@@ -81,6 +81,12 @@ public:
     void cb_rdsonChange(int row);
     // The volume bar moved by the user.
     void tb_rdChange(int position);
+    // The server's devices changed: both lists are read again. The device
+    // the user chose stays chosen, by its name, while it is there (its row
+    // is stored anew); while it is gone the server's default stands in,
+    // until it comes back. The line shown stays by its name too. A server
+    // that cannot be read now leaves the lists as they are.
+    void DevicesChanged();
 
     // "...": the output directory chooser; its folder goes into ed_dir.
     void Button2Click();
@@ -131,4 +137,7 @@ private:
     int m_scheduleMode = 0;
     bool m_attached = false;
     bool m_closingSaved = false;
+    // The device the user chose, by the name it is listed with; empty until
+    // the lists are first read again.
+    QString m_chosenDevice;
 };

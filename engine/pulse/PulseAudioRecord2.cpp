@@ -16,10 +16,14 @@ constexpr int kMaxBlockSize = 1 << 22;
 PulseAudioRecord2::PulseAudioRecord2(QObject* parent, std::chrono::milliseconds bufferDuration)
     : TAudioRecord2(parent),
       m_connection(std::make_unique<PulseConnection>(QStringLiteral("Vorel MP3 Recorder capture"))),
-      m_devices(*m_connection,
-                [this](int volume) {
-                    QCoreApplication::postEvent(this, std::make_unique<PulseEvents::Gain>(volume).release());
-                }),
+      m_devices(
+          *m_connection,
+          [this](int volume) {
+              QCoreApplication::postEvent(this, std::make_unique<PulseEvents::Gain>(volume).release());
+          },
+          [this] {
+              QCoreApplication::postEvent(this, std::make_unique<QEvent>(PulseEvents::DevicesType()).release());
+          }),
       m_capture(*m_connection, this, bufferDuration)
 {
     // Ticks come with the sound (PulseCaptureStream); the timer only stands
@@ -27,6 +31,11 @@ PulseAudioRecord2::PulseAudioRecord2(QObject* parent, std::chrono::milliseconds 
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(2 * PulseCaptureStream::kFragment);
     connect(&m_timer, &QTimer::timeout, this, &PulseAudioRecord2::Tick);
+    // A device plugged in comes as several changes (its source, its
+    // monitor, a new default): they are told once, when they have settled.
+    m_devicesSettle.setSingleShot(true);
+    m_devicesSettle.setInterval(kDevicesSettle);
+    connect(&m_devicesSettle, &QTimer::timeout, this, &TAudioRecord2::OnDevicesChange);
 }
 
 PulseAudioRecord2::~PulseAudioRecord2()
@@ -135,6 +144,11 @@ bool PulseAudioRecord2::event(QEvent* event)
     if (event->type() == PulseEvents::WakeType()) {
         if (m_capture.TakeTickRequest() && m_capturing)
             Tick();
+        return true;
+    }
+    if (event->type() == PulseEvents::DevicesType()) {
+        if (!m_devicesSettle.isActive())
+            m_devicesSettle.start();
         return true;
     }
     if (event->type() == PulseEvents::Gain::Type()) {

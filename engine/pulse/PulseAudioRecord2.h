@@ -61,6 +61,9 @@ class PulseAudioRecord2 final : public TAudioRecord2 {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kDefaultBufferDuration{35000};
+    // How long after the server's first news of a device change the
+    // change is told: time for the rest of that change to arrive.
+    static constexpr std::chrono::milliseconds kDevicesSettle{250};
 
     // GetErrorCode's values.
     using ErrorCode = PulseEvents::FaultCode;
@@ -117,6 +120,7 @@ private:
     int m_announced = 0;  // blocks announced and not yet taken
     int m_blockIndex = 0; // nBlock of the next announcement
     QTimer m_timer;
+    QTimer m_devicesSettle;
     qint64 m_lastTimerFrames = -1;
     std::pair<int, int> m_lastLevels{0, 0};
 };

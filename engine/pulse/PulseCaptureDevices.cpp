@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <optional>
 
-PulseCaptureDevices::PulseCaptureDevices(PulseConnection& connection, GainChanged gainChanged)
-    : m_connection(connection), m_gainChanged(std::move(gainChanged))
+PulseCaptureDevices::PulseCaptureDevices(PulseConnection& connection, GainChanged gainChanged, ListChanged listChanged)
+    : m_connection(connection), m_gainChanged(std::move(gainChanged)), m_listChanged(std::move(listChanged))
 {
 }
 
@@ -26,13 +26,14 @@ void PulseCaptureDevices::Connect()
     pa_context_set_subscribe_callback(
         context,
         [](pa_context*, pa_subscription_event_type_t type, uint32_t index, void* self) {
-            if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SOURCE
-                && (type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_CHANGE)
-                static_cast<PulseCaptureDevices*>(self)->SourceChanged(index);
+            static_cast<PulseCaptureDevices*>(self)->ServerChanged(type, index);
         },
         this);
-    // Volume reports are a convenience: without them everything else works.
-    if (pa_operation* operation = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SOURCE, nullptr, nullptr))
+    // Volume and list reports are a convenience: without them everything
+    // else works, and the lists are read afresh at each call.
+    if (pa_operation* operation = pa_context_subscribe(
+            context, static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER),
+            nullptr, nullptr))
         pa_operation_unref(operation);
     m_watchGeneration = m_connection.Generation();
     m_watchedIndex = UINT32_MAX;
@@ -45,6 +46,18 @@ QString PulseCaptureDevices::DeviceLabel() const
     const auto known = std::find_if(m_devices.begin(), m_devices.end(),
                                     [this](const SourceInfo& s) { return s.name == m_deviceName; });
     return QStringLiteral("\"%1\"").arg(known != m_devices.end() ? known->description : m_deviceName);
+}
+
+// Library thread, lock held.
+void PulseCaptureDevices::ServerChanged(pa_subscription_event_type_t type, uint32_t index)
+{
+    const auto facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+    const auto what = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+    if (facility == PA_SUBSCRIPTION_EVENT_SOURCE && what == PA_SUBSCRIPTION_EVENT_CHANGE)
+        SourceChanged(index);
+    else if (facility == PA_SUBSCRIPTION_EVENT_SOURCE || facility == PA_SUBSCRIPTION_EVENT_SERVER)
+        // A source came or went, or the default source may have changed.
+        m_listChanged();
 }
 
 // Library thread, lock held.

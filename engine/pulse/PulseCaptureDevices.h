@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <pulse/def.h>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -24,8 +26,11 @@ class PulseConnection;
 // new volume of the source the line calls used last, whoever set it, is
 // reported through the gain callback.
 //
+// A source that comes or goes, or a new default source, is reported through
+// the list callback, once per change the server tells.
+//
 // Threading: GUI thread; each call takes the connection's lock itself,
-// except Connect. The gain callback runs on the library's thread, lock held.
+// except Connect. The callbacks run on the library's thread, lock held.
 //
 // Failures: OperationError with the server's reason; without a server the
 // listings report nothing (GetDeviceCount -1, GetLineCount 0) and the other
@@ -33,15 +38,16 @@ class PulseConnection;
 class PulseCaptureDevices {
 public:
     using GainChanged = std::function<void(int volume)>;
+    using ListChanged = std::function<void()>;
 
     // The owner ends the connection's thread before this object goes, so
     // that no callback can reach it afterwards.
-    PulseCaptureDevices(PulseConnection& connection, GainChanged gainChanged);
+    PulseCaptureDevices(PulseConnection& connection, GainChanged gainChanged, ListChanged listChanged);
     PulseCaptureDevices(const PulseCaptureDevices&) = delete;
     PulseCaptureDevices& operator=(const PulseCaptureDevices&) = delete;
 
     // Lock held. Connects unless connected (throwing the no-server error)
-    // and, on a new connection, starts watching the sources' volumes.
+    // and, on a new connection, starts watching the sources.
     void Connect();
     // The source to record from: the server's name for it (empty: the
     // default source), and how messages name it.
@@ -61,6 +67,7 @@ public:
 
 private:
     // Library thread, lock held.
+    void ServerChanged(pa_subscription_event_type_t type, uint32_t index);
     void SourceChanged(uint32_t index);
     void SourceVolumeRead(uint32_t index, uint32_t volume);
 
@@ -70,6 +77,7 @@ private:
 
     PulseConnection& m_connection;
     GainChanged m_gainChanged;
+    ListChanged m_listChanged;
     std::vector<SourceInfo> m_devices; // as last listed
     QString m_deviceName;              // empty: the server's default source
     int m_line = 0;                    // 1-based; 0: the active port

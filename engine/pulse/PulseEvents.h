@@ -60,6 +60,13 @@ public:
     const int volume;
 };
 
+// The server's list of sources changed.
+inline QEvent::Type DevicesType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 inline void PostWake(QObject* receiver)
 {
     QCoreApplication::postEvent(receiver, std::make_unique<QEvent>(WakeType()).release());

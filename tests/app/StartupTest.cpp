@@ -202,6 +202,72 @@ TEST_F(StartupTest, PickingAnotherDeviceSelectsItStoresItAndListsItsLines)
     EXPECT_EQ(SettingsIni(settingsPath()).LoadInt("rd", "rd", -5), 0);
 }
 
+// The server's devices change while the program runs: the lists follow,
+// the chosen device and line stay chosen by name while they are there (the
+// stored row follows the device), and the default stands in while the
+// chosen device is gone, until it comes back.
+TEST_F(StartupTest, TheListsFollowTheServersDevicesKeepingTheChoiceByName)
+{
+    struct Device {
+        QString name;
+        QStringList lines;
+        int active; // 1-based
+    };
+    const Device builtIn{"Built-in", {"Front"}, 1};
+    const Device usb{"USB mic", {"Mic", "Line in"}, 1};
+    const Device headset{"Headset", {"Headset mic"}, 1};
+    const Device monitor{"Monitor", {"Monitor"}, 1};
+    const auto serve = [&](const std::vector<Device>& devices) {
+        capture->deviceNames.clear();
+        capture->lineNames.clear();
+        capture->activeLines.clear();
+        for (const Device& d : devices) {
+            capture->deviceNames << d.name;
+            capture->lineNames.push_back(d.lines);
+            capture->activeLines.push_back(d.active);
+        }
+        emit capture->OnDevicesChange();
+    };
+    serve({builtIn, usb, monitor});
+    Main().FormShow();
+    // Picked as a user does: the list's row, then the dialog told.
+    setWindow.devices.index = 1;
+    Main().SetDialog().cb_rdChange(1);
+    setWindow.lines.index = 1; // "Line in"
+    Main().SetDialog().cb_rdsonChange(1);
+
+    struct Case {
+        const char* what;
+        std::vector<Device> devices;
+        QString device; // shown and recorded from; empty: none
+        QString line;
+        int stored;
+    } const cases[] = {
+        {"a device plugged in before the chosen one", {builtIn, headset, usb, monitor}, "USB mic", "Line in", 2},
+        {"the chosen device unplugged: the default stands in", {builtIn, headset, monitor}, "Monitor", "Monitor", 2},
+        {"another one unplugged meanwhile", {builtIn, monitor}, "Monitor", "Monitor", 1},
+        {"the chosen device back, at another row", {usb, builtIn, monitor}, "USB mic", "Mic", 0},
+        {"every device gone", {}, "", "", 0},
+        {"the chosen device back alone", {usb}, "USB mic", "Mic", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        serve(c.devices);
+        QStringList names;
+        for (const Device& d : c.devices)
+            names << d.name;
+        EXPECT_EQ(setWindow.devices.items, names);
+        EXPECT_EQ(setWindow.devices.items.value(setWindow.devices.index), c.device);
+        EXPECT_EQ(capture->deviceNames.value(capture->device), c.device) << "what is recorded from";
+        EXPECT_EQ(setWindow.lines.items.value(setWindow.lines.index), c.line);
+        if (!c.line.isEmpty()) {
+            EXPECT_EQ(capture->lineNames[static_cast<std::size_t>(capture->device)].value(capture->line - 1), c.line);
+        }
+        EXPECT_EQ(SettingsIni(settingsPath()).LoadInt("rd", "rd", -5), c.stored);
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
+}
+
 TEST_F(StartupTest, PickingALineMakesItTheSourceAndShowsItsVolume)
 {
     capture->deviceNames = {"A"};
