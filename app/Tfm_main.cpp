@@ -278,6 +278,11 @@ void Tfm_main::Skin1MouseMove(QObject*, const SkinObjectRef&, int, int)
         DockListWindow();
 }
 
+void Tfm_main::MainWindowMoved()
+{
+    DockListWindow();
+}
+
 void Tfm_main::DockListWindow()
 {
     const QRect main = m_windows.fm_main->frameGeometry();

@@ -66,6 +66,9 @@ public:
     // The skin reports mouse movement: keep the list window docked under the
     // main window while it is dragged with the left button.
     void Skin1MouseMove(QObject* sender, const SkinObjectRef& source, int x, int y);
+    // The main window moved, whoever moved it (a window manager's move
+    // sends no mouse movement here): the list stays docked under it.
+    void MainWindowMoved();
 
     // The list and tag windows report their shows, closes and hides here.
     // ListWindowOpen and TagWindowOpen follow every report but the list's

@@ -83,6 +83,7 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
                      [main] { main->Guarded([main] { main->List().lvDblClick(); }); });
     QObject::connect(&fm_list, &Tfm_list::FolderChosen, main,
                      [main] { main->Guarded([main] { main->List().OpenContainingFolder(); }); });
+    QObject::connect(&fm_main, &MainWindow::Moved, main, [main] { main->MainWindowMoved(); });
     // As the list's "del" key, with its rules and message.
     QObject::connect(&fm_list, &Tfm_list::RemoveChosen, main,
                      [main] { main->Guarded([main] { main->Dispatch().Execute(QStringLiteral("del")); }); });

@@ -36,6 +36,12 @@ MainWindow::MainWindow(QSize size, QSize docked, QWidget* parent) : QWidget(pare
     move(WindowPlacement::KeepInside(bothFit ? withList : designed, available).topLeft());
 }
 
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    emit Moved();
+}
+
 void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -24,8 +24,11 @@ signals:
     // The window was minimised (by its skin's "min" or by the window
     // manager), or restored from that.
     void MinimisedChanged(bool minimised);
+    // The window moved: dragged by itself or by the window manager.
+    void Moved();
 
 protected:
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

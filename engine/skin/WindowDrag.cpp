@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/skin/WindowDrag.h"
 
-#include <QGuiApplication>
 #include <QWindow>
 
 WindowDrag::WindowSystem WindowDrag::QtWindowSystem()
 {
-    return {[] { return QGuiApplication::platformName(); },
-            [](QWindow* window) { return window && window->startSystemMove(); }};
+    return {[](QWindow* window) { return window && window->startSystemMove(); }};
 }
 
 WindowDrag::WindowDrag() : m_system(QtWindowSystem()) {}
@@ -15,12 +13,6 @@ WindowDrag::WindowDrag() : m_system(QtWindowSystem()) {}
 void WindowDrag::SetWindowSystem(WindowSystem system)
 {
     m_system = std::move(system);
-}
-
-bool WindowDrag::CompositorPlacesWindows() const
-{
-    // Qt's Wayland platforms: "wayland", "wayland-egl" and the like.
-    return m_system.platformName().startsWith(QLatin1String("wayland"));
 }
 
 void WindowDrag::Begin(QWidget* window, const QPoint& globalPos)
@@ -35,16 +27,20 @@ WindowDrag::Step WindowDrag::Follow(const QPoint& globalPos)
 {
     if (!m_window)
         return Step::None;
-    // Asked once: a compositor that refused does not change its mind within
-    // the same press.
-    if (!m_askedCompositor && CompositorPlacesWindows()) {
+    // The window catches up with the pointer first: the window manager's
+    // move starts from where the pointer is when asked, so the way from the
+    // press to here would otherwise be lost. (Where clients cannot place
+    // themselves, this first step is ignored.)
+    m_window->move(m_startWindow + globalPos - m_startGlobal);
+    // Asked once: a window system that refused does not change its mind
+    // within the same press.
+    if (!m_askedCompositor) {
         m_askedCompositor = true;
         if (m_system.startSystemMove(m_window->window()->windowHandle())) {
             End();
             return Step::HandedToCompositor;
         }
     }
-    m_window->move(m_startWindow + globalPos - m_startGlobal);
     return Step::Moved;
 }
 

@@ -3,34 +3,34 @@
 
 #include <QPoint>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
 #include <functional>
 
 class QWindow;
 
 // Moves a skinned window while the left button drags its bar or background.
-// The window follows the pointer itself, so that a window docked to it can
-// follow in step. On native Wayland no client can place its own windows, so
-// there the first move hands the drag to the compositor
-// (QWindow::startSystemMove), which then moves the window with the pointer;
-// should the compositor refuse, the window follows by itself as elsewhere.
-// GUI thread only.
+// The first move hands the drag to the window manager or compositor
+// (QWindow::startSystemMove: _NET_WM_MOVERESIZE on X11 and XWayland, the
+// compositor's move on native Wayland), which then moves the window with the
+// pointer as it moves any window: some window managers ignore a client that
+// places itself, and none on Wayland lets it. Should the window system
+// refuse (no window manager, or one without that move), the window follows
+// the pointer by itself. Either way the window reports its moves, so a
+// window docked to it can follow. GUI thread only.
 class WindowDrag {
 public:
-    // What a drag asks of the window system; tests stand in for a compositor
-    // with their own.
+    // What a drag asks of the window system; tests stand in for a window
+    // manager with their own.
     struct WindowSystem {
-        std::function<QString()> platformName;
         std::function<bool(QWindow*)> startSystemMove;
     };
-    // Qt's: QGuiApplication::platformName() and QWindow::startSystemMove().
+    // Qt's: QWindow::startSystemMove().
     static WindowSystem QtWindowSystem();
 
     enum class Step {
         None,               // no drag, or nothing to move
         Moved,              // the window moved itself to follow the pointer
-        HandedToCompositor, // the compositor moves it from here on; the drag is over
+        HandedToCompositor, // the window system moves it from here on; the drag is over
     };
 
     WindowDrag();
@@ -45,8 +45,6 @@ public:
     bool IsActive() const { return !m_window.isNull(); }
 
 private:
-    bool CompositorPlacesWindows() const;
-
     WindowSystem m_system;
     QPointer<QWidget> m_window;
     QPoint m_startGlobal;

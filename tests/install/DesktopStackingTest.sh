@@ -15,6 +15,8 @@
 #      list again, docked at the main window's left edge, top + height - 3;
 #      the "list" key then closes it, so the program still counts it open.
 #      A list closed before minimising stays closed.
+#   4. A drag by the main window's title strip moves it through the window
+#      manager's move, and the list follows, docked.
 # Every process it starts is stopped by its id, pass or fail.
 # Usage (PULSE_SERVER set): DesktopStackingTest.sh PROGRAM SKIN SCALE
 set -euo pipefail
@@ -261,14 +263,46 @@ xdotool key Escape
 wait_until 10 "Escape closes the open dialog" unmapped "$open_dialog"
 
 # 3. Minimised and restored with the main window.
+# At a scale of 2 a window the window manager moved to an odd pixel has no
+# position the program can name (its positions are in units of 2 pixels):
+# the list may then sit one pixel off.
+docked() {
+  local mx my mh lx ly
+  read -r mx my _ mh <<<"$(frame "$main")"
+  read -r lx ly _ <<<"$(frame "$list")"
+  ((lx - mx < scale && mx - lx < scale && ly - (my + mh - 3 * scale) < scale && (my + mh - 3 * scale) - ly < scale))
+}
 expect_docked() {
   local mx my mh lx ly
   read -r mx my _ mh <<<"$(frame "$main")"
   read -r lx ly _ <<<"$(frame "$list")"
-  ((lx == mx && ly == my + mh - 3 * scale)) ||
-    fail "the list at $lx,$ly is not docked at the main window's $mx,$((my + mh - 3 * scale))"
+  docked || fail "the list at $lx,$ly is not docked at the main window's $mx,$((my + mh - 3 * scale))"
   echo "List docked at $lx,$ly under the main window at $mx,$my (height $mh)"
 }
+expect_docked
+
+# 4 (while the list is open). The title strip, away from its keys, dragged
+# by 120,60 in small steps as a hand does: the window manager moves the main
+# window with the pointer, and the list follows.
+read -r start_x start_y _ <<<"$(geometry "$main")"
+grab_x=$((start_x + 200 * scale))
+grab_y=$((start_y + 14 * scale))
+xdotool mousemove --sync "$grab_x" "$grab_y" mousedown 1
+for step in $(seq 1 12); do
+  xdotool mousemove --sync $((grab_x + step * 10)) $((grab_y + step * 5))
+  sleep 0.05
+done
+xdotool mouseup 1
+# The window manager's move takes the pointer from the first motion it sees
+# itself, so one step of the way may be lost: never more.
+dragged() {
+  local x y
+  read -r x y _ <<<"$(geometry "$main")"
+  ((x >= start_x + 110 && x <= start_x + 120 && y >= start_y + 55 && y <= start_y + 60))
+}
+wait_until 10 "the main window follows the drag from $start_x,$start_y by 120,60 (it is at $(geometry "$main"))" dragged
+wait_until 10 "the list follows the dragged main window" docked
+echo "Dragged by the title strip from $start_x,$start_y to $(geometry "$main" | cut -d' ' -f1-2)"
 expect_docked
 click mp3recorder min "$main"
 wait_until 10 "the window manager hides the minimised main window" hidden_by_wm "$main"

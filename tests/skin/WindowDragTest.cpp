@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Dragging skinned windows with the window system stood in for: where the
-// program places its own windows (X11) a window follows the pointer itself,
-// so that the list can dock in step; on native Wayland, where no client may
-// place a window, the drag is handed to the compositor once, and the window
-// follows by itself only when the compositor refuses.
+// Dragging skinned windows with the window system stood in for: the drag
+// is handed to the window manager (or compositor) once, which moves the
+// window from there on; the window follows the pointer by itself only when
+// the window system refuses.
 #include "engine/skin/SkinSurface.h"
 #include "tests/skin/SkinTestSupport.h"
 
@@ -16,25 +15,22 @@ namespace {
 
 // Answers for the window system and notes every move asked of it.
 struct FakeCompositor {
-    QString platform;
     bool accepts = true;
     std::vector<QWindow*> moves;
 
     WindowDrag::WindowSystem System()
     {
-        return {[this] { return platform; },
-                [this](QWindow* window) {
-                    moves.push_back(window);
-                    return accepts;
-                }};
+        return {[this](QWindow* window) {
+            moves.push_back(window);
+            return accepts;
+        }};
     }
 };
 
 class WindowDragTest : public ::testing::Test {
 protected:
-    void Open(const QString& definition, const QString& platform, bool accepts)
+    void Open(const QString& definition, bool accepts)
     {
-        m_compositor.platform = platform;
         m_compositor.accepts = accepts;
         m_skin.AttachWindow(&m_window);
         m_skin.ApplyWindowDefinition(&m_window, definition);
@@ -84,58 +80,54 @@ protected:
 struct DragCase {
     const char* definition;
     const char* where; // an object's name; "" for the bare background
-    const char* platform;
-    bool compositorAccepts;
-    bool asksCompositor;
-    bool windowFollows;
+    bool windowSystemAccepts;
 };
 
 } // namespace
 
-TEST_F(WindowDragTest, EveryWindowIsDraggedByItselfOnX11AndByTheCompositorOnWayland)
+TEST_F(WindowDragTest, EveryWindowIsMovedByTheWindowSystemOrElseByItself)
 {
     const DragCase cases[] = {
-        {"mp3recorder", "bar", "xcb", true, false, true},
-        {"mp3recorder", "", "xcb", true, false, true},
-        {"recorderlist", "bar", "xcb", true, false, true},
-        {"mp3recorder", "bar", "wayland", true, true, false},
-        {"mp3recorder", "", "wayland", true, true, false},
-        {"recorderlist", "bar", "wayland", true, true, false},
-        {"recorderlist", "", "wayland", true, true, false},
-        {"options", "bar", "wayland-egl", true, true, false},
-        {"MyID3", "bar", "wayland", true, true, false},
-        // A compositor that refuses leaves the window to follow by itself.
-        {"mp3recorder", "bar", "wayland", false, true, true},
+        {"mp3recorder", "bar", true},
+        {"mp3recorder", "", true},
+        {"recorderlist", "bar", true},
+        {"recorderlist", "", true},
+        {"options", "bar", true},
+        {"MyID3", "bar", true},
+        // A window system that refuses (no window manager, or one without
+        // that move) leaves the window to follow by itself.
+        {"mp3recorder", "bar", false},
+        {"mp3recorder", "", false},
+        {"recorderlist", "bar", false},
     };
     // Small enough that the pointer stays on the bar when the window stays.
     const QPoint by(40, 8);
     for (const DragCase& c : cases) {
-        SCOPED_TRACE(std::string(c.definition) + " at \"" + c.where + "\" on " + c.platform);
-        Open(c.definition, c.platform, c.compositorAccepts);
+        SCOPED_TRACE(std::string(c.definition) + " at \"" + c.where
+                     + "\", accepted: " + (c.windowSystemAccepts ? "yes" : "no"));
+        Open(c.definition, c.windowSystemAccepts);
         m_compositor.moves.clear();
         m_clicks = 0;
         const QPoint start = m_window.pos();
         const QPoint from = PointOn(c.where);
         Drag(from, by);
 
-        if (c.asksCompositor) {
-            // Once, for the dragged window, however long the drag.
-            ASSERT_EQ(m_compositor.moves.size(), 1u);
-            EXPECT_EQ(m_compositor.moves[0], m_window.windowHandle());
-        } else {
-            EXPECT_TRUE(m_compositor.moves.empty());
-        }
-        EXPECT_EQ(m_window.pos(), c.windowFollows ? start + by : start);
-        // The compositor took the press over: its release is no click.
-        if (c.asksCompositor && c.compositorAccepts) {
+        // Once, for the dragged window, however long the drag.
+        ASSERT_EQ(m_compositor.moves.size(), 1u);
+        EXPECT_EQ(m_compositor.moves[0], m_window.windowHandle());
+        // Accepted, the window catches up with the first step only; the
+        // window system moves it from there.
+        EXPECT_EQ(m_window.pos(), c.windowSystemAccepts ? start + by / 2 : start + by);
+        // The window system took the press over: its release is no click.
+        if (c.windowSystemAccepts) {
             EXPECT_EQ(m_clicks, 0);
         }
     }
 }
 
-TEST_F(WindowDragTest, ButtonsAndSlidersNeverMoveTheWindowOnWayland)
+TEST_F(WindowDragTest, ButtonsAndSlidersNeverMoveTheWindow)
 {
-    Open("mp3recorder", "wayland", true);
+    Open("mp3recorder", true);
     const QPoint start = m_window.pos();
     for (const char* name : {"play", "play_bar", "spb"}) {
         SCOPED_TRACE(name);
