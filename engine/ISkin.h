@@ -55,6 +55,22 @@ public:
 class SkinButtonView {
 public:
     virtual ~SkinButtonView() = default;
+    // A key that stands for a state the program is in (the record key while
+    // a recording is open): readers hear it checked or not, and hear it
+    // change. A key never set is no checkable key.
+    virtual void SetChecked(bool checked) = 0;
+    // What readers hear of the key beyond its name while not empty (for
+    // example "Paused"); empty gives its tooltip's description back.
+    virtual void SetStateDescription(const QString& text) = 0;
+};
+
+// A skinned window's status line for readers: nothing of it shows, and a
+// listening reader hears each new text as it is set; the same text again
+// says nothing.
+class SkinStatusView {
+public:
+    virtual ~SkinStatusView() = default;
+    virtual void SetStatusText(const QString& text) = 0;
 };
 
 // The interface query: an empty pointer when the object has no such view.

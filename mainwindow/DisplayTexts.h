@@ -14,6 +14,12 @@ inline const QString kResetTimeText = QStringLiteral("00:00:00");
 // What the file name's place says while armed to record by sound (a screen
 // reader hears it change).
 inline const QString kWaitingForSoundText = QStringLiteral("Armed: waiting for sound");
+// What a screen reader hears of the recording's state: the main window's
+// status line, and the record key's description while paused.
+inline const QString kRecordingStateText = QStringLiteral("Recording");
+inline const QString kPausedStateText = QStringLiteral("Paused");
+inline const QString kWaitingStateText = QStringLiteral("Armed");
+inline const QString kStoppedStateText = QStringLiteral("Stopped");
 // What it says while the input is listened to with nothing recording.
 inline const QString kListeningText = QStringLiteral("Listening to the input: nothing is recorded");
 

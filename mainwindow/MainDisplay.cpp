@@ -49,6 +49,8 @@ void MainDisplay::BindSkinObjects(ISkin& skin, QWidget* mainWindow)
     m_playPaused = window ? QueryView<SkinControlView>(window->FindChild(QString(kPlayPausedName))) : nullptr;
     m_scheduled = window ? window->FindChild(QString(kScheduledName)) : nullptr;
     m_stopsAt = window ? window->FindChild(QString(kStopsAtName)) : nullptr;
+    m_recordKey = window ? QueryView<SkinButtonView>(window->FindChild(QString(kRecordKeyName))) : nullptr;
+    m_status = QueryView<SkinStatusView>(window);
     for (std::size_t i = 0; i < kMainObjectNames.size(); ++i) {
         Bound& bound = m_bound[i];
         if (!bound.object)
@@ -159,6 +161,27 @@ void MainDisplay::ShowRecordingState()
         m_listening->SetVisible(m_state.Listening && !open && !m_state.IsPlaying);
     if (m_playPaused)
         m_playPaused->SetVisible(m_state.IsPlaying && m_state.PlayPaused);
+    TellRecordingState(open, waiting);
+}
+
+void MainDisplay::TellRecordingState(bool open, bool waiting)
+{
+    m_recordingSeen = m_recordingSeen || open;
+    const QString description = !open ? QString()
+        : m_state.RecordPaused        ? kPausedStateText
+        : waiting                     ? kWaitingForSoundText
+                                      : QString();
+    if (m_recordKey) {
+        m_recordKey->SetChecked(open);
+        m_recordKey->SetStateDescription(description);
+    }
+    // The status line says each change once (the skin drops a repeat).
+    if (m_status && m_recordingSeen) {
+        m_status->SetStatusText(!open                      ? kStoppedStateText
+                                    : m_state.RecordPaused ? kPausedStateText
+                                    : waiting              ? kWaitingStateText
+                                                           : kRecordingStateText);
+    }
 }
 
 void MainDisplay::SetPlayProgress(int position)

@@ -32,9 +32,12 @@ public:
     void ShowInfoDisplay(bool show);
     // Shows the recording's state by the skin's pictures alone: the lamp
     // while sound is being recorded, the paused picture while the recording
-    // is paused, the armed one while armed and waiting for sound, the listening one while the input is listened to
-    // with nothing recording. No text changes for it: the list takes a recording's
-    // length from "s_time".
+    // is paused, the armed one while armed and waiting for sound, the
+    // listening one while the input is listened to with nothing recording.
+    // No text shows for it (the list takes a recording's length from
+    // "s_time"); readers hear it from the record key (checked while a
+    // recording is open, "Paused" or waiting in its description) and from
+    // the window's status line ("Recording", "Paused", "Armed", "Stopped").
     void ShowRecordingState();
     // Moves the right edge of "pb2" for a position on the 0..9820 scale.
     void SetPlayProgress(int position);
@@ -89,6 +92,8 @@ public:
     INCTAmpBar2& LevelRight() { return m_levelRight; }
 
 private:
+    void TellRecordingState(bool open, bool waiting);
+
     struct Bound {
         SkinObjectRef object;
         std::shared_ptr<SkinControlView> control;
@@ -110,6 +115,10 @@ private:
     std::shared_ptr<SkinControlView> m_playPaused;
     SkinObjectRef m_scheduled;
     SkinObjectRef m_stopsAt;
+    std::shared_ptr<SkinButtonView> m_recordKey;
+    std::shared_ptr<SkinStatusView> m_status;
+    // Nothing is said of the recording's state before one was ever open.
+    bool m_recordingSeen = false;
     // The recording that last stopped and was listed, named in the file's
     // place until something else is recorded or played.
     QString m_savedFile;

@@ -42,6 +42,8 @@ constexpr QLatin1StringView SkinObjectName(MainObject object)
 // while a recording is paused. A skin may leave them out.
 inline constexpr QLatin1StringView kRecordingLampName("rec_lamp");
 inline constexpr QLatin1StringView kRecordPausedName("rec_paused");
+// The record key: checked for readers while a recording is open.
+inline constexpr QLatin1StringView kRecordKeyName("recorder");
 // The badge of a paused playback.
 inline constexpr QLatin1StringView kPlayPausedName("play_paused");
 // Shown while armed to record by sound and waiting for it.

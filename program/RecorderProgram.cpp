@@ -10,6 +10,7 @@
 #include "playback/RecordingsList.h"
 #include "recording/RecordingSession.h"
 #include "settings/SettingsDialog.h"
+#include "ui/DialogKeys.h"
 
 namespace {
 
@@ -84,6 +85,15 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     QObject::connect(&fm_list, &Tfm_list::FolderChosen, main,
                      [main] { main->Guarded([main] { main->List().OpenContainingFolder(); }); });
     QObject::connect(&fm_main, &MainWindow::Moved, main, [main] { main->MainWindowMoved(); });
+    // Enter and Escape run what the dialogs' own keys run.
+    const auto run = [main](const char* command) {
+        return
+            [main, command] { main->Guarded([main, command] { main->Dispatch().Execute(QLatin1String(command)); }); };
+    };
+    QObject::connect(&fm_set.Keys(), &DialogKeys::Confirm, main, run("ok"));
+    QObject::connect(&fm_set.Keys(), &DialogKeys::Cancel, main, run("cancel"));
+    QObject::connect(&fm_id3.Keys(), &DialogKeys::Confirm, main, run("id3ok"));
+    QObject::connect(&fm_id3.Keys(), &DialogKeys::Cancel, main, run("id3cancel"));
     // As the list's "del" key, with its rules and message.
     QObject::connect(&fm_list, &Tfm_list::RemoveChosen, main,
                      [main] { main->Guarded([main] { main->Dispatch().Execute(QStringLiteral("del")); }); });

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/SettingsWindow.h"
 
+#include "engine/DialogWindow.h"
 #include "mainwindow/WindowPlacement.h"
 #include "settings/ProductInfo.h"
 #include "settings/SettingsDialog.h"
+#include "ui/DialogKeys.h"
 #include "ui/JpegImage.h"
 #include "ui/QtControls.h"
 #include "ui/SettingsPageLayouts.h"
@@ -12,12 +14,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -128,6 +132,36 @@ private:
     std::function<void()> m_action;
 };
 
+// The page tree. Its current node looks the same focused or not, so with
+// the keyboard's focus it wears a ring in the skin's highlight around its
+// frame, as the skin's own keys do.
+class PageTree final : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool done = QTreeWidget::event(event);
+        if (event->type() == QEvent::Paint && hasFocus()) {
+            QPainter painter(this);
+            painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+            painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        }
+        return done;
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTreeWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QTreeWidget::focusOutEvent(event);
+        update();
+    }
+};
+
 // The panels fill with the window's colour, which the skin gives.
 QWidget* NewPanel(QWidget* client, const char* name)
 {
@@ -189,6 +223,8 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     setObjectName(QStringLiteral("fm_set"));
     setWindowTitle(QStringLiteral("fm_set"));
     setAccessibleName(QStringLiteral("Settings"));
+    MarkAsDialog(*this);
+    m_keys = new DialogKeys(*this);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
     setFont(font);
@@ -208,7 +244,7 @@ SetControls& SettingsWindow::Controls()
 
 void SettingsWindow::BuildTree()
 {
-    QTreeWidget* tv = m_w->tv = new QTreeWidget(m_w->client);
+    QTreeWidget* tv = m_w->tv = new PageTree(m_w->client);
     tv->setObjectName(QStringLiteral("tv"));
     tv->setAccessibleName(QStringLiteral("Settings pages"));
     tv->setHeaderHidden(true);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class DialogKeys;
 class SettingsDialog;
 
 // fm_set: the settings dialog. A tree of nine pages on the left, the page
@@ -48,6 +49,9 @@ public:
     void ShowPanel(SetPage page) override;
     SetControls& Controls() override;
 
+    // Escape and Enter that no control took: cancel and "ok".
+    DialogKeys& Keys() { return *m_keys; }
+
     // The page panel of a page, for tests and screenshots.
     QWidget* Panel(SetPage page) const;
 
@@ -69,4 +73,5 @@ private:
     QPointer<QWidget> m_centreOn;
     std::function<QRect()> m_clientArea;
     QPointer<SettingsDialog> m_logic;
+    DialogKeys* m_keys; // owned by the window
 };

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Tfm_id3.h"
 
+#include "engine/DialogWindow.h"
 #include "ui/AccessibleNames.h"
+#include "ui/DialogKeys.h"
 #include "ui/SkinnedListPopups.h"
 #include "ui/SkinnedScrollBars.h"
 
@@ -29,6 +31,10 @@ Tfm_id3::Tfm_id3(PlacementSource placement, QWidget* parent)
 {
     setObjectName(QStringLiteral("fm_id3"));
     setWindowTitle(QStringLiteral("ID3 EDIT"));
+    // Readers call it as its title strip reads.
+    setAccessibleName(QStringLiteral("Tags for new recordings"));
+    MarkAsDialog(*this);
+    m_keys = new DialogKeys(*this);
 
     m_edt_title->setObjectName(QStringLiteral("edt_title"));
     m_edt_arist->setObjectName(QStringLiteral("edt_arist"));
@@ -65,10 +71,11 @@ Tfm_id3::Tfm_id3(PlacementSource placement, QWidget* parent)
             NameAfterLabel(*field, label->text());
     }
 
+    // As the fields stand, top to bottom.
     setTabOrder(m_edt_title, m_edt_arist);
     setTabOrder(m_edt_arist, m_edt_album);
-    setTabOrder(m_edt_album, m_edt_com);
-    setTabOrder(m_edt_com, m_cb_g);
+    setTabOrder(m_edt_album, m_cb_g);
+    setTabOrder(m_cb_g, m_edt_com);
 }
 
 void Tfm_id3::changeEvent(QEvent* event)

@@ -6,6 +6,7 @@
 #include "ui/QtListControls.h"
 #include "ui/SkinnedWindow.h"
 
+class DialogKeys;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,6 +25,10 @@ public:
 
     static constexpr QSize kCommentSize{141, 42};
 
+    // Escape and Enter that no field took: "id3cancel" and "id3ok" (Enter
+    // in the comment breaks its line).
+    DialogKeys& Keys() { return *m_keys; }
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -40,4 +45,5 @@ private:
     PlainTextControl m_commentControl;
     ComboBoxControl m_genreControl;
     TagControls m_controls{m_titleControl, m_artistControl, m_albumControl, m_commentControl, m_genreControl};
+    DialogKeys* m_keys; // owned by the window
 };

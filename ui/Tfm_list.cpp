@@ -51,11 +51,29 @@ public:
     }
 };
 
+// The entries' table. Qt's table tells screen readers that the focus went
+// to a cell whenever its current cell changes, focused or not: a recording
+// listed while the list was hidden took a reader away from the key just
+// pressed. Only a table with the focus says so here.
+class EntriesTable final : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        if (hasFocus())
+            QTableWidget::currentChanged(current, previous);
+        else
+            QAbstractItemView::currentChanged(current, previous);
+    }
+};
+
 } // namespace
 
 Tfm_list::Tfm_list(PlacementSource placement, QWidget* parent)
     : SkinnedWindow(std::move(placement), Qt::Window | Qt::WindowStaysOnTopHint, parent),
-      m_lv(new QTableWidget(this)),
+      m_lv(new EntriesTable(this)),
       m_menu(new QMenu(this)),
       m_lvControl(*m_lv)
 {

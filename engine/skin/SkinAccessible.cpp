@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/skin/SkinAccessible.h"
 
+#include "engine/DialogWindow.h"
 #include "engine/skin/ReadingOrder.h"
 #include "engine/skin/SkinSurface.h"
 #include "engine/skin/TNCTAmpBar2.h"
+#include "engine/skin/TSkinButtonObject.h"
 #include "engine/skin/TSkinSliderObject.h"
 #include "engine/skin/TSkinWindowObject.h"
 
@@ -47,13 +49,46 @@ bool IsExposed(const TSkinObject& object)
         || !SkinAccessible::NameOf(object).isEmpty();
 }
 
+// A read-only text, as a label's or a status line's: its whole is all
+// there is, with no selection, caret or attributes.
+class ReadOnlyText : public QAccessibleTextInterface {
+public:
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString whole = WholeText();
+        startOffset = std::clamp(startOffset, 0, int(whole.size()));
+        endOffset = std::clamp(endOffset, startOffset, int(whole.size()));
+        return whole.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(WholeText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+protected:
+    virtual QString WholeText() const = 0;
+};
+
 // One skin object as a client sees it. It stands for the object only while
 // the object belongs to its surface's current skin; after the skin is
 // applied again it is invalid, and the surface makes new ones.
 class ObjectAccessible : public QAccessibleInterface,
                          public QAccessibleActionInterface,
                          public QAccessibleValueInterface,
-                         public QAccessibleTextInterface {
+                         public ReadOnlyText {
 public:
     ObjectAccessible(SkinSurface* surface, std::weak_ptr<TSkinWindowObject> window,
                      const std::shared_ptr<TSkinObject>& object)
@@ -81,7 +116,11 @@ public:
         const QString name = SkinAccessible::NameOf(*object);
         switch (kind) {
         case QAccessible::Name: return name;
-        case QAccessible::Description: return object->Tooltip() != name ? object->Tooltip() : QString();
+        case QAccessible::Description:
+            if (const auto* key = dynamic_cast<const TSkinButtonObject*>(object.get());
+                key && !key->StateDescription().isEmpty())
+                return key->StateDescription();
+            return object->Tooltip() != name ? object->Tooltip() : QString();
         case QAccessible::Value:
             if (m_role == QAccessible::StaticText)
                 return object->GetText();
@@ -115,6 +154,13 @@ public:
         state.focusable = object->IsInteractive();
         state.focused = state.focusable && m_surface->FocusedObject() == object;
         state.pressed = object->IsPressed();
+        // A key that stands for a state is a toggle: checked, and held
+        // down as such a key shows, while the state lasts.
+        if (const auto* key = dynamic_cast<const TSkinButtonObject*>(object.get()); key && key->Checked()) {
+            state.checkable = true;
+            state.checked = *key->Checked();
+            state.pressed = state.pressed || state.checked;
+        }
         state.readOnly = m_role == QAccessible::StaticText;
         return state;
     }
@@ -181,32 +227,6 @@ public:
         return Def() ? QVariant(std::max(1, (Def()->maximum - Def()->minimum) / 20)) : QVariant();
     }
 
-    // A label's text, read-only.
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        const QString whole = LabelText();
-        startOffset = std::clamp(startOffset, 0, int(whole.size()));
-        endOffset = std::clamp(endOffset, startOffset, int(whole.size()));
-        return whole.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(LabelText().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
-
 private:
     std::shared_ptr<TSkinObject> Object() const
     {
@@ -220,7 +240,8 @@ private:
         const auto object = Object();
         return object ? &object->Def() : nullptr;
     }
-    QString LabelText() const
+    // A label's text.
+    QString WholeText() const override
     {
         const auto object = Object();
         return object ? object->GetText() : QString();
@@ -232,9 +253,60 @@ private:
     QAccessible::Role m_role;
 };
 
+// A surface's status line: a status bar named "Status" whose text is the
+// status, there while the status is not empty.
+class StatusAccessible : public QAccessibleInterface, public ReadOnlyText {
+public:
+    explicit StatusAccessible(SkinSurface* surface) : m_surface(surface) {}
+
+    bool isValid() const override { return m_surface; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_surface ? m_surface->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_surface ? QAccessible::queryAccessibleInterface(m_surface.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text kind) const override
+    {
+        switch (kind) {
+        case QAccessible::Name: return QStringLiteral("Status");
+        case QAccessible::Value: return WholeText();
+        default: return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        return m_surface ? QRect(m_surface->mapToGlobal(QPoint(0, 0)), m_surface->size()) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !m_surface || !m_surface->isVisible() || m_surface->StatusText().isEmpty();
+        state.readOnly = true;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+    }
+
+protected:
+    QString WholeText() const override { return m_surface ? m_surface->StatusText() : QString(); }
+
+private:
+    QPointer<SkinSurface> m_surface;
+};
+
 class SurfaceWatcher;
 
-// The engine's surface: a container whose children are its skin objects.
+// The engine's surface: a container whose children are its skin objects,
+// and its status line last while it has one.
 class SurfaceAccessible : public QAccessibleWidget {
 public:
     explicit SurfaceAccessible(SkinSurface* surface);
@@ -243,11 +315,13 @@ public:
     int childCount() const override
     {
         Sync();
-        return int(m_ids.size());
+        return int(m_ids.size()) + (HasStatus() ? 1 : 0);
     }
     QAccessibleInterface* child(int index) const override
     {
         Sync();
+        if (index == int(m_ids.size()) && HasStatus())
+            return StatusChild();
         return index >= 0 && index < int(m_ids.size()) ? QAccessible::accessibleInterface(m_ids[size_t(index)])
                                                        : nullptr;
     }
@@ -258,6 +332,8 @@ public:
             if (QAccessible::accessibleInterface(m_ids[i]) == child)
                 return int(i);
         }
+        if (HasStatus() && child == StatusChild())
+            return int(m_ids.size());
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override
@@ -281,8 +357,18 @@ public:
                                         : QAccessible::accessibleInterface(m_ids[size_t(found - m_objects.begin())]);
     }
 
+    // Made once, when first asked for, and kept for the surface's life.
+    QAccessibleInterface* StatusChild() const
+    {
+        if (!m_statusId)
+            // Qt's registry owns what it is given.
+            m_statusId = QAccessible::registerAccessibleInterface(new StatusAccessible(Surface()));
+        return QAccessible::accessibleInterface(m_statusId);
+    }
+
 private:
     SkinSurface* Surface() const { return static_cast<SkinSurface*>(widget()); }
+    bool HasStatus() const { return !Surface()->StatusText().isEmpty(); }
 
     // Children are made for the skin the surface shows, once; a new skin
     // drops them and makes its own.
@@ -317,6 +403,7 @@ private:
     mutable std::weak_ptr<TSkinWindowObject> m_builtFor;
     mutable std::vector<QAccessible::Id> m_ids;        // in reading order
     mutable std::vector<const TSkinObject*> m_objects; // whom each id stands for
+    mutable QAccessible::Id m_statusId = 0;
     std::unique_ptr<SurfaceWatcher> m_watcher;
 };
 
@@ -380,6 +467,8 @@ SurfaceAccessible::SurfaceAccessible(SkinSurface* surface)
 SurfaceAccessible::~SurfaceAccessible()
 {
     DropChildren();
+    if (m_statusId)
+        QAccessible::deleteAccessibleInterface(m_statusId);
 }
 
 // A level bar: its value and range, read-only; the sound sets it. A lit
@@ -425,6 +514,17 @@ private:
     const TNCTAmpBar2* Bar() const { return static_cast<const TNCTAmpBar2*>(widget()); }
 };
 
+// A skinned window: a window, or a dialog when marked as one (asked each
+// time, since a reader may have met the window before it was marked).
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+    QAccessible::Role role() const override
+    {
+        return widget()->property(kDialogWindowProperty).toBool() ? QAccessible::Dialog : QAccessible::Window;
+    }
+};
+
 QAccessibleInterface* Factory(const QString& key, QObject* object)
 {
     if (key == u"SkinSurface") {
@@ -439,7 +539,7 @@ QAccessibleInterface* Factory(const QString& key, QObject* object)
         // by its frame and title.
         auto* widget = qobject_cast<QWidget*>(object);
         if (widget && widget->isWindow() && widget->windowType() == Qt::Window)
-            return new QAccessibleWidget(widget, QAccessible::Window);
+            return new WindowAccessible(widget);
     }
     return nullptr;
 }
@@ -536,6 +636,39 @@ void SkinAccessible::ValueChanged(SkinSurface* surface, const TSkinObject& objec
     if (!child || !child->valueInterface())
         return;
     QAccessibleValueChangeEvent event(child, child->valueInterface()->currentValue());
+    SkinAccessible::Announce(event);
+}
+
+void SkinAccessible::StateChanged(SkinSurface* surface, const TSkinObject& object, QAccessible::State changed)
+{
+    if (QAccessibleInterface* child = ListenedChild(surface, object)) {
+        QAccessibleStateChangeEvent event(child, changed);
+        SkinAccessible::Announce(event);
+    }
+}
+
+void SkinAccessible::DescriptionChanged(SkinSurface* surface, const TSkinObject& object)
+{
+    if (QAccessibleInterface* child = ListenedChild(surface, object)) {
+        QAccessibleEvent event(child, QAccessible::DescriptionChanged);
+        SkinAccessible::Announce(event);
+    }
+}
+
+void SkinAccessible::StatusChanged(SkinSurface* surface, const QString& oldText)
+{
+    if (!surface || !IsListening())
+        return;
+    SurfaceAccessible* container = SurfaceInterface(surface);
+    QAccessibleInterface* status = container ? container->StatusChild() : nullptr;
+    if (!status)
+        return;
+    // A status line that appears is a new child to the reader first.
+    if (oldText.isEmpty()) {
+        QAccessibleEvent created(status, QAccessible::ObjectCreated);
+        SkinAccessible::Announce(created);
+    }
+    QAccessibleTextUpdateEvent event(status, 0, oldText, surface->StatusText());
     SkinAccessible::Announce(event);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAccessible>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,9 +23,10 @@ class TSkinObject;
 //
 // Changes are announced with Qt's accessibility events only while a client
 // listens, so they cost nothing otherwise; a level bar announces its value
-// at most every kLevelAnnounceMs. A plain widget that is a window of its
+// at most every kLevelAnnounceMs. A surface with a status line has it as its
+// last child, a status bar whose text is the status. A plain widget that is a window of its
 // own (every skinned window) is a window to them, not the filler Qt makes
-// of it. GUI thread only.
+// of it, or a dialog when marked so (engine/DialogWindow.h). GUI thread only.
 class SkinAccessible {
 public:
     static constexpr int kLevelAnnounceMs = 250;
@@ -59,6 +61,12 @@ public:
     static void TextChanged(SkinSurface* surface, const TSkinObject& object, const QString& oldText);
     static void VisibilityChanged(SkinSurface* surface, const TSkinObject& object);
     static void ValueChanged(SkinSurface* surface, const TSkinObject& object);
+    // A key's checked state or its state description changed.
+    static void StateChanged(SkinSurface* surface, const TSkinObject& object, QAccessible::State changed);
+    static void DescriptionChanged(SkinSurface* surface, const TSkinObject& object);
+    // The surface's status line (SkinSurface::StatusText) changed from
+    // oldText: a reader hears the new text.
+    static void StatusChanged(SkinSurface* surface, const QString& oldText);
     // The surface's objects were built anew from a definition: clients read
     // its children again.
     static void ObjectsRebuilt(SkinSurface* surface);

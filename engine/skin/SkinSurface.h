@@ -62,6 +62,11 @@ public:
     // reading order (rows top to bottom, each left to right).
     std::vector<std::shared_ptr<TSkinObject>> TabOrder() const;
 
+    // The window's status line for readers (SkinStatusView); empty: none.
+    // It outlives a new skin.
+    const QString& StatusText() const { return m_statusText; }
+    void SetStatusText(const QString& text);
+
 signals:
     void Click(SkinObjectRef source);
     void MouseDown(SkinObjectRef source, Qt::MouseButton button, int x, int y);
@@ -118,4 +123,5 @@ private:
     qreal m_backgroundRatio = 0;
     QSize m_backgroundSize;
     QColor m_backgroundColor;
+    QString m_statusText;
 };

@@ -5,6 +5,7 @@
 #include "engine/skin/SkinSurface.h"
 
 #include "engine/skin/ReadingOrder.h"
+#include "engine/skin/SkinAccessible.h"
 #include "engine/skin/TSkinSliderObject.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -51,6 +53,14 @@ bool SkinSurface::TakesUserAction(const std::shared_ptr<TSkinObject>& object) co
         return false;
     const auto& children = m_windowObject->Children();
     return std::find(children.begin(), children.end(), object) != children.end();
+}
+
+void SkinSurface::SetStatusText(const QString& text)
+{
+    if (text == m_statusText)
+        return;
+    const QString old = std::exchange(m_statusText, text);
+    SkinAccessible::StatusChanged(this, old);
 }
 
 void SkinSurface::PressObject(const std::shared_ptr<TSkinObject>& object)

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/skin/TSkinButtonObject.h"
 
+#include "engine/skin/SkinAccessible.h"
+#include "engine/skin/SkinSurface.h"
+
 #include <QPainter>
 
 void TSkinButtonObject::Paint(QPainter& painter) const
@@ -23,4 +26,24 @@ void TSkinButtonObject::Paint(QPainter& painter) const
         DrawImage(painter, m_def.icon, area.translated(sink));
     }
     DrawText(painter, m_bounds.translated(sink));
+}
+
+void TSkinButtonObject::SetChecked(bool checked)
+{
+    if (m_checked == checked)
+        return;
+    const bool wasCheckable = m_checked.has_value();
+    m_checked = checked;
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.checkable = !wasCheckable;
+    SkinAccessible::StateChanged(m_surface, *this, changed);
+}
+
+void TSkinButtonObject::SetStateDescription(const QString& text)
+{
+    if (text == m_stateDescription)
+        return;
+    m_stateDescription = text;
+    SkinAccessible::DescriptionChanged(m_surface, *this);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/skin/TSkinWindowObject.h"
 
+#include "engine/skin/SkinSurface.h"
+
 #include <ranges>
 
 TSkinWindowObject::TSkinWindowObject(QString name, QWidget* window, std::vector<std::shared_ptr<TSkinObject>> children)
@@ -53,4 +55,12 @@ std::shared_ptr<TSkinObject> TSkinWindowObject::ObjectAt(const QPoint& point) co
             return child;
     }
     return {};
+}
+
+void TSkinWindowObject::SetStatusText(const QString& text)
+{
+    if (!m_window)
+        return;
+    if (auto* surface = m_window->findChild<SkinSurface*>(QStringLiteral("vorelSkinSurface")))
+        surface->SetStatusText(text);
 }

@@ -13,7 +13,7 @@
 // The object that stands for a skinned window: its name is the window
 // definition's, its children are the definition's objects, its bounds are the
 // window's client rectangle. GUI thread only.
-class TSkinWindowObject : public ISkinObject, public SkinControlView {
+class TSkinWindowObject : public ISkinObject, public SkinControlView, public SkinStatusView {
 public:
     TSkinWindowObject(QString name, QWidget* window, std::vector<std::shared_ptr<TSkinObject>> children);
 
@@ -25,6 +25,7 @@ public:
     void SetVisible(bool visible) override;
     bool IsVisible() const override;
     void Redraw() override;
+    void SetStatusText(const QString& text) override;
 
     // Drawing order, bottom first.
     const std::vector<std::shared_ptr<TSkinObject>>& Children() const { return m_children; }

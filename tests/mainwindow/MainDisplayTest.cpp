@@ -394,6 +394,63 @@ TEST_F(MainDisplayTest, AStoppedRecordingStaysNamedUntilTheNextAction)
     EXPECT_EQ(saidAfter([&] { display.RecordingArmed(); }), kWaitingForSoundText);
 }
 
+// A reader hears the recording's state: the record key is checked while a
+// recording is open, with "Paused" or the wait for sound in its
+// description, and the window's status line says each state once it has
+// been open, never before.
+TEST_F(MainDisplayTest, ReadersHearTheRecordingsStateFromTheKeyAndTheStatusLine)
+{
+    const auto key = skin.Add(QString(kRecordKeyName));
+    display.BindSkinObjects(skin, &mainWidget);
+    display.ShowInfoDisplay(false);
+    EXPECT_EQ(skin.window->status, "") << "nothing recorded yet, nothing to say";
+    EXPECT_EQ(key->checked, std::optional<bool>(false));
+
+    struct Step {
+        const char* what;
+        std::function<void()> tell;
+        bool checked;
+        QString description;
+        QString status;
+    } const steps[] = {
+        {"armed", [&] { state.IsRecording = true, state.ArmedWaiting = true, display.RecordingArmed(); }, true,
+         kWaitingForSoundText, "Armed"},
+        {"sound came",
+         [&] {
+             state.ArmedWaiting = false;
+             display.RecordingStarted("/out/a.mp3");
+         },
+         true, "", "Recording"},
+        {"paused",
+         [&] {
+             state.IsRecording = false, state.RecordPaused = true;
+             display.RecordingPaused();
+         },
+         true, "Paused", "Paused"},
+        {"resumed",
+         [&] {
+             state.IsRecording = true, state.RecordPaused = false;
+             display.RecordingResumed();
+         },
+         true, "", "Recording"},
+        {"stopped",
+         [&] {
+             state.IsRecording = false;
+             display.RecordingStopped("/out/a.mp3", true);
+         },
+         false, "", "Stopped"},
+        {"a playback after it", [&] { state.IsPlaying = true, display.PlaybackOpened(0, "/out/a.mp3", 1); }, false, "",
+         "Stopped"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.tell();
+        EXPECT_EQ(key->checked, std::optional<bool>(step.checked));
+        EXPECT_EQ(key->stateDescription, step.description);
+        EXPECT_EQ(skin.window->status, step.status);
+    }
+}
+
 // A paused playback has a look of its own, as a paused recording does:
 // the paused badge, until it resumes or stops.
 TEST_F(MainDisplayTest, APausedPlaybackShowsItsBadge)

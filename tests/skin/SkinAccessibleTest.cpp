@@ -173,11 +173,19 @@ TEST_F(SkinAccessibility, MainWindowReadsInRowsWithNamesAndRolesAndLeavesDecorat
         {"Turn the sound on", Role::PushButton},
         {"Mute", Role::PushButton},
         {"Volume", Role::Slider},
-        {"Show or hide the recordings list", Role::PushButton},
+        {"Recordings list drawer", Role::PushButton},
     };
     QAccessibleInterface* container = Container();
     ASSERT_TRUE(container);
     ASSERT_EQ(container->childCount(), int(expected.size()));
+    // Two keys a reader cannot tell apart would be one too many.
+    QStringList keys;
+    for (const auto& [name, role] : expected) {
+        if (role == Role::PushButton) {
+            EXPECT_FALSE(keys.contains(name)) << name.toStdString();
+            keys << name;
+        }
+    }
     const QRect window(m_window.mapToGlobal(QPoint(0, 0)), m_window.size());
     for (int i = 0; i < container->childCount(); ++i) {
         QAccessibleInterface* child = container->child(i);
@@ -432,6 +440,64 @@ TEST_F(SkinAccessibility, ChangesAreAnnouncedOnlyWhileAClientListens)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !client.heard.empty(); }, 5000));
     EXPECT_EQ(client.heard.back().type, QAccessible::Focus);
     EXPECT_EQ(client.heard.back().name, "Stop");
+}
+
+// A key that stands for a state is a checkable key, checked (and held) while
+// the state lasts, with its state's description; the window's status line
+// is its last child while it has one, and each new status is heard once.
+TEST_F(SkinAccessibility, AStateKeyIsCheckedAndTheStatusLineIsHeard)
+{
+    Open("mp3recorder");
+    Client client;
+    QAccessibleInterface* record = Accessible("Record");
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(record->state().checkable) << "a key never set is no checkable key";
+    const int children = Container()->childCount();
+
+    const auto key = QueryView<SkinButtonView>(Object("recorder"));
+    const auto status = QueryView<SkinStatusView>(m_skin.WindowObject(&m_window));
+    ASSERT_TRUE(key && status);
+    key->SetChecked(true);
+    key->SetStateDescription("Paused");
+    status->SetStatusText("Recording");
+    status->SetStatusText("Recording");
+    status->SetStatusText("Paused");
+    EXPECT_TRUE(record->state().checkable && record->state().checked && record->state().pressed);
+    EXPECT_EQ(record->text(QAccessible::Description), "Paused");
+    ASSERT_EQ(Container()->childCount(), children + 1);
+    QAccessibleInterface* line = Container()->child(children);
+    EXPECT_EQ(line->role(), Role::StatusBar);
+    EXPECT_EQ(line->text(QAccessible::Value), "Paused");
+    EXPECT_EQ(Container()->indexOfChild(line), children);
+    ASSERT_TRUE(line->textInterface());
+    EXPECT_EQ(line->textInterface()->text(0, 3), "Pau");
+
+    struct Expected {
+        QAccessible::Event type;
+        QString removed, added;
+    };
+    const std::vector<Expected> expected{
+        {QAccessible::StateChanged, "", ""},
+        {QAccessible::DescriptionChanged, "", ""},
+        {QAccessible::ObjectCreated, "", ""},
+        {QAccessible::TextUpdated, "", "Recording"},
+        {QAccessible::TextUpdated, "Recording", "Paused"},
+    };
+    ASSERT_EQ(client.heard.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(client.heard[i].type, expected[i].type);
+        EXPECT_EQ(client.heard[i].removed, expected[i].removed);
+        EXPECT_EQ(client.heard[i].added, expected[i].added);
+    }
+
+    key->SetChecked(false);
+    key->SetStateDescription("");
+    EXPECT_TRUE(record->state().checkable);
+    EXPECT_FALSE(record->state().checked || record->state().pressed);
+    EXPECT_EQ(record->text(QAccessible::Description), "");
+    status->SetStatusText("");
+    EXPECT_EQ(Container()->childCount(), children);
 }
 
 TEST(LevelBarAccessibility, IsAProgressBarWithItsLevelAndRange)

@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -365,6 +366,7 @@ class SkinObject : public ISkinObject,
                    public SkinTextView,
                    public SkinSliderView,
                    public SkinButtonView,
+                   public SkinStatusView,
                    public Logged {
 public:
     SkinObject(CallLog& log, QString name) : Logged(log, name), m_name(std::move(name)) {}
@@ -396,10 +398,18 @@ public:
         position = p;
     }
 
+    // Kept, not logged: what readers hear is checked by its result.
+    void SetChecked(bool c) override { checked = c; }
+    void SetStateDescription(const QString& d) override { stateDescription = d; }
+    void SetStatusText(const QString& t) override { status = t; }
+
     SkinRect bounds;
     bool visible = true;
     QString text;
     int position = 0;
+    std::optional<bool> checked;
+    QString stateDescription;
+    QString status;
     std::map<QString, std::shared_ptr<SkinObject>> children;
 
 private:

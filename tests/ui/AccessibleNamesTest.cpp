@@ -5,6 +5,7 @@
 // (or, without a label, a name that says what it is), and a combo box,
 // which Qt on Linux names by its current row, is labelled by its label.
 #include "ui/AccessibleNames.h"
+#include "engine/skin/SkinAccessible.h"
 #include "engine/skin/SkinSurface.h"
 #include "tests/support/SkinPlacement.h"
 #include "tests/ui/SettingsWindowRig.h"
@@ -183,4 +184,31 @@ TEST(AccessibleNames, TagListAndFolderWindowsNameTheirControls)
     DirWindow folders;
     folders.show();
     ExpectNames(folders, folders, {{"ShellTreeView1", "Folders"}, {"btn_ok", "Ok"}, {"btn_cancel", "Cancel"}});
+}
+
+// The settings and the tag window are dialogs to a reader, each called as
+// its title strip reads; the list is a window.
+TEST(AccessibleNames, DialogsAreDialogsCalledByTheirTitles)
+{
+    SkinAccessible::Install();
+    TSkin skin;
+    SettingsWindowRig rig;
+    Tfm_id3 tags(PlacementIn(skin, "MyID3"));
+    Tfm_list list(PlacementIn(skin, "recorderlist"));
+    struct Case {
+        QWidget* window;
+        QAccessible::Role role;
+        const char* name;
+    } const cases[] = {
+        {&rig.window, QAccessible::Dialog, "Settings"},
+        {&tags, QAccessible::Dialog, "Tags for new recordings"},
+        {&list, QAccessible::Window, "Recordings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(c.window);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->role(), c.role);
+        EXPECT_EQ(window->text(QAccessible::Name), c.name);
+    }
 }

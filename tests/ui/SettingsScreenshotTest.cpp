@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QSet>
 #include <QTreeView>
+#include <QTreeWidget>
 
 namespace {
 
@@ -80,6 +81,21 @@ TEST_F(SettingsScreenshots, AutomaticRecordingScrolledToItsEnd)
     QCoreApplication::processEvents();
     EXPECT_FALSE(last->visibleRegion().isEmpty()) << "the focused control is scrolled into view";
     Shoot(window, QStringLiteral("options-auto-end"));
+}
+
+// The page tree with the keyboard's focus, moved on a node by the arrow
+// from the page shown: where the focus is must show.
+TEST_F(SettingsScreenshots, ThePageTreeWithTheFocus)
+{
+    window.SelectNode(1);
+    dialog->tvClick();
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("tv"));
+    ASSERT_TRUE(tree);
+    window.activateWindow();
+    tree->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    Shoot(window, QStringLiteral("options-tree-focus"));
 }
 
 // The dialog where the program puts it, centred over the main window, and

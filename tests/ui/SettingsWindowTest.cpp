@@ -8,6 +8,7 @@
 #include "settings/ControlRows.h"
 #include "settings/ProductInfo.h"
 #include "tests/support/QtPrinters.h"
+#include "ui/DialogKeys.h"
 #include "ui/JpegImage.h"
 #include "ui/QtControls.h"
 #include "ui/SettingsPageLayouts.h"
@@ -359,6 +360,44 @@ TEST_F(SettingsWindowTest, EnterOrSpaceOnANodeShowsItsPageAsAClickDoesAndTheArro
         EXPECT_TRUE(window.Panel(shown.page)->isVisible());
         EXPECT_EQ(window.Controls().lb_name.Text(), shown.title);
         EXPECT_EQ(QApplication::focusWidget(), tv);
+    }
+}
+
+// Enter confirms and Escape cancels the dialog from a control that leaves
+// the key alone (a field, a list, a check box); Enter on a page node shows
+// its page instead. The tree shows that it has the focus.
+TEST_F(SettingsWindowTest, EnterConfirmsAndEscapeCancelsWhereNoControlTakesThem)
+{
+    ShowDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QStringList asked;
+    QObject::connect(&window.Keys(), &DialogKeys::Confirm, [&] { asked << "confirm"; });
+    QObject::connect(&window.Keys(), &DialogKeys::Cancel, [&] { asked << "cancel"; });
+    struct Case {
+        int page;
+        const char* control;
+        Qt::Key key;
+        QStringList asked;
+    } const cases[] = {
+        {0, "ed_dir", Qt::Key_Return, {"confirm"}},
+        {0, "ed_dir", Qt::Key_Escape, {"cancel"}},
+        {0, "cb_format", Qt::Key_Enter, {"confirm"}},
+        {1, "cb_mp3_bitrate", Qt::Key_Escape, {"cancel"}},
+        {1, "cb_vbr", Qt::Key_Return, {"confirm"}},
+        {0, "tv", Qt::Key_Escape, {"cancel"}},
+        {0, "tv", Qt::Key_Return, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " " + QKeySequence(c.key).toString().toStdString());
+        window.SelectNode(c.page);
+        dialog->tvClick();
+        QWidget* control = Child<QWidget>(c.control);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        asked.clear();
+        QTest::keyClick(window.windowHandle(), c.key);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_TRUE(window.isVisible()) << "the keys only ask; the program's commands close";
     }
 }
 

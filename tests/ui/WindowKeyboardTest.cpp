@@ -8,6 +8,7 @@
 #include "tests/skin/SkinEventLog.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SkinPlacement.h"
+#include "ui/DialogKeys.h"
 #include "ui/Tfm_id3.h"
 #include "ui/Tfm_list.h"
 
@@ -87,7 +88,8 @@ TEST_F(TagWindowKeys, TabGoesThroughTheFieldsInTheirOrderThenTheSkinsKeys)
 {
     Open("MyID3");
     EXPECT_EQ(Focus(), "edt_title") << "the window opens on its first field";
-    ExpectRound({"edt_title", "edt_arist", "edt_album", "edt_com", "cb_g", "skin:min", "skin:close", "skin:id3ok",
+    // As the fields stand, top to bottom.
+    ExpectRound({"edt_title", "edt_arist", "edt_album", "cb_g", "edt_com", "skin:min", "skin:close", "skin:id3ok",
                  "skin:id3cancel"});
     EXPECT_TRUE(m_log.Events().empty());
 }
@@ -100,7 +102,7 @@ TEST_F(TagWindowKeys, KeysInTheFieldsStayTheirsAndSpacePressesAFocusedKey)
     EXPECT_EQ(m_window->findChild<QLineEdit*>("edt_title")->text(), " ");
     Key(Qt::Key_Return);
     EXPECT_EQ(Focus(), "edt_title");
-    Walk(3);
+    Walk(4);
     ASSERT_EQ(Focus(), "edt_com");
     Key(Qt::Key_X);
     Key(Qt::Key_Return);
@@ -109,12 +111,49 @@ TEST_F(TagWindowKeys, KeysInTheFieldsStayTheirsAndSpacePressesAFocusedKey)
     EXPECT_EQ(Focus(), "edt_com");
     EXPECT_TRUE(m_log.Events().empty()) << "no key of the skin pressed";
 
-    Walk(4);
+    Walk(3);
     ASSERT_EQ(Focus(), "skin:id3ok");
     Key(Qt::Key_Space);
     ASSERT_EQ(m_log.Of("click").size(), 1u);
     EXPECT_EQ(m_log.Of("click")[0].source, "id3ok");
     EXPECT_EQ(m_log.Of("click")[0].sender, m_window.get());
+}
+
+// Enter confirms and Escape cancels the window from wherever a control left
+// the key alone; Enter in the comment is its own, and a focused skin key
+// takes Enter as its press.
+TEST_F(TagWindowKeys, EnterConfirmsAndEscapeCancelsWhereNoControlTakesThem)
+{
+    Open("MyID3");
+    QStringList asked;
+    QObject::connect(&m_window->Keys(), &DialogKeys::Confirm, [&] { asked << "confirm"; });
+    QObject::connect(&m_window->Keys(), &DialogKeys::Cancel, [&] { asked << "cancel"; });
+    struct Case {
+        int tabs; // from the title
+        Qt::Key key;
+        const char* focus;
+        QStringList asked;
+        const char* comment; // what the comment holds after
+    } const cases[] = {
+        {0, Qt::Key_Return, "edt_title", {"confirm"}, ""}, {0, Qt::Key_Enter, "edt_title", {"confirm"}, ""},
+        {2, Qt::Key_Escape, "edt_album", {"cancel"}, ""},  {3, Qt::Key_Return, "cb_g", {"confirm"}, ""},
+        {3, Qt::Key_Escape, "cb_g", {"cancel"}, ""},       {4, Qt::Key_Return, "edt_com", {}, "\n"},
+        {4, Qt::Key_Escape, "edt_com", {"cancel"}, ""},    {7, Qt::Key_Return, "skin:id3ok", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus);
+        m_window->findChild<QPlainTextEdit*>("edt_com")->clear();
+        m_window->findChild<QLineEdit*>("edt_title")->setFocus(Qt::TabFocusReason);
+        Walk(c.tabs);
+        ASSERT_EQ(Focus(), c.focus);
+        asked.clear();
+        m_log.Clear();
+        Key(c.key);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(m_window->findChild<QPlainTextEdit*>("edt_com")->toPlainText(), QString::fromLatin1(c.comment));
+    }
+    ASSERT_EQ(m_log.Of("click").size(), 1u) << "Enter pressed the focused key, and only that";
+    EXPECT_EQ(m_log.Of("click")[0].source, "id3ok");
 }
 
 TEST_F(ListWindowKeys, TabGoesFromTheListToTheSkinsKeysAndRound)
