@@ -5,11 +5,16 @@
 #include "engine/files/LameEncSettings.h"
 #include "engine/pulse/PulseAudioPlayer2.h"
 #include "engine/pulse/PulseAudioRecord2.h"
+#include "engine/skin/SkinAccessible.h"
 #include "engine/skin/TSkin.h"
 #include "engine/tags/TagLibInformation2.h"
 
 RealComponents MakeRealComponents()
 {
+    // Before any window is made: Qt keeps the first accessible interface it
+    // made for a widget, and a window named while being built would stay a
+    // plain filler to readers.
+    SkinAccessible::Install();
     RealComponents real;
     Components& components = real.components;
     components.AudioRecord1 = std::make_unique<PulseAudioRecord2>();

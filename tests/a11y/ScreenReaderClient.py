@@ -11,7 +11,11 @@ reading order into the log. Keys of hidden or closed windows, and keys of
 the main window while the overwrite question is open, do nothing. The level bars may announce their level at most
 four times a second. Listening to the input while idle and being armed to
 record by sound are read from the "File" label, and announced as they
-change. Every wait has a timeout and says what did not happen.
+change. The record key is checked while recording and the status line says
+"Recording" and "Stopped" once each; after Stop nothing tells the reader
+that the focus went into the hidden list. The settings and tag windows are
+dialogs called by their titles, and no two keys of the main window share a
+name. Every wait has a timeout and says what did not happen.
 
 Usage (in a D-Bus session of its own, on an X display, PULSE_SERVER set):
     ScreenReaderClient.py PROGRAM WORK_DIR
@@ -145,14 +149,23 @@ class Heard:
     def __init__(self):
         self.events = []  # (time, type, source name, detail)
         pyatspi.Registry.registerEventListener(
-            self.take, "object:text-changed:insert", "object:property-change:accessible-value")
+            self.take, "object:text-changed:insert", "object:property-change:accessible-value",
+            "object:state-changed:focused")
 
     def take(self, event):
         try:
             source = event.source.name
+            if event.type.startswith("object:state-changed:focused"):
+                # Whom the focus went to, by role, when it went there.
+                if not event.detail1:
+                    return
+                source = event.source.getRoleName()
         except Exception:  # an object gone meanwhile
             source = ""
         self.events.append((time.monotonic(), event.type, source, event.any_data))
+
+    def focused_since(self, since):
+        return [e[2] for e in self.events if e[1].startswith("object:state-changed:focused") and e[0] >= since]
 
     def of(self, source, kind, since=0.0, until=float("inf")):
         return [e for e in self.events if e[2] == source and e[1].startswith(kind) and since <= e[0] <= until]
@@ -229,8 +242,13 @@ def drive(recorder, out):
     # Record.
     record = find(main, "Record", pyatspi.ROLE_PUSH_BUTTON)
     time_label = find(main, "Elapsed time", pyatspi.ROLE_LABEL)
+    if record.getState().contains(pyatspi.STATE_CHECKED):
+        raise Failure('"Record" is checked before anything was recorded')
     press(record)
     pressed_record = time.monotonic()
+    wait_for('"Record" checked while recording', lambda: record.getState().contains(pyatspi.STATE_CHECKED))
+    wait_for('"Recording" announced on the status line',
+             lambda: any(e[3] == "Recording" for e in heard.of("Status", "object:text-changed:insert")))
     file = wait_for("a recording file in the output folder", lambda: (recordings(out) or [None])[0])
     first_size = os.path.getsize(file)
     wait_for(f"{file} growing beyond {first_size} bytes", lambda: os.path.getsize(file) > first_size)
@@ -245,8 +263,9 @@ def drive(recorder, out):
     wait_for("three seconds of recording", lambda: time.monotonic() - pressed_record > 3.0)
 
     # Stop the recording: the file is complete.
+    pressed_stop = time.monotonic()
     press(find(main, "Stop the recording", pyatspi.ROLE_PUSH_BUTTON))
-    recorded_for = time.monotonic() - pressed_record
+    recorded_for = time.monotonic() - pressed_stop + (pressed_stop - pressed_record)
     # The press runs from the program's event loop and the stop writes what
     # the capture still holds: the file is whole once it stops changing.
     wait_for(f"{file} to stop growing", lambda: stopped_growing(file))
@@ -260,6 +279,16 @@ def drive(recorder, out):
     if not 1.0 <= duration <= recorded_for + 1.5:
         raise Failure(f"the recording lasts {duration:.2f} s, not about the {recorded_for:.2f} s between the presses")
     wait_for('the "Elapsed time" label hidden again once the recording stopped', lambda: not showing(time_label))
+    wait_for('"Stopped" announced on the status line',
+             lambda: any(e[3] == "Stopped" for e in heard.of("Status", "object:text-changed:insert")))
+    if record.getState().contains(pyatspi.STATE_CHECKED):
+        raise Failure('"Record" still checked once the recording stopped')
+    said = [e[3] for e in heard.of("Status", "object:text-changed:insert", pressed_record)]
+    if said != ["Recording", "Stopped"]:
+        raise Failure(f"the status line said {said}, not Recording then Stopped once each")
+    still_nothing("the focus announced in a cell of the hidden list after Stop",
+                  lambda: any(role in ("table cell", "table") for role in heard.focused_since(pressed_stop)))
+    print(f"The status line said {said}; \"Record\" was checked while recording; the focus stayed put")
 
     # The level bars spoke while the sound came in, but never faster than
     # they may.
@@ -297,10 +326,22 @@ def drive(recorder, out):
 
     # What a reader finds in the main window, in reading order.
     print(f'The main window "{main.name}" in reading order (name | role | content):')
+    keys = []
     for accessible in reading_order(main):
         print("  " + describe(accessible))
+        if accessible.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON):
+            keys.append(accessible.name)
+    shared = sorted({name for name in keys if keys.count(name) > 1})
+    if shared:
+        raise Failure(f"keys of the main window share names: {shared}")
     press(find(main, "Stop", pyatspi.ROLE_PUSH_BUTTON))
     wait_for("the playback stopped", lambda: not showing(find(main, "Position", pyatspi.ROLE_SLIDER)))
+
+    # The settings dialog is a dialog to the reader.
+    press(find(main, "Settings", pyatspi.ROLE_PUSH_BUTTON))
+    settings = find_showing(app, "Settings", pyatspi.ROLE_DIALOG, "the settings dialog showing as a dialog")
+    press(find(settings, "Cancel", pyatspi.ROLE_PUSH_BUTTON))
+    wait_for("the settings dialog closed", lambda: not showing(settings))
 
     hidden_windows_do_nothing(app, main)
     # The hidden list's "Clear the list" left the recording in it to play.
@@ -346,6 +387,9 @@ def hidden_windows_do_nothing(app, main):
         return None
 
     tags = wait_for("the tag window showing, with its fields", tag_window)
+    if tags.getRole() != pyatspi.ROLE_DIALOG or tags.name != "Tags for new recordings":
+        raise Failure(f'the tag window is a {tags.getRoleName()} named "{tags.name}", '
+                      'not a dialog named "Tags for new recordings"')
     minimise = find(tags, "Minimise", pyatspi.ROLE_PUSH_BUTTON)
     press(find(tags, "Close", pyatspi.ROLE_PUSH_BUTTON))
     wait_for("the tag window closed", lambda: not showing(tags))
