@@ -177,6 +177,28 @@ TEST_F(SettingsEndToEnd, Mp3At64KbitMono22050)
     EXPECT_TRUE(probe.contains("bit_rate=64000")) << probe.toStdString();
 }
 
+// The keyboard alone: Escape forgets the dialog's edits and Enter keeps
+// them, as Cancel and OK do.
+TEST_F(SettingsEndToEnd, EscapeForgetsAndEnterKeepsTheEdits)
+{
+    Start("");
+    OpenDialog();
+    Page("MP3");
+    Pick("cb_mp3_bitrate", "64", "64 Kbps");
+    QTest::keyClick(Dialog().windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([this] { return !Dialog().isVisible(); }, 2000));
+    EXPECT_EQ(SettingsIni(dir.Path("troviRecord.ini")).LoadInt("mp3", "bitrate", -1), -1);
+
+    OpenDialog();
+    Page("MP3");
+    EXPECT_NE(Control<QComboBox>("cb_mp3_bitrate")->currentText(), "64 Kbps") << "the edit was forgotten";
+    Pick("cb_mp3_bitrate", "64", "64 Kbps");
+    QTest::keyClick(Dialog().windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([this] { return !Dialog().isVisible(); }, 2000));
+    EXPECT_EQ(SettingsIni(dir.Path("troviRecord.ini")).LoadInt("mp3", "bitrate", -1), 7);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
+}
+
 TEST_F(SettingsEndToEnd, WavInACustomFormat)
 {
     Start("");
