@@ -82,21 +82,12 @@ protected:
     virtual QString WholeText() const = 0;
 };
 
-// One skin object as a client sees it. It stands for the object only while
-// the object belongs to its surface's current skin; after the skin is
-// applied again it is invalid, and the surface makes new ones.
-class ObjectAccessible : public QAccessibleInterface,
-                         public QAccessibleActionInterface,
-                         public QAccessibleValueInterface,
-                         public ReadOnlyText {
+// A part of a surface a client sees, with no parts of its own: a skin
+// object, or the status line.
+class SurfacePart : public QAccessibleInterface {
 public:
-    ObjectAccessible(SkinSurface* surface, std::weak_ptr<TSkinWindowObject> window,
-                     const std::shared_ptr<TSkinObject>& object)
-        : m_surface(surface), m_window(std::move(window)), m_object(object), m_role(RoleOf(*object))
-    {
-    }
+    explicit SurfacePart(SkinSurface* surface) : m_surface(surface) {}
 
-    bool isValid() const override { return Object() != nullptr; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return m_surface ? m_surface->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override
@@ -107,6 +98,26 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+protected:
+    QPointer<SkinSurface> m_surface;
+};
+
+// One skin object as a client sees it. It stands for the object only while
+// the object belongs to its surface's current skin; after the skin is
+// applied again it is invalid, and the surface makes new ones.
+class ObjectAccessible : public SurfacePart,
+                         public QAccessibleActionInterface,
+                         public QAccessibleValueInterface,
+                         public ReadOnlyText {
+public:
+    ObjectAccessible(SkinSurface* surface, std::weak_ptr<TSkinWindowObject> window,
+                     const std::shared_ptr<TSkinObject>& object)
+        : SurfacePart(surface), m_window(std::move(window)), m_object(object), m_role(RoleOf(*object))
+    {
+    }
+
+    bool isValid() const override { return Object() != nullptr; }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -247,7 +258,6 @@ private:
         return object ? object->GetText() : QString();
     }
 
-    QPointer<SkinSurface> m_surface;
     std::weak_ptr<TSkinWindowObject> m_window;
     std::weak_ptr<TSkinObject> m_object;
     QAccessible::Role m_role;
@@ -255,21 +265,11 @@ private:
 
 // A surface's status line: a status bar named "Status" whose text is the
 // status, there while the status is not empty.
-class StatusAccessible : public QAccessibleInterface, public ReadOnlyText {
+class StatusAccessible : public SurfacePart, public ReadOnlyText {
 public:
-    explicit StatusAccessible(SkinSurface* surface) : m_surface(surface) {}
+    explicit StatusAccessible(SkinSurface* surface) : SurfacePart(surface) {}
 
     bool isValid() const override { return m_surface; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_surface ? m_surface->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return m_surface ? QAccessible::queryAccessibleInterface(m_surface.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text kind) const override
     {
         switch (kind) {
@@ -298,9 +298,6 @@ public:
 
 protected:
     QString WholeText() const override { return m_surface ? m_surface->StatusText() : QString(); }
-
-private:
-    QPointer<SkinSurface> m_surface;
 };
 
 class SurfaceWatcher;

@@ -65,11 +65,7 @@ protected:
     void SetUp() override
     {
         dir.Write("troviRecord.ini", "[output]\nformat=1\ndir=" + dir.Path("out").toUtf8() + "\n");
-        program =
-            std::make_unique<RecorderProgram>(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE), &dialogs);
-        program->Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
-        program->Show();
-        QTest::qWait(300);
+        program = StartProgram(dir.Path("troviRecord.ini"), &dialogs);
         ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
         devices = program->SettingsWindowWidget().findChild<QComboBox*>("cb_rd");
         lines = program->SettingsWindowWidget().findChild<QComboBox*>("cb_rdson");

@@ -3,6 +3,7 @@
 // What the end-to-end tests share: dialogs a test scripts, running a tool,
 // and a real mouse click on a skin object.
 
+#include "app/VorelApplication.h"
 #include "program/RecorderProgram.h"
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,18 @@ public:
     void OpenUrl(const QString&) override {}
     void OpenFolder(const QString&) override {}
 };
+
+// The real program on a settings file, shown, once its start-up (which
+// runs from the event loop) is done; listFile as RecorderProgram takes it.
+inline std::unique_ptr<RecorderProgram> StartProgram(const QString& settingsFile, IDialogs* dialogs,
+                                                     const QString& listFile = {})
+{
+    auto program = std::make_unique<RecorderProgram>(settingsFile, QStringLiteral(VOREL_SKIN_FILE), dialogs, listFile);
+    program->Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
+    program->Show();
+    QTest::qWait(300);
+    return program;
+}
 
 // Runs a tool to its end (at most a minute); returns what it wrote to
 // stderr, and its stdout through `out`.

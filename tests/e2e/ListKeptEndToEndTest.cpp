@@ -28,12 +28,7 @@ protected:
     // A run of the program, shown, with the list kept in the test's folder.
     std::unique_ptr<RecorderProgram> Run()
     {
-        auto program = std::make_unique<RecorderProgram>(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE),
-                                                         &dialogs, dir.Path("data/recordings.json"));
-        program->Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
-        program->Show();
-        QTest::qWait(300);
-        return program;
+        return StartProgram(dir.Path("troviRecord.ini"), &dialogs, dir.Path("data/recordings.json"));
     }
 
     TempDir dir;

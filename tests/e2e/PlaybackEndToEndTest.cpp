@@ -190,11 +190,7 @@ protected:
     void SetUp() override
     {
         dir.Write("troviRecord.ini", "[output]\nformat=1\ndir=" + dir.Path("out").toUtf8() + "\n");
-        program =
-            std::make_unique<RecorderProgram>(dir.Path("troviRecord.ini"), QStringLiteral(VOREL_SKIN_FILE), &dialogs);
-        program->Install(*qobject_cast<VorelApplication*>(QCoreApplication::instance()));
-        program->Show();
-        QTest::qWait(300); // start-up runs from the event loop
+        program = StartProgram(dir.Path("troviRecord.ini"), &dialogs);
         ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
         Click(*program, program->MainWindowWidget(), "list");
         ASSERT_TRUE(program->ListWindowWidget().isVisible());
@@ -226,8 +222,9 @@ TEST_F(PlaybackEndToEnd, TagsSetInTheTagWindowReachARecordingThatIsListedAndPlay
     Tfm_id3& tags = program->TagWindowWidget();
     ASSERT_TRUE(tags.isVisible());
     EXPECT_EQ(tags.windowTitle(), "ID3 EDIT");
-    // Focus goes title, artist, album, comment, genre.
-    const QStringList fields{"edt_title", "edt_arist", "edt_album", "edt_com", "cb_g"};
+    // Focus goes through the fields as they stand: title, artist, album,
+    // genre, comment.
+    const QStringList fields{"edt_title", "edt_arist", "edt_album", "cb_g", "edt_com"};
     QStringList order;
     QWidget* first = tags.findChild<QLineEdit*>("edt_title");
     for (QWidget* w = first; order.size() < fields.size(); w = w->nextInFocusChain()) {
