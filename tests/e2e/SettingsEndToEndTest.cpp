@@ -104,7 +104,9 @@ protected:
         ASSERT_EQ(found.size(), 1) << node;
         QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(found.front()).center());
     }
-    // Picks a row of a list by typing its start, as the keyboard does.
+    // Picks a row of a list by typing its start, as the keyboard does; a
+    // typed text is taken as the field is left (Enter would also confirm
+    // the whole dialog).
     void Pick(const char* list, const char* typed, const char* expected)
     {
         auto* box = Control<QComboBox>(list);
@@ -112,7 +114,7 @@ protected:
         if (box->isEditable()) {
             box->lineEdit()->selectAll();
             QTest::keyClicks(box->lineEdit(), QLatin1String(typed));
-            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
         } else {
             QTest::keyClicks(box, QLatin1String(typed));
         }
