@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QTextDocument>
 
 Tfm_id3::Tfm_id3(PlacementSource placement, QWidget* parent)
@@ -76,6 +77,16 @@ Tfm_id3::Tfm_id3(PlacementSource placement, QWidget* parent)
     setTabOrder(m_edt_arist, m_edt_album);
     setTabOrder(m_edt_album, m_cb_g);
     setTabOrder(m_cb_g, m_edt_com);
+}
+
+void Tfm_id3::showEvent(QShowEvent* event)
+{
+    SkinnedWindow::showEvent(event);
+    // Opened by the program, the window holds the stored tags by now and
+    // the keyboard starts in the title: typing replaces it rather than
+    // adding to its front. A restore from the task bar keeps what was there.
+    if (!event->spontaneous())
+        m_edt_title->selectAll();
 }
 
 void Tfm_id3::changeEvent(QEvent* event)

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -222,6 +223,23 @@ TEST(TagWindow, FieldsAsTheLogicSeesThem)
     EXPECT_EQ(window.Controls().edt_title.Text(), "Take");
     window.Controls().cb_g.AddItem("Blues");
     EXPECT_EQ(window.Controls().cb_g.ItemIndex(), -1) << "a new list starts with no row chosen";
+}
+
+// Opened, the window starts in the title with its text selected, so that
+// what is typed replaces it; its tags are filled as it shows.
+TEST(TagWindow, OpensWithTheTitleSelectedForTyping)
+{
+    TSkin skin;
+    Tfm_id3 window(PlacementIn(skin, "MyID3"));
+    QObject::connect(&window, &SkinnedWindow::Shown, &window,
+                     [&window] { window.Controls().edt_title.SetText("unknown title"); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* title = window.findChild<QLineEdit*>("edt_title");
+    EXPECT_EQ(QApplication::focusWidget(), title);
+    EXPECT_EQ(title->selectedText(), "unknown title");
+    QTest::keyClicks(title, "Morning");
+    EXPECT_EQ(title->text(), "Morning");
 }
 
 // The genre list drops down under its box at most twelve rows high, in the
