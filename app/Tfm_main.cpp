@@ -163,7 +163,7 @@ void Tfm_main::FormShow()
             capture.SetDevice(row);
         FillLineList(capture, set.cb_rdson);
         capture.SetLine(set.cb_rdson.ItemIndex() + 1);
-        set.tb_rd.SetPosition(std::clamp(capture.GetLineVolume(), 0, SetControls::kLineVolumeMax));
+        ShowLineVolume(capture, set.tb_rd);
     });
     StartupGroup([&] {
         if (const QString notice = m_settingsIni->DamageNotice(); !notice.isEmpty())

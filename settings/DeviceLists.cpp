@@ -3,6 +3,9 @@
 
 #include "engine/TAudioRecord2.h"
 #include "engine/WindowControls.h"
+#include "settings/SetControls.h"
+
+#include <algorithm>
 
 void FillDeviceList(TAudioRecord2& capture, ComboControl& devices)
 {
@@ -12,6 +15,11 @@ void FillDeviceList(TAudioRecord2& capture, ComboControl& devices)
         capture.SetDevice(i);
         devices.AddItem(capture.GetDeviceName());
     }
+}
+
+void ShowLineVolume(TAudioRecord2& capture, TrackBarControl& bar)
+{
+    bar.SetPosition(std::clamp(capture.GetLineVolume(), 0, SetControls::kLineVolumeMax));
 }
 
 QString SelectedItem(const ComboControl& list)

@@ -4,12 +4,17 @@
 #include <QString>
 
 class ComboControl;
+class TrackBarControl;
 class TAudioRecord2;
 
 // Fills the settings dialog's device list from the capture component:
 // devices 0..GetDeviceCount() inclusive, leaving the last one selected on the
 // component. Nothing is added when the count is negative.
 void FillDeviceList(TAudioRecord2& capture, ComboControl& devices);
+
+// The volume bar shows the selected line's volume; a line boosted above the
+// bar's top shows at the top and keeps its volume.
+void ShowLineVolume(TAudioRecord2& capture, TrackBarControl& bar);
 
 // The text of the list's selected row; empty when none is.
 QString SelectedItem(const ComboControl& list);

@@ -268,7 +268,7 @@ void SettingsDialog::cb_rdChange(int row)
     if (line < 0)
         return;
     m_with.capture.SetLine(line + 1);
-    Controls().tb_rd.SetPosition(std::clamp(m_with.capture.GetLineVolume(), 0, SetControls::kLineVolumeMax));
+    ShowLineVolume(m_with.capture, Controls().tb_rd);
 }
 
 void SettingsDialog::cb_rdsonChange(int row)
@@ -277,7 +277,7 @@ void SettingsDialog::cb_rdsonChange(int row)
     m_with.capture.SelectLine(true);
     // Only shown: a source boosted above the bar's top keeps its volume
     // until the user moves the bar.
-    Controls().tb_rd.SetPosition(std::clamp(m_with.capture.GetLineVolume(), 0, SetControls::kLineVolumeMax));
+    ShowLineVolume(m_with.capture, Controls().tb_rd);
 }
 
 void SettingsDialog::tb_rdChange(int position)
@@ -307,7 +307,7 @@ void SettingsDialog::DevicesChanged()
             c.cb_rdson.SetItemIndex(kept);
         if (c.cb_rdson.ItemIndex() >= 0) {
             m_with.capture.SetLine(c.cb_rdson.ItemIndex() + 1);
-            c.tb_rd.SetPosition(std::clamp(m_with.capture.GetLineVolume(), 0, SetControls::kLineVolumeMax));
+            ShowLineVolume(m_with.capture, c.tb_rd);
         }
         // The next start finds the same device at its new row.
         if (m_with.settings.LoadInt(keys::RecordingDevice, -1) != row)
