@@ -168,3 +168,13 @@ void CommandDispatch::HotKey(int keyIndex)
         m_targets.playback.StopPlaying();
     }
 }
+
+void CommandDispatch::OpenFiles(const QStringList& files)
+{
+    if (m_targets.state.IsRecording)
+        return;
+    if (m_targets.state.IsPlaying)
+        m_targets.playback.StopPlaying();
+    if (m_targets.list.AddFiles(files) > 0)
+        m_targets.playback.StartPlaying();
+}

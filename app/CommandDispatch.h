@@ -58,6 +58,12 @@ public:
     // The hot-key check: each of the four hot keys is read from the store now.
     void HotKey(int keyIndex);
 
+    // Files given from outside (a file manager's "Open with", a media
+    // controller): adds each one the list can read, with the list's own
+    // message for the others, and plays the first one added, stopping an
+    // open playback first. While a recording is open nothing is done.
+    void OpenFiles(const QStringList& files);
+
 private:
     struct Row {
         QLatin1StringView name;

@@ -245,16 +245,21 @@ void PlaybackSession::Skin1MouseUp(const QString& name)
             StopPlaying();
             return;
         }
-        SeekTo(position);
+        MoveTo(BarTarget(position, ReadLength()));
     } else if (name == SkinObjectName(MainObject::spb)) {
         SetVolume(m_with.display.SliderPosition(MainObject::spb));
     }
 }
 
-void PlaybackSession::SeekTo(int position)
+void PlaybackSession::SeekToSample(qint64 sample)
+{
+    if (m_with.state.IsPlaying)
+        MoveTo(std::clamp<qint64>(sample, 0, std::max<qint64>(ReadLength(), 0)));
+}
+
+void PlaybackSession::MoveTo(qint64 target)
 {
     MainWindowState& state = m_with.state;
-    const qint64 target = BarTarget(position, ReadLength());
     // A paused playback stays paused at the new place; play or pause then
     // resumes from there.
     if (!state.PlayPaused)

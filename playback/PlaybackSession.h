@@ -54,6 +54,10 @@ public:
     // then refuses). An index that is no longer an entry plays nothing.
     void PlayPrevious();
     void PlayNext();
+    // Moves an open or paused playback to sample (clamped to the file's
+    // length); a paused playback stays paused there. Does nothing when no
+    // playback is open.
+    void SeekToSample(qint64 sample);
     // The sound switch: mutes or unmutes the player.
     void SetSoundSwitch(bool mute);
     bool Muted() const { return m_muted; }
@@ -98,7 +102,8 @@ public:
 private:
     void Pause();
     void Resume();
-    void SeekTo(int position);
+    // Moves the playback to target, a sample of the file.
+    void MoveTo(qint64 target);
     // Publishes a play position, and where the seek bar goes for it unless
     // the user holds the bar.
     void PublishPosition(qint64 sample);

@@ -55,9 +55,13 @@ void RecordingsList::AddRecording()
 
 void RecordingsList::AddChosenFiles()
 {
-    const QStringList files = m_with.dialogs.GetOpenFileNames(kOpenFilter, OutputFolder());
-    if (files.isEmpty())
-        return;
+    AddFiles(m_with.dialogs.GetOpenFileNames(kOpenFilter, OutputFolder()));
+}
+
+int RecordingsList::AddFiles(const QStringList& files)
+{
+    if (files.isEmpty() || m_with.state.IsRecording || m_with.state.IsPlaying)
+        return 0;
     const int oldCount = m_with.lv.Count();
     for (const QString& file : files) {
         qint64 milliseconds = 0;
@@ -76,8 +80,10 @@ void RecordingsList::AddChosenFiles()
         }
         m_with.lv.AddItem({QFileInfo(file).fileName(), TimeText(milliseconds), CreationDate(file), file});
     }
-    SelectOnly(m_with.lv, m_with.lv.Count() > oldCount ? oldCount : -1);
+    const int added = m_with.lv.Count() - oldCount;
+    SelectOnly(m_with.lv, added > 0 ? oldCount : -1);
     Keep();
+    return added;
 }
 
 void RecordingsList::DeleteSelectedEntries()
@@ -122,12 +128,15 @@ QString RecordingsList::Restore(ListStore store)
             texts[kNameColumn] += kMissingMark;
         m_with.lv.AddItem(texts);
     }
+    PublishEntries();
     return loaded.problem;
 }
 
-// Saves the entries as they were added: a missing mark is shown, not kept.
+// Tells the listeners, then saves the entries as they were added: a missing
+// mark is shown, not kept.
 void RecordingsList::Keep()
 {
+    PublishEntries();
     const ListViewControl& lv = m_with.lv;
     std::vector<QStringList> entries;
     for (int row = 0; row < lv.Count(); ++row) {
@@ -143,6 +152,14 @@ void RecordingsList::Keep()
         if (!std::exchange(m_keepFailureTold, true))
             m_with.dialogs.ShowInformation(error.message());
     }
+}
+
+void RecordingsList::PublishEntries()
+{
+    QStringList paths;
+    for (int row = 0; row < m_with.lv.Count(); ++row)
+        paths << m_with.lv.Text(row, kPathColumn);
+    m_events.Publish(&ListObserver::EntriesChanged, paths);
 }
 
 void RecordingsList::lvDblClick()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "mainwindow/ListObserver.h"
+#include "mainwindow/ObserverList.h"
 #include "playback/ListStore.h"
 
 #include <QDateTime>
@@ -54,6 +56,13 @@ public:
     QString Restore(ListStore store);
     // An entry double-clicked: an open playback stops and the entry plays.
     void lvDblClick();
+    // Adds each file the probe can read ("Read <path> error!!" for the
+    // others) and selects the first one added, unless a recording or a
+    // playback is open. Returns how many were added.
+    int AddFiles(const QStringList& files);
+
+    // Where the list's changes go: subscribe a listener here.
+    ObserverList<ListObserver>& Events() { return m_events; }
 
     // The open dialog's filter.
     static const QString kOpenFilter;
@@ -68,9 +77,11 @@ private:
     void AddRecording();
     void AddChosenFiles();
     void Keep();
+    void PublishEntries();
 
     Collaborators m_with;
     ListStore m_store;
+    ObserverList<ListObserver> m_events;
     // A list that cannot be kept is said once a run, not at every change.
     bool m_keepFailureTold = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/skin/SkinAccessible.h"
 #include "engine/skin/TSkin.h"
 #include "engine/tags/TagLibInformation2.h"
+#include "engine/x11/XcbGlobalKeys.h"
 
 RealComponents MakeRealComponents()
 {
@@ -27,5 +28,6 @@ RealComponents MakeRealComponents()
     auto skin = std::make_unique<TSkin>();
     real.skin = skin.get();
     components.Skin1 = std::move(skin);
+    real.globalKeys = std::make_unique<XcbGlobalKeys>();
     return real;
 }

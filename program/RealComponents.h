@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/Components.h"
+#include "engine/GlobalKeys.h"
 
 class TSkin;
 
@@ -14,5 +15,7 @@ struct RealComponents {
     // composition root to ask where the windows put their controls. It lives
     // as long as whoever owns the components.
     TSkin* skin = nullptr;
+    // The hot keys taken for the whole desktop, where it lets the program.
+    std::unique_ptr<GlobalKeys> globalKeys;
 };
 RealComponents MakeRealComponents();

@@ -6,7 +6,9 @@
 #include "engine/SkinWindowNames.h"
 #include "engine/skin/SkinAccessible.h"
 #include "engine/skin/TSkin.h"
+#include "engine/tags/TrackTagReader.h"
 #include "mainwindow/WindowPlacement.h"
+#include "playback/PlaybackSession.h"
 #include "playback/RecordingsList.h"
 #include "recording/RecordingSession.h"
 #include "settings/SettingsDialog.h"
@@ -63,6 +65,8 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
     SkinAccessible::SetClickCommands(m_main->Dispatch().CommandNames());
     m_notifications = std::make_unique<DesktopNotifications>(m_main->Settings());
     m_main->Recording().Events().Subscribe(*m_notifications);
+    ServeMediaControls();
+    ServeGlobalHotKeys(*windows.Dialogs);
 
     Tfm_main* main = m_main.get();
     TSkin* skin = m_real.skin;
@@ -101,6 +105,46 @@ RecorderProgram::RecorderProgram(const QString& settingsFile, const QString& ski
 
 RecorderProgram::~RecorderProgram() = default;
 
+void RecorderProgram::ServeGlobalHotKeys(IDialogs& dialogs)
+{
+    Tfm_main* main = m_main.get();
+    m_globalHotKeys = std::make_unique<GlobalHotKeys>(main->Settings(), dialogs, *m_real.globalKeys);
+    m_real.globalKeys->Pressed = [main](int keyIndex) {
+        main->Guarded([&] { main->Dispatch().ApplicationEvents1Message(keyIndex, QDateTime::currentDateTime()); });
+    };
+    GlobalHotKeys* global = m_globalHotKeys.get();
+    // After start-up's own handler: the page exists and the settings are read.
+    QObject::connect(&fm_main, &MainWindow::FirstShown, main, [main, global] {
+        main->SetDialog().SetGlobalKeysNote(global->Note(), global->Offered());
+        global->Apply();
+    });
+    QObject::connect(&main->SetDialog(), &SettingsDialog::Applied, main, [global] { global->Apply(); });
+    QObject::connect(&main->SetDialog(), &SettingsDialog::HotKeysChanged, main, [global] { global->Apply(); });
+}
+
+void RecorderProgram::ServeMediaControls()
+{
+    Tfm_main* main = m_main.get();
+    m_mediaState = std::make_unique<MediaPlayer2State>(&ReadTrackTags);
+    main->Playback().Events().Subscribe(*m_mediaState);
+    main->Recording().Events().Subscribe(*m_mediaState);
+    main->List().Events().Subscribe(*m_mediaState);
+    MediaPlayerControls controls;
+    controls.run = [main](const QString& command) { main->Guarded([&] { main->Dispatch().Execute(command); }); };
+    controls.seek = [main](qint64 sample) { main->Guarded([&] { main->Playback().SeekToSample(sample); }); };
+    controls.setVolume = [main](int volume) { main->Guarded([&] { main->Playback().SetVolume(volume); }); };
+    controls.open = [main](const QString& file) { main->Guarded([&] { main->Dispatch().OpenFiles({file}); }); };
+    MainWindow* window = &fm_main;
+    controls.raise = [window] {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    };
+    controls.quit = [window] { window->close(); };
+    m_mpris = std::make_unique<MprisService>(*m_mediaState, std::move(controls));
+}
+
 void RecorderProgram::Install(VorelApplication& app)
 {
     Tfm_main* main = m_main.get();
@@ -119,4 +163,14 @@ void RecorderProgram::Install(VorelApplication& app)
 void RecorderProgram::Show()
 {
     fm_main.show();
+}
+
+void RecorderProgram::OpenAtStart(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    Tfm_main* main = m_main.get();
+    // Connected after start-up's own handler, so it runs once that is done.
+    QObject::connect(&fm_main, &MainWindow::FirstShown, main,
+                     [main, files] { main->Guarded([&] { main->Dispatch().OpenFiles(files); }); });
 }

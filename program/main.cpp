@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program entry: no arguments are read; the settings live in
+// The program entry: the arguments Qt leaves are files to add to the list
+// and play (a file manager's "Open with"); the settings live in
 // "troviRecord.ini". The skin is looked for beside the executable (a build
 // tree, or a copy of one's own) and then in the installed data folder, found
 // from the executable's place so that an unpacked or moved install works too.
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QUrl>
 #include <array>
 #include <csignal>
 #include <fcntl.h>
@@ -46,6 +48,20 @@ bool PreferXWayland()
     // Native Wayland stays the fallback when the X server cannot be reached.
     qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     return true;
+}
+
+// The files named on the command line, as paths or file: addresses; an
+// option the program does not know is passed over.
+QStringList FilesToOpen(const QStringList& arguments)
+{
+    QStringList files;
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument.startsWith(u'-'))
+            continue;
+        const QUrl url(argument);
+        files << QFileInfo(url.isLocalFile() ? url.toLocalFile() : argument).absoluteFilePath();
+    }
+    return files;
 }
 
 // The write end of the pipe that carries a quit signal into the event loop.
@@ -114,6 +130,7 @@ int main(int argc, char** argv)
     RecorderProgram program(QStringLiteral("troviRecord.ini"), FindSkinFile(), nullptr, ListStore::DefaultPath());
     program.Install(app);
     const CloseOnQuitSignals closeOnQuitSignals(program.MainWindowWidget());
+    program.OpenAtStart(FilesToOpen(QCoreApplication::arguments()));
     program.Show();
     return app.exec();
 }

@@ -7,7 +7,7 @@
 # ui sits beside app: it may include what app may, but not app itself.
 # sessionbus sits above app.
 # program is on top and may include anything, as may tests/ and bench/.
-# engine's backends (engine/pulse, files, tags, skin) include engine's
+# engine's backends (engine/pulse, files, tags, skin, x11) include engine's
 # interfaces and themselves only, never each other; engine's interfaces
 # include no backend. Includes are resolved as the compiler does: beside the
 # including file first, then from the source root.
@@ -22,6 +22,7 @@ declare -A allowed=(
   [engine/files]="engine engine/files"
   [engine/tags]="engine engine/tags"
   [engine/skin]="engine engine/skin"
+  [engine/x11]="engine engine/x11"
   [settings]="engine settings"
   [mainwindow]="engine settings mainwindow"
   [playback]="engine settings mainwindow playback"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev
   libpulse-dev libmp3lame-dev libmpg123-dev libvorbis-dev libogg-dev libsndfile1-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libtag1-dev libjpeg62-turbo-dev
@@ -28,8 +28,9 @@ if [[ "${1:-}" == "--tests" ]]; then
   # A screen reader's view: the accessibility bus (started on demand in a
   # session of dbus-run-session, from dbus-daemon) and a client of it.
   packages+=(at-spi2-core python3-pyatspi)
-  # A stand-in desktop notification service on a private session bus.
-  packages+=(python3-dbusmock)
+  # A stand-in desktop notification service on a private session bus, and
+  # a real media controller and the bus's own tools to drive the player.
+  packages+=(python3-dbusmock playerctl dbus-bin)
 elif [[ "${1:-}" == "--bench" ]]; then
   packages+=(libgtest-dev libgmock-dev ffmpeg xvfb xauth x11-utils mpg123)
 elif [[ "${1:-}" == "--run" ]]; then

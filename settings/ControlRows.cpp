@@ -203,6 +203,7 @@ std::span<const ControlRow> ControlRows()
         ListRow(&C::ComboBox2, keys::HotPlay, HotKeyRows).SavedAtOnce(),
         ListRow(&C::ComboBox3, keys::HotPause, HotKeyRows).SavedAtOnce(),
         ListRow(&C::ComboBox4, keys::HotStop, HotKeyRows).SavedAtOnce(),
+        FlagRow(&C::cb_hot_global, keys::HotGlobal),
     };
     return rows;
 }

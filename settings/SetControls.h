@@ -92,6 +92,9 @@ struct SetControls {
     Bound<ComboControl> ComboBox2;
     Bound<ComboControl> ComboBox3;
     Bound<ComboControl> ComboBox4;
+    // The hot keys taken for the whole desktop, and what the desktop offers.
+    Bound<CheckControl> cb_hot_global;
+    Bound<TextControl> lb_hot_global;
 
     static constexpr int kLineVolumeMax = 66535;
 };

@@ -233,7 +233,15 @@ void SettingsDialog::HotKeyChange(int field)
         changed.Save(m_with.settings, list.ItemIndex());
     } catch (const OperationError& error) {
         m_with.dialogs.ShowInformation(error.message());
+        return;
     }
+    emit HotKeysChanged();
+}
+
+void SettingsDialog::SetGlobalKeysNote(const QString& note, bool offered)
+{
+    Controls().lb_hot_global.SetText(note);
+    Controls().cb_hot_global.SetEnabled(offered);
 }
 
 void SettingsDialog::ComboBox1Change()

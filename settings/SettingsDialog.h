@@ -112,12 +112,18 @@ public:
 
     OutputDirChooser& DirChooser() { return m_dirChooser; }
 
+    // What the hot key page says of taking the keys for the whole desktop;
+    // where the desktop offers no such keys, its check box is disabled.
+    void SetGlobalKeysNote(const QString& note, bool offered);
+
 signals:
     // Each time the schedule mode is set: by the load (at start-up and when
     // cancelled edits are put back), by the schedule buttons and by "ok".
     void ScheduleModeChanged(int mode);
     // The dialog's values were saved ("ok", or a new recording).
     void Applied();
+    // A hot key was changed and saved at once.
+    void HotKeysChanged();
 
 private:
     SetControls& Controls() const;

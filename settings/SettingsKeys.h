@@ -176,6 +176,8 @@ inline constexpr IntSetting HotRec{{"hot", "rec"}, 6, 6, kHotKeyRows};
 inline constexpr IntSetting HotPlay{{"hot", "play"}, 7, 7, kHotKeyRows};
 inline constexpr IntSetting HotPause{{"hot", "pause"}, 8, 8, kHotKeyRows};
 inline constexpr IntSetting HotStop{{"hot", "stop"}, 9, 9, kHotKeyRows};
+// The hot keys also work while another application has the focus.
+inline constexpr FlagSetting HotGlobal{{"hot", "global"}, false, false};
 
 // Tag texts for new recordings, shown by the tag window and used by the tag
 // writer; the artist's key is spelt "arist" in every settings file written

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,6 +113,28 @@ PageControl FolderField(Bound<TextControl> SetControls::*slot, const char* name)
                 (controls.*slot).Own(std::make_unique<LineEditTextControl>(*edit));
                 return edit;
             }};
+}
+
+PageControl NoteText(Bound<TextControl> SetControls::*slot, const char* name)
+{
+    return {slot, name, [slot, name](QWidget& parent, SetControls& controls) {
+                auto* label = Named(new QLabel(&parent), name);
+                StyleAsNote(*label);
+                (controls.*slot).Own(std::make_unique<LabelTextControl>(*label));
+                return label;
+            }};
+}
+
+void StyleAsNote(QLabel& label)
+{
+    QFont font = label.font();
+    font.setPixelSize(10);
+    label.setFont(font);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, QColor(0x5d, 0x66, 0x73));
+    label.setPalette(palette);
+    // The notes are written as lines; a narrower font may still need a wrap.
+    label.setWordWrap(true);
 }
 
 PageControl VolumeBar(Bound<TrackBarControl> SetControls::*slot, const char* name)

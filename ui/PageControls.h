@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 // A control of a settings page as its layout row names it: the widget the
@@ -36,6 +37,10 @@ PageControl VolumeBar(Bound<TrackBarControl> SetControls::*slot, const char* nam
 // locale's format of the settings store.
 PageControl DatePicker(Bound<DateTimeControl> SetControls::*slot, const char* name);
 PageControl TimePicker(Bound<DateTimeControl> SetControls::*slot, const char* name);
+// A small note whose text the dialog sets (what the desktop offers).
+PageControl NoteText(Bound<TextControl> SetControls::*slot, const char* name);
+// Gives a label the look of a page's notes: small, muted, wrapped.
+void StyleAsNote(QLabel& label);
 // A push button of the page alone, which the window connects by name.
 PageControl PushButton(const char* name, const char* text, int width);
 

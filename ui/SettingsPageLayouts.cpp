@@ -25,7 +25,6 @@ using G = PageGroup;
 // Inside a group box: room for its frame, and rows close enough that the
 // tallest page (MP3) fits.
 const QMargins kGroupMargins(6, 3, 6, 5);
-const QColor kNoteText(0x5d, 0x66, 0x73);
 // Between a label's last letter and its control, on every page.
 constexpr int kLabelGap = 8;
 
@@ -58,14 +57,7 @@ private:
 QLabel* Note(const char* text, QWidget* parent)
 {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
-    QFont font = label->font();
-    font.setPixelSize(10);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kNoteText);
-    label->setPalette(palette);
-    // The notes are written as lines; a narrower font may still need a wrap.
-    label->setWordWrap(true);
+    StyleAsNote(*label);
     return label;
 }
 
@@ -302,6 +294,10 @@ const std::vector<PageLayout>& SettingsPageLayouts()
                {E::Labelled, "Stop", TypedList(SET_CONTROL(ComboBox4))}},
               {},
               G::Roomy},
+             {G::Rows,
+              "Everywhere",
+              {{E::Wide, nullptr, CheckBox(SET_CONTROL(cb_hot_global), "Work in every application")},
+               {E::Wide, nullptr, NoteText(SET_CONTROL(lb_hot_global))}}},
          }},
     };
     return pages;

@@ -14,12 +14,12 @@ skin_main_window_size() {
   sed -n 's/.*<window name="mp3recorder" width="\([0-9]*\)" height="\([0-9]*\)".*/\1x\2/p' "$1" | head -n 1
 }
 
-# start_program EXECUTABLE CONFIG_HOME: starts the program with its settings
-# under CONFIG_HOME on the virtual display; sets program_pid and
-# program_window (its first visible window) or fails.
+# start_program EXECUTABLE CONFIG_HOME [ARGUMENTS...]: starts the program
+# with its settings under CONFIG_HOME on the virtual display; sets
+# program_pid and program_window (its first visible window) or fails.
 start_program() {
   local executable=$1 config_home=$2
-  XDG_CONFIG_HOME="$config_home" QT_QPA_PLATFORM=xcb "$executable" >"$config_home/program.log" 2>&1 &
+  XDG_CONFIG_HOME="$config_home" QT_QPA_PLATFORM=xcb "$executable" "${@:3}" >"$config_home/program.log" 2>&1 &
   program_pid=$!
   program_window=""
   for _ in $(seq 1 150); do

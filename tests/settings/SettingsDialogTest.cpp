@@ -453,6 +453,7 @@ TEST_F(SettingsDialogTest, OkSavesInItsOrder)
               "[monitor]\nenable=0\npreroll=0\n"
               "[limit]\nduration=0\nsize=0\nsplit=0\nsplitsize=0\nclock=0\n"
               "[notify]\nenable=1\n"
+              "[hot]\nglobal=0\n"
               "[autorec]\nformat=0\ndate="
                   + date + "\nbegintime=" + begin + "\nendtime=" + end + "\n");
 

@@ -15,4 +15,4 @@ inline const QByteArray kFullStore =
     "\nduration=5400\nsize=650\nsplit=1800\nsplitsize=700\nclock=1\n[notify]\nenable=0\n[autorec]"
     "\nformat=2\ndate=24/12/"
     "2026\nbegintime=08:15:30\n"
-    "endtime=09:00:05\n[hot]\nrec=0\nplay=1\npause=10\nstop=11\n";
+    "endtime=09:00:05\n[hot]\nrec=0\nplay=1\npause=10\nstop=11\nglobal=1\n";

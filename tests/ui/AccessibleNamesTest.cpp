@@ -144,7 +144,11 @@ TEST(AccessibleNames, EveryControlOfEverySettingsPageCarriesItsLabel)
           {"cb_split_clock", "On the clock"},
           {"cb_notify", "Notify the desktop"}}},
         {SetPage::pl_ht,
-         {{"ComboBox1", "Recorder"}, {"ComboBox2", "Play"}, {"ComboBox3", "Pause"}, {"ComboBox4", "Stop"}}},
+         {{"ComboBox1", "Recorder"},
+          {"ComboBox2", "Play"},
+          {"ComboBox3", "Pause"},
+          {"ComboBox4", "Stop"},
+          {"cb_hot_global", "Work in every application"}}},
         {SetPage::pl_about, {}},
     };
     for (const auto& [page, names] : pages) {

@@ -2,6 +2,7 @@
 // Renders every page of the settings dialog, the output directory chooser
 // and the dialog beside the main window to PNG files (screenshots/ under the
 // build directory) at 1x and 2x, for a person to look at.
+#include "engine/GlobalKeys.h"
 #include "tests/support/WidgetImage.h"
 #include "tests/ui/SettingsWindowRig.h"
 
@@ -54,6 +55,8 @@ protected:
         window.Controls().tb_rd.SetPosition(41000);
         dir.Write("troviRecord.ini", "[output]\ndir=/home/ann/Music/Di Varidave\n[autorec]\nformat=1\n");
         dialog->LoadSettings();
+        // The longer of the hot key page's notes, on a desktop without keys.
+        dialog->SetGlobalKeysNote(GlobalKeys::NoneOffered(), false);
         ShowDialog();
     }
 };

@@ -92,7 +92,7 @@ const PageTexts kPageTexts[] = {
       "Desktop",
       "Notify the desktop",
       "Recordings that start or end by themselves, and failures."}},
-    {SetPage::pl_ht, {"Recorder", "Play", "Pause", "Stop"}},
+    {SetPage::pl_ht, {"Recorder", "Play", "Pause", "Stop", "Everywhere", "Work in every application"}},
     {SetPage::pl_about, {"Vorel MP3 Recorder", "Version: 1.1.2", "Recorder to mp3, wav, wma, raw and ogg "}},
 };
 
@@ -527,7 +527,9 @@ bool DrivesWidget(SetControls& controls, const ControlSlot& slot, QWidget& widge
     if (auto* text = std::get_if<Bound<TextControl> SetControls::*>(&slot)) {
         (controls.**text).SetText(QStringLiteral("/a/folder"));
         auto* edit = qobject_cast<QLineEdit*>(&widget);
-        return edit && edit->text() == QStringLiteral("/a/folder");
+        auto* label = qobject_cast<QLabel*>(&widget);
+        return (edit && edit->text() == QStringLiteral("/a/folder"))
+            || (label && label->text() == QStringLiteral("/a/folder"));
     }
     if (auto* bar = std::get_if<Bound<TrackBarControl> SetControls::*>(&slot)) {
         (controls.**bar).SetPosition(1234);

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/GlobalHotKeys.h"
+
+#include "engine/Dialogs.h"
+#include "engine/GlobalKeys.h"
+#include "settings/DialogLists.h"
+#include "settings/SettingsIni.h"
+#include "settings/SettingsKeys.h"
+
+GlobalHotKeys::GlobalHotKeys(SettingsIni& settings, IDialogs& dialogs, GlobalKeys& keys)
+    : m_settings(settings), m_dialogs(dialogs), m_keys(keys)
+{
+}
+
+void GlobalHotKeys::Apply()
+{
+    QList<int> wanted;
+    if (Offered() && m_settings.LoadFlag(keys::HotGlobal, keys::HotGlobal.used)) {
+        for (const IntSetting& key : {keys::HotRec, keys::HotPlay, keys::HotPause, keys::HotStop}) {
+            // A stored -1 (a typed text that matched no key) is no key at all.
+            if (const int index = m_settings.LoadInt(key, key.used); index >= 0 && !wanted.contains(index))
+                wanted << index;
+        }
+    }
+    for (const int index : m_keys.Take(wanted)) {
+        if (m_heldTold.contains(index))
+            continue;
+        m_heldTold.insert(index);
+        m_dialogs.ShowInformation(QStringLiteral("The hot key %1 is held by another program, so it works only "
+                                                 "while the recorder has the focus.")
+                                      .arg(HotKeyRows().value(index)));
+    }
+}
+
+bool GlobalHotKeys::Offered() const
+{
+    return m_keys.Unavailable().isEmpty();
+}
+
+QString GlobalHotKeys::Note() const
+{
+    const QString unavailable = m_keys.Unavailable();
+    return unavailable.isEmpty()
+        ? QStringLiteral("The keys reach the recorder while another application has the focus.")
+        : unavailable;
+}

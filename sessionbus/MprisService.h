@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusObjectPath>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class MediaPlayer2State;
+class MprisPlayerAdaptor;
+class MprisRootAdaptor;
+
+// What the desktop's media controls may do to the program, given by the
+// composition root so that each goes through the keys' own commands and
+// rules.
+struct MediaPlayerControls {
+    // A command of the keys: "play", "pause", "stop", "next", "back".
+    std::function<void(const QString& command)> run;
+    // Moves the open playback to a sample of its file.
+    std::function<void(qint64 sample)> seek;
+    // The player's volume, 0..65534.
+    std::function<void(int volume)> setVolume;
+    // Adds a file to the list and plays it.
+    std::function<void(const QString& file)> open;
+    // Brings the main window up, restored and active.
+    std::function<void()> raise;
+    // Closes the program through the main window's close.
+    std::function<void()> quit;
+};
+
+// The program as an MPRIS2 media player on the session bus: the object
+// /org/mpris/MediaPlayer2 with the org.mpris.MediaPlayer2 and
+// org.mpris.MediaPlayer2.Player interfaces, under the name
+// org.mpris.MediaPlayer2.vorel_recorder, or, when another copy holds that,
+// one of its own with MPRIS's ".instance<pid>". Its properties are the
+// state's; every change the state reports is sent as PropertiesChanged, and
+// every seek as Seeked. With no session bus nothing is registered and the
+// program runs as without it.
+class MprisService : public QObject, protected QDBusContext {
+    Q_OBJECT
+public:
+    MprisService(MediaPlayer2State& state, MediaPlayerControls controls,
+                 QDBusConnection bus = QDBusConnection::sessionBus());
+    ~MprisService() override;
+
+    // The name the player took on the bus; empty when it has none.
+    const QString& ServiceName() const { return m_serviceName; }
+
+    static const QString kBaseName;
+    static const QString kObjectPath;
+    // The types of file the recordings list plays, as the desktop entry
+    // declares them.
+    static const QStringList kMimeTypes;
+
+    MediaPlayer2State& State() { return m_state; }
+
+    // The methods of both interfaces, as MPRIS defines them. A control that
+    // the state says cannot be used now does nothing.
+    void Raise();
+    void Quit();
+    void Next();
+    void Previous();
+    void Pause();
+    void PlayPause();
+    void Stop();
+    void Play();
+    void Seek(qint64 offset);
+    void SetPosition(const QDBusObjectPath& track, qint64 position);
+    // Empty when the file is taken (it is opened once the answer has gone,
+    // so that the list's message for a file it cannot read holds no caller
+    // up); otherwise why not, also answered to a caller on the bus as an
+    // error.
+    QString OpenUri(const QString& uri);
+    void SetVolume(double volume);
+
+signals:
+    void Seeked(qlonglong position);
+
+private:
+    void SendPropertiesChanged(const QVariantMap& changed);
+    bool Register();
+
+    MediaPlayer2State& m_state;
+    MediaPlayerControls m_controls;
+    QDBusConnection m_bus;
+    // Children of this object, as D-Bus exports them.
+    std::unique_ptr<MprisRootAdaptor> m_root;
+    std::unique_ptr<MprisPlayerAdaptor> m_player;
+    QString m_serviceName;
+};

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// [hot] global against a desktop of the test's: which keys are taken as the
+// settings change, what a key another program holds makes the user read,
+// and what the hot key page says.
+#include "app/GlobalHotKeys.h"
+#include "engine/GlobalKeys.h"
+#include "settings/SettingsIni.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/Fakes.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Takes any key but those another program holds; remembers what it holds.
+class DesktopKeys : public GlobalKeys {
+public:
+    QString unavailable;
+    QList<int> heldElsewhere;
+    QList<int> taken;
+    int takes = 0;
+
+    QString Unavailable() const override { return unavailable; }
+    QList<int> Take(const QList<int>& keyIndexes) override
+    {
+        ++takes;
+        taken.clear();
+        QList<int> held;
+        for (const int index : keyIndexes)
+            (heldElsewhere.contains(index) ? held : taken) << index;
+        return held;
+    }
+};
+
+struct Case {
+    const char* what;
+    QByteArray settings;
+    QList<int> heldElsewhere;
+    QList<int> taken;
+    QStringList messages;
+};
+
+TEST(GlobalHotKeys, TakesTheKeysTheSettingsNameAndSaysOnceWhatIsHeld)
+{
+    const QString f9Held =
+        QStringLiteral("The hot key F9 is held by another program, so it works only while the recorder has the focus.");
+    const std::vector<Case> cases = {
+        {"off by default", "", {}, {}, {}},
+        {"on: the four keys", "[hot]\nglobal=1\n", {}, {6, 7, 8, 9}, {}},
+        {"on with keys picked", "[hot]\nglobal=1\nrec=0\nplay=11\npause=4\nstop=5\n", {}, {0, 11, 4, 5}, {}},
+        {"a typed key that named none", "[hot]\nglobal=1\nplay=-1\n", {}, {6, 8, 9}, {}},
+        {"one held elsewhere", "[hot]\nglobal=1\n", {8}, {6, 7, 9}, {f9Held}},
+        {"off again gives every key back", "[hot]\nglobal=0\n", {8}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        SettingsIni settings(dir.Write("troviRecord.ini", c.settings));
+        CallLog log;
+        fake::Dialogs dialogs{log};
+        DesktopKeys keys;
+        keys.heldElsewhere = c.heldElsewhere;
+        GlobalHotKeys global(settings, dialogs, keys);
+        global.Apply();
+        EXPECT_EQ(keys.taken, c.taken) << c.what;
+        EXPECT_EQ(dialogs.messages, c.messages) << c.what;
+        // Applied again (the settings saved once more): nothing said twice.
+        global.Apply();
+        EXPECT_EQ(keys.taken, c.taken) << c.what;
+        EXPECT_EQ(dialogs.messages, c.messages) << c.what;
+    }
+}
+
+TEST(GlobalHotKeys, ADesktopWithoutKeysIsAskedForNoneAndThePageSaysWhy)
+{
+    TempDir dir;
+    SettingsIni settings(dir.Write("troviRecord.ini", "[hot]\nglobal=1\n"));
+    CallLog log;
+    fake::Dialogs dialogs{log};
+    DesktopKeys keys;
+    GlobalHotKeys global(settings, dialogs, keys);
+    EXPECT_TRUE(global.Offered());
+    EXPECT_EQ(global.Note(), QStringLiteral("The keys reach the recorder while another application has the focus."));
+
+    keys.unavailable = GlobalKeys::NoneOffered();
+    EXPECT_FALSE(global.Offered());
+    EXPECT_EQ(global.Note(), GlobalKeys::NoneOffered());
+    global.Apply();
+    EXPECT_EQ(keys.takes, 1) << "told to take nothing";
+    EXPECT_TRUE(keys.taken.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+} // namespace
