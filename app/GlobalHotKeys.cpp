@@ -7,6 +7,8 @@
 #include "settings/SettingsIni.h"
 #include "settings/SettingsKeys.h"
 
+#include <utility>
+
 GlobalHotKeys::GlobalHotKeys(SettingsIni& settings, IDialogs& dialogs, GlobalKeys& keys)
     : m_settings(settings), m_dialogs(dialogs), m_keys(keys)
 {
@@ -14,12 +16,14 @@ GlobalHotKeys::GlobalHotKeys(SettingsIni& settings, IDialogs& dialogs, GlobalKey
 
 void GlobalHotKeys::Apply()
 {
-    QList<int> wanted;
+    QList<GlobalKey> wanted;
     if (Offered() && m_settings.LoadFlag(keys::HotGlobal, keys::HotGlobal.used)) {
-        for (const IntSetting& key : {keys::HotRec, keys::HotPlay, keys::HotPause, keys::HotStop}) {
+        const std::pair<IntSetting, const char*> hotKeys[] = {
+            {keys::HotRec, "Record"}, {keys::HotPlay, "Play"}, {keys::HotPause, "Pause"}, {keys::HotStop, "Stop"}};
+        for (const auto& [key, does] : hotKeys) {
             // A stored -1 (a typed text that matched no key) is no key at all.
-            if (const int index = m_settings.LoadInt(key, key.used); index >= 0 && !wanted.contains(index))
-                wanted << index;
+            if (const int index = m_settings.LoadInt(key, key.used); index >= 0)
+                wanted << GlobalKey{index, QStringLiteral("Vorel MP3 Recorder: ") + QLatin1String(does)};
         }
     }
     for (const int index : m_keys.Take(wanted)) {
@@ -34,13 +38,10 @@ void GlobalHotKeys::Apply()
 
 bool GlobalHotKeys::Offered() const
 {
-    return m_keys.Unavailable().isEmpty();
+    return m_keys.Offered();
 }
 
 QString GlobalHotKeys::Note() const
 {
-    const QString unavailable = m_keys.Unavailable();
-    return unavailable.isEmpty()
-        ? QStringLiteral("The keys reach the recorder while another application has the focus.")
-        : unavailable;
+    return m_keys.Note();
 }

@@ -20,8 +20,7 @@ public:
     // Takes the keys the settings name now, or gives them all back when
     // [hot] global is off.
     void Apply();
-    // What the hot key page says of it: that the keys reach the recorder
-    // from everywhere, or why this desktop cannot do that.
+    // What the hot key page says of it, as the desktop's keys say it.
     QString Note() const;
     // Whether this desktop lets the program take keys at all.
     bool Offered() const;

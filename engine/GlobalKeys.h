@@ -5,6 +5,14 @@
 #include <QString>
 #include <functional>
 
+// A function key to take: F1..F12 as index 0..11, and what it does, as a
+// desktop that asks the user shows it.
+struct GlobalKey {
+    int index = 0;
+    QString description;
+    bool operator==(const GlobalKey&) const = default;
+};
+
 // The function keys F1..F12 (index 0..11) taken for the whole desktop, so
 // that they reach the program while another application has the focus.
 // While the program's own window has the focus its keys come the usual way,
@@ -13,14 +21,16 @@ class GlobalKeys {
 public:
     virtual ~GlobalKeys() = default;
 
-    // Empty where this desktop lets the program take keys; otherwise why
-    // not, as the user reads it.
-    virtual QString Unavailable() const = 0;
+    // Whether this desktop lets the program take keys at all.
+    virtual bool Offered() const = 0;
+    // What the hot key page says of taking them here, as the user reads it.
+    virtual QString Note() const = 0;
     // Takes exactly these keys from now on, giving back any others. Returns
-    // the ones another program holds, which were not taken.
-    virtual QList<int> Take(const QList<int>& keyIndexes) = 0;
+    // the ones another program holds, which were not taken (a desktop that
+    // asks the user decides later, and returns none).
+    virtual QList<int> Take(const QList<GlobalKey>& keys) = 0;
 
-    // What Unavailable says of a desktop that offers no keys.
+    // The note of a desktop that offers no keys.
     static QString NoneOffered()
     {
         return QStringLiteral("This desktop offers no global shortcuts: the hot keys work while the recorder has "
@@ -35,7 +45,8 @@ public:
 // A desktop that offers no keys at all.
 class NoGlobalKeys : public GlobalKeys {
 public:
-    QString Unavailable() const override { return NoneOffered(); }
+    bool Offered() const override { return false; }
+    QString Note() const override { return NoneOffered(); }
     // Nothing is taken, and no other program is to blame.
-    QList<int> Take(const QList<int>&) override { return {}; }
+    QList<int> Take(const QList<GlobalKey>&) override { return {}; }
 };

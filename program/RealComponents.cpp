@@ -9,6 +9,24 @@
 #include "engine/skin/TSkin.h"
 #include "engine/tags/TagLibInformation2.h"
 #include "engine/x11/XcbGlobalKeys.h"
+#include "sessionbus/PortalGlobalKeys.h"
+
+namespace {
+
+// In a Wayland session only the desktop can give keys from every
+// application, through its portal; elsewhere, and where the desktop has no
+// such portal, the X server (XWayland's too) lets the program grab them.
+std::unique_ptr<GlobalKeys> MakeGlobalKeys()
+{
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        auto portal = std::make_unique<PortalGlobalKeys>();
+        if (portal->Offered())
+            return portal;
+    }
+    return std::make_unique<XcbGlobalKeys>();
+}
+
+} // namespace
 
 RealComponents MakeRealComponents()
 {
@@ -28,6 +46,6 @@ RealComponents MakeRealComponents()
     auto skin = std::make_unique<TSkin>();
     real.skin = skin.get();
     components.Skin1 = std::move(skin);
-    real.globalKeys = std::make_unique<XcbGlobalKeys>();
+    real.globalKeys = MakeGlobalKeys();
     return real;
 }

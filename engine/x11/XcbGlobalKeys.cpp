@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
@@ -59,18 +60,25 @@ XcbGlobalKeys::~XcbGlobalKeys()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-QString XcbGlobalKeys::Unavailable() const
+QString XcbGlobalKeys::Note() const
 {
-    return m_connection ? QString() : NoneOffered();
+    if (!m_connection)
+        return NoneOffered();
+    // XWayland sees the keys only while one of its own clients has the focus.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return QStringLiteral("The keys reach the recorder from X11 applications; this Wayland desktop offers no "
+                              "global shortcuts for the others.");
+    return QStringLiteral("The keys reach the recorder while another application has the focus.");
 }
 
-QList<int> XcbGlobalKeys::Take(const QList<int>& keyIndexes)
+QList<int> XcbGlobalKeys::Take(const QList<GlobalKey>& keys)
 {
     QList<int> held;
     if (!m_connection)
         return held;
     for (int index = 0; index < kKeys; ++index) {
-        const bool wanted = keyIndexes.contains(index);
+        const bool wanted =
+            std::any_of(keys.begin(), keys.end(), [index](const GlobalKey& key) { return key.index == index; });
         if (m_taken[index] && !wanted)
             Release(index);
         else if (!m_taken[index] && wanted && !Grab(index))

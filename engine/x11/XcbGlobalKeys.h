@@ -14,7 +14,8 @@ struct xcb_connection_t;
 // lets the program's own windows get their keys as usual (owner events),
 // so a press reaches this filter only while another client has the focus.
 // Each key is grabbed with Caps Lock and Num Lock in any state. Where the
-// program does not run on X11, nothing can be taken.
+// program does not run on X11, nothing can be taken; in a Wayland session
+// (XWayland) the keys come from X11 applications only.
 class XcbGlobalKeys : public GlobalKeys, public QAbstractNativeEventFilter {
 public:
     XcbGlobalKeys();
@@ -22,8 +23,9 @@ public:
     XcbGlobalKeys(const XcbGlobalKeys&) = delete;
     XcbGlobalKeys& operator=(const XcbGlobalKeys&) = delete;
 
-    QString Unavailable() const override;
-    QList<int> Take(const QList<int>& keyIndexes) override;
+    bool Offered() const override { return m_connection != nullptr; }
+    QString Note() const override;
+    QList<int> Take(const QList<GlobalKey>& keys) override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

@@ -16,19 +16,24 @@ namespace {
 // Takes any key but those another program holds; remembers what it holds.
 class DesktopKeys : public GlobalKeys {
 public:
-    QString unavailable;
+    bool offered = true;
     QList<int> heldElsewhere;
     QList<int> taken;
+    QStringList descriptions;
     int takes = 0;
 
-    QString Unavailable() const override { return unavailable; }
-    QList<int> Take(const QList<int>& keyIndexes) override
+    bool Offered() const override { return offered; }
+    QString Note() const override { return offered ? QStringLiteral("Taken here.") : NoneOffered(); }
+    QList<int> Take(const QList<GlobalKey>& keys) override
     {
         ++takes;
         taken.clear();
+        descriptions.clear();
         QList<int> held;
-        for (const int index : keyIndexes)
-            (heldElsewhere.contains(index) ? held : taken) << index;
+        for (const GlobalKey& key : keys) {
+            (heldElsewhere.contains(key.index) ? held : taken) << key.index;
+            descriptions << key.description;
+        }
         return held;
     }
 };
@@ -71,6 +76,18 @@ TEST(GlobalHotKeys, TakesTheKeysTheSettingsNameAndSaysOnceWhatIsHeld)
     }
 }
 
+TEST(GlobalHotKeys, EachKeyIsDescribedByWhatItDoes)
+{
+    TempDir dir;
+    SettingsIni settings(dir.Write("troviRecord.ini", "[hot]\nglobal=1\nplay=-1\n"));
+    CallLog log;
+    fake::Dialogs dialogs{log};
+    DesktopKeys keys;
+    GlobalHotKeys(settings, dialogs, keys).Apply();
+    EXPECT_EQ(keys.descriptions,
+              (QStringList{"Vorel MP3 Recorder: Record", "Vorel MP3 Recorder: Pause", "Vorel MP3 Recorder: Stop"}));
+}
+
 TEST(GlobalHotKeys, ADesktopWithoutKeysIsAskedForNoneAndThePageSaysWhy)
 {
     TempDir dir;
@@ -80,9 +97,9 @@ TEST(GlobalHotKeys, ADesktopWithoutKeysIsAskedForNoneAndThePageSaysWhy)
     DesktopKeys keys;
     GlobalHotKeys global(settings, dialogs, keys);
     EXPECT_TRUE(global.Offered());
-    EXPECT_EQ(global.Note(), QStringLiteral("The keys reach the recorder while another application has the focus."));
+    EXPECT_EQ(global.Note(), QStringLiteral("Taken here."));
 
-    keys.unavailable = GlobalKeys::NoneOffered();
+    keys.offered = false;
     EXPECT_FALSE(global.Offered());
     EXPECT_EQ(global.Note(), GlobalKeys::NoneOffered());
     global.Apply();
