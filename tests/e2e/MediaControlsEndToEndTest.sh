@@ -12,7 +12,8 @@
 #      stop ends the stream.
 #   4. While a recording runs (the record hot key), play does nothing and
 #      raises no message; CanPlay and CanControl say so.
-#   5. A second copy takes a name of its own; Quit closes a copy.
+#   5. A second copy takes a name of its own; Quit closes it, finishing
+#      the recording it had open.
 #   6. With no session bus the program starts and plays as ever.
 # Every process it starts is stopped by its id, pass or fail.
 # Usage (on a virtual X display, PULSE_SERVER set): MediaControlsEndToEndTest.sh PROGRAM
@@ -21,7 +22,7 @@ program=${1:?program}
 source "$(dirname "$0")/../install/DesktopTestSupport.sh"
 [[ -n "${PULSE_SERVER:-}" ]] || fail "PULSE_SERVER is not set; run the tests with scripts/test.sh"
 [[ -n "${DISPLAY:-}" ]] || fail "no X display; run under scripts/xvfb-private.sh"
-for tool in playerctl dbus-daemon dbus-send dbus-monitor xdotool ffmpeg pactl; do
+for tool in playerctl dbus-daemon dbus-send dbus-monitor xdotool ffmpeg ffprobe pactl paplay; do
   command -v "$tool" >/dev/null || fail "$tool is missing; run bash scripts/deps.sh --tests"
 done
 
@@ -29,10 +30,11 @@ work=$(mktemp -d /tmp/vorel-media.XXXXXX)
 bus_pid=""
 monitor_pid=""
 other_pid=""
+tone_pid=""
 cleanup() {
   local status=$?
   stop_program || true
-  for pid in "$other_pid" "$monitor_pid" "$bus_pid"; do
+  for pid in "$other_pid" "$tone_pid" "$monitor_pid" "$bus_pid"; do
     [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
   done
   if ((status != 0)); then
@@ -127,7 +129,11 @@ wait_until 5 "the playback stopped" status_is Stopped
 wait_until 5 "the stream gone" bash -c "! pactl list sink-inputs | grep -q 'Vorel MP3 Recorder playback'"
 echo "3. next played $(ctl metadata xesam:title); stopped"
 
-# 4. A recording takes the controls away without a message.
+# 4. A recording takes the controls away without a message. A tone plays
+# into the sink the program records from: an idle null sink gives nothing.
+ffmpeg -v error -f lavfi -i "sine=frequency=1000:duration=60" -ac 2 -ar 44100 "$work/source.wav"
+paplay --device=vsink --latency-msec=20 "$work/source.wav" &
+tone_pid=$!
 xdotool windowfocus --sync "$program_window"
 xdotool key F7
 wait_until 10 "a recording" bash -c "ls '$config/out' | grep -q '\\.wav$'"
@@ -148,20 +154,30 @@ xdotool key F10
 wait_until 5 "the controls back" bash -c "[[ \$(dbus-send --session --print-reply=literal --dest=org.mpris.MediaPlayer2.$player /org/mpris/MediaPlayer2 org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player string:CanPlay | awk '{print \$NF}') == true ]]"
 echo "4. while recording: CanPlay false, play ignored"
 
-# 5. A second copy, and Quit.
+# 5. A second copy, and Quit while it records: the recording is finished.
 second=$(new_config second)
 XDG_CONFIG_HOME="$second" XDG_DATA_HOME="$second/data" QT_QPA_PLATFORM=xcb "$program" >"$second/program.log" 2>&1 &
 other_pid=$!
 wait_until 15 "the second copy listed" listed "$player.instance$other_pid"
 listed "$player" || fail "the first copy lost its name"
+other_window=$(xdotool search --onlyvisible --pid "$other_pid" | head -n 1)
+xdotool windowfocus --sync "$other_window"
+xdotool key F7
+wait_until 10 "the second copy recording" bash -c "ls '$second/out' | grep -q '\\.wav$'"
+sleep 2
 dbus-send --session --print-reply --dest="org.mpris.MediaPlayer2.$player.instance$other_pid" /org/mpris/MediaPlayer2 \
   org.mpris.MediaPlayer2.Quit >/dev/null
 wait_until 10 "the second copy ending on Quit" bash -c "! kill -0 $other_pid 2>/dev/null"
 wait "$other_pid" || fail "the second copy ended with status $?"
 other_pid=""
-echo "5. a second copy was $player.instance<pid>, and Quit closed it"
-stop_program
-
+recorded=$(find "$second/out" -name '*.wav' | head -n 1)
+duration=$(ffprobe -v error -show_entries format=duration -of default=noprint_wrappers=1:nokey=1 "$recorded")
+awk -v d="$duration" 'BEGIN { exit !(d > 1.5 && d < 30) }' || fail "the recording Quit finished lasts $duration s"
+grep -q "$(basename "$recorded")" "$second/data/vorel-recorder/recordings.json" ||
+  fail "the recording Quit finished is not in the kept list"
+echo "5. a second copy was $player.instance<pid>; Quit finished its $duration s recording and closed it"
+kill "$tone_pid"
+tone_pid=""
 # 6. No session bus: the program plays the file it is given.
 alone=$(new_config alone)
 DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" XDG_DATA_HOME="$alone/data" \

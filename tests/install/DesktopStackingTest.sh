@@ -17,6 +17,9 @@
 #      A list closed before minimising stays closed.
 #   4. A drag by the main window's title strip moves it through the window
 #      manager's move, and the list follows, docked.
+#   5. Minimised, the main window comes back restored and active when a
+#      media controller asks the player to Raise (MPRIS, on a session bus of
+#      the test's own).
 # Every process it starts is stopped by its id, pass or fail.
 # Usage (PULSE_SERVER set): DesktopStackingTest.sh PROGRAM SKIN SCALE
 set -euo pipefail
@@ -27,13 +30,14 @@ source "$(dirname "$0")/DesktopTestSupport.sh"
 # Without a sound server the program shows why, in a window of its own.
 [[ -n "${PULSE_SERVER:-}" ]] || fail "PULSE_SERVER is not set; run the tests with scripts/test.sh"
 [[ -n "${DISPLAY:-}" ]] || fail "no DISPLAY; run under scripts/xvfb-private.sh"
-for tool in openbox xdotool xprop xwininfo; do
+for tool in openbox xdotool xprop xwininfo dbus-daemon dbus-send; do
   command -v "$tool" >/dev/null || fail "$tool is missing; run bash scripts/deps.sh --tests"
 done
 
 work=$(mktemp -d /tmp/vorel-stacking.XXXXXX)
 config=$work/config
 openbox_pid=""
+bus_pid=""
 cleanup() {
   local status=$?
   stop_program || true
@@ -45,6 +49,7 @@ cleanup() {
     kill "$openbox_pid" 2>/dev/null || true
     wait "$openbox_pid" 2>/dev/null || true
   fi
+  [[ -n "$bus_pid" ]] && kill "$bus_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -165,6 +170,12 @@ click() {
   read -r x y _ <<<"$(geometry "$id")"
   xdotool mousemove --sync $((x + (bx + bw / 2) * scale)) $((y + (by + bh / 2) * scale)) click 1
 }
+
+# A session bus of the test's own, where the program serves its player.
+dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid"
+bus_pid=$(cat "$work/bus.pid")
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
+export DBUS_SESSION_BUS_ADDRESS
 
 # The window manager, and the program on it with settings of its own.
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -325,4 +336,14 @@ wait_until 10 "the main window is restored" viewable "$main"
 click mp3recorder tag "$main"
 wait_until 10 "the tag window opens" tags_shown
 unmapped "$list" || fail "the list the user closed came back with the main window"
+
+# 5. Minimised, then raised by a media controller.
+click mp3recorder min "$main"
+wait_until 10 "the window manager hides the minimised main window" hidden_by_wm "$main"
+dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.vorel_recorder /org/mpris/MediaPlayer2 \
+  org.mpris.MediaPlayer2.Raise >/dev/null || fail "the player did not answer Raise"
+wait_until 10 "Raise restores the main window" viewable "$main"
+main_is_active() { xprop -root _NET_ACTIVE_WINDOW | grep -q "$(hex "$main")"; }
+wait_until 10 "Raise makes the main window the active one" main_is_active
+echo "Raised by MPRIS: main window viewable and active"
 echo "PASS"
