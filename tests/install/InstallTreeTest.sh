@@ -47,7 +47,12 @@ done
 # The desktop entry and the metadata, and what they name being there.
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metadata"
-grep -qx 'Exec=vorel-recorder' "$desktop" || fail "Exec does not start the installed program"
+grep -qx 'Exec=vorel-recorder %F' "$desktop" || fail "Exec does not start the installed program with the files opened"
+# What a file manager opens with the program, the metadata says it handles.
+declared=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | sed '/^$/d' | sort)
+[[ "$declared" == *audio/mpeg* ]] || fail "the desktop entry declares no audio types: $declared"
+provided=$(sed -n 's|.*<mediatype>\(.*\)</mediatype>.*|\1|p' "$metainfo" | sort)
+[[ "$declared" == "$provided" ]] || fail "the desktop entry's types ($declared) are not the metadata's ($provided)"
 grep -qx 'Icon=vorel-recorder' "$desktop" || fail "Icon does not name the installed icon"
 grep -qx 'Categories=AudioVideo;Audio;Recorder;' "$desktop" || fail "unexpected Categories"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata's release is not version $version"
