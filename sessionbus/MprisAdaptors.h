@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "sessionbus/MediaPlayer2State.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>
 #include <QStringList>
@@ -8,8 +10,10 @@
 
 class MprisService;
 
-// The two interfaces of the MPRIS object, as D-Bus sees them: each property
-// and method hands over to the service, which holds the rules.
+// The two interfaces of the MPRIS object, as D-Bus sees them. The player's
+// properties are the state's; its methods do what MPRIS defines through the
+// keys' own commands, and a control the state says cannot be used now does
+// nothing.
 
 class MprisRootAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
@@ -40,6 +44,8 @@ private:
     MprisService& m_service;
 };
 
+struct MediaPlayerControls;
+
 class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
@@ -59,20 +65,21 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
 public:
     explicit MprisPlayerAdaptor(MprisService& service);
 
-    QString PlaybackStatus() const;
+    QString PlaybackStatus() const { return m_state.PlaybackStatus(); }
     // The player plays at its own speed only.
     double Rate() const { return 1.0; }
     void SetRate(double) {}
-    QVariantMap Metadata() const;
-    double Volume() const;
+    QVariantMap Metadata() const { return m_state.Metadata(); }
+    double Volume() const { return m_state.Volume(); }
+    // Clamped to 0.0..1.0; nothing while the player cannot be controlled.
     void SetVolume(double volume);
-    qlonglong Position() const;
-    bool CanGoNext() const;
-    bool CanGoPrevious() const;
-    bool CanPlay() const;
-    bool CanPause() const;
-    bool CanSeek() const;
-    bool CanControl() const;
+    qlonglong Position() const { return m_state.Position(); }
+    bool CanGoNext() const { return m_state.CanGoNext(); }
+    bool CanGoPrevious() const { return m_state.CanGoPrevious(); }
+    bool CanPlay() const { return m_state.CanPlay(); }
+    bool CanPause() const { return m_state.CanPause(); }
+    bool CanSeek() const { return m_state.CanSeek(); }
+    bool CanControl() const { return m_state.CanControl(); }
 
 public slots:
     void Next();
@@ -89,5 +96,8 @@ signals:
     void Seeked(qlonglong position);
 
 private:
+    const MediaPlayerControls& Run() const;
+
     MprisService& m_service;
+    MediaPlayer2State& m_state;
 };

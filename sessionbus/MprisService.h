@@ -3,7 +3,6 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
-#include <QDBusObjectPath>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -39,8 +38,9 @@ struct MediaPlayerControls {
 // org.mpris.MediaPlayer2.vorel_recorder, or, when another copy holds that,
 // one of its own with MPRIS's ".instance<pid>". Its properties are the
 // state's; every change the state reports is sent as PropertiesChanged, and
-// every seek as Seeked. With no session bus nothing is registered and the
-// program runs as without it.
+// every seek as Seeked. The adaptors (MprisAdaptors.h) hold the methods'
+// rules. With no session bus nothing is registered and the program runs as
+// without it.
 class MprisService : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
@@ -57,26 +57,13 @@ public:
     // declares them.
     static const QStringList kMimeTypes;
 
+    // What the adaptors read and drive.
     MediaPlayer2State& State() { return m_state; }
-
-    // The methods of both interfaces, as MPRIS defines them. A control that
-    // the state says cannot be used now does nothing.
-    void Raise();
-    void Quit();
-    void Next();
-    void Previous();
-    void Pause();
-    void PlayPause();
-    void Stop();
-    void Play();
-    void Seek(qint64 offset);
-    void SetPosition(const QDBusObjectPath& track, qint64 position);
-    // Empty when the file is taken (it is opened once the answer has gone,
-    // so that the list's message for a file it cannot read holds no caller
-    // up); otherwise why not, also answered to a caller on the bus as an
-    // error.
-    QString OpenUri(const QString& uri);
-    void SetVolume(double volume);
+    const MediaPlayerControls& Controls() const { return m_controls; }
+    // Answers the method call being served with an error. The call's
+    // context is this object's, as the exported one, for its adaptors'
+    // calls too.
+    void Refuse(const QString& why) const;
 
 signals:
     void Seeked(qlonglong position);

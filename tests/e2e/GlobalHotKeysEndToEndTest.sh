@@ -41,16 +41,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-wait_until() {
-  local seconds=$1 what=$2 tries
-  shift 2
-  for ((tries = seconds * 10; tries > 0; tries--)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "$what did not happen within $seconds s"
-}
-
 # A tone in the sink whose monitor the program records by default.
 ffmpeg -v error -f lavfi -i "sine=frequency=1000:duration=90" -ac 2 -ar 44100 "$work/tone.wav"
 paplay --device=vsink --latency-msec=20 "$work/tone.wav" &

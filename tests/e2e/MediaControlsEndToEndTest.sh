@@ -47,17 +47,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# wait_until SECONDS WHAT COMMAND...: polls COMMAND every 0.1 s.
-wait_until() {
-  local seconds=$1 what=$2 tries
-  shift 2
-  for ((tries = seconds * 10; tries > 0; tries--)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "$what did not happen within $seconds s"
-}
-
 dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 3>"$work/address" 4>"$work/bus.pid"
 bus_pid=$(cat "$work/bus.pid")
 export DBUS_SESSION_BUS_ADDRESS

@@ -55,21 +55,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# wait_until SECONDS WHAT COMMAND...: polls COMMAND every 0.1 s; fails
-# saying WHAT did not happen when it never succeeds, or the program ended.
-wait_until() {
-  local seconds=$1 what=$2 tries
-  shift 2
-  for ((tries = seconds * 10; tries > 0; tries--)); do
-    "$@" && return 0
-    if [[ -n "${program_pid:-}" ]] && ! kill -0 "$program_pid" 2>/dev/null; then
-      fail "the program ended while waiting until $what: $(cat "$config/program.log")"
-    fi
-    sleep 0.1
-  done
-  fail "$what did not happen within $seconds s"
-}
-
 hex() { printf '0x%x' "$1"; }
 
 # The program's shown window whose title (Qt adds the program's name) starts

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shell helpers for the tests that run an installed or unpacked program on a
 # virtual X display (the caller runs under scripts/xvfb-private.sh): failing
-# with a reason, starting the program with settings of its own, and looking
-# at its windows.
+# with a reason, waiting for what must happen, starting the program with
+# settings of its own, and looking at its windows.
 
 fail() {
   echo "FAIL: $*" >&2
@@ -12,6 +12,22 @@ fail() {
 # The size "WIDTHxHEIGHT" the skin file gives the main window.
 skin_main_window_size() {
   sed -n 's/.*<window name="mp3recorder" width="\([0-9]*\)" height="\([0-9]*\)".*/\1x\2/p' "$1" | head -n 1
+}
+
+# wait_until SECONDS WHAT COMMAND...: polls COMMAND every 0.1 s; fails
+# saying WHAT did not happen when it never succeeds, or when the program
+# started last ended meanwhile.
+wait_until() {
+  local seconds=$1 what=$2 tries
+  shift 2
+  for ((tries = seconds * 10; tries > 0; tries--)); do
+    "$@" && return 0
+    if [[ -n "${program_pid:-}" ]] && ! kill -0 "$program_pid" 2>/dev/null; then
+      fail "the program ended while waiting until $what"
+    fi
+    sleep 0.1
+  done
+  fail "$what did not happen within $seconds s"
 }
 
 # start_program EXECUTABLE CONFIG_HOME [ARGUMENTS...]: starts the program
