@@ -38,6 +38,18 @@ public:
     }
 };
 
+// A settings file, the message boxes, the desktop's keys and the hot keys
+// over them.
+struct Rig {
+    explicit Rig(const QByteArray& settingsFile) : settings(dir.Write("troviRecord.ini", settingsFile)) {}
+    TempDir dir;
+    SettingsIni settings;
+    CallLog log;
+    fake::Dialogs dialogs{log};
+    DesktopKeys keys;
+    GlobalHotKeys global{settings, dialogs, keys};
+};
+
 struct Case {
     const char* what;
     QByteArray settings;
@@ -59,43 +71,31 @@ TEST(GlobalHotKeys, TakesTheKeysTheSettingsNameAndSaysOnceWhatIsHeld)
         {"off again gives every key back", "[hot]\nglobal=0\n", {8}, {}, {}},
     };
     for (const Case& c : cases) {
-        TempDir dir;
-        SettingsIni settings(dir.Write("troviRecord.ini", c.settings));
-        CallLog log;
-        fake::Dialogs dialogs{log};
-        DesktopKeys keys;
-        keys.heldElsewhere = c.heldElsewhere;
-        GlobalHotKeys global(settings, dialogs, keys);
-        global.Apply();
-        EXPECT_EQ(keys.taken, c.taken) << c.what;
-        EXPECT_EQ(dialogs.messages, c.messages) << c.what;
+        Rig rig(c.settings);
+        rig.keys.heldElsewhere = c.heldElsewhere;
+        rig.global.Apply();
+        EXPECT_EQ(rig.keys.taken, c.taken) << c.what;
+        EXPECT_EQ(rig.dialogs.messages, c.messages) << c.what;
         // Applied again (the settings saved once more): nothing said twice.
-        global.Apply();
-        EXPECT_EQ(keys.taken, c.taken) << c.what;
-        EXPECT_EQ(dialogs.messages, c.messages) << c.what;
+        rig.global.Apply();
+        EXPECT_EQ(rig.keys.taken, c.taken) << c.what;
+        EXPECT_EQ(rig.dialogs.messages, c.messages) << c.what;
     }
 }
 
 TEST(GlobalHotKeys, EachKeyIsDescribedByWhatItDoes)
 {
-    TempDir dir;
-    SettingsIni settings(dir.Write("troviRecord.ini", "[hot]\nglobal=1\nplay=-1\n"));
-    CallLog log;
-    fake::Dialogs dialogs{log};
-    DesktopKeys keys;
-    GlobalHotKeys(settings, dialogs, keys).Apply();
-    EXPECT_EQ(keys.descriptions,
+    Rig rig("[hot]\nglobal=1\nplay=-1\n");
+    rig.global.Apply();
+    EXPECT_EQ(rig.keys.descriptions,
               (QStringList{"Vorel MP3 Recorder: Record", "Vorel MP3 Recorder: Pause", "Vorel MP3 Recorder: Stop"}));
 }
 
 TEST(GlobalHotKeys, ADesktopWithoutKeysIsAskedForNoneAndThePageSaysWhy)
 {
-    TempDir dir;
-    SettingsIni settings(dir.Write("troviRecord.ini", "[hot]\nglobal=1\n"));
-    CallLog log;
-    fake::Dialogs dialogs{log};
-    DesktopKeys keys;
-    GlobalHotKeys global(settings, dialogs, keys);
+    Rig rig("[hot]\nglobal=1\n");
+    GlobalHotKeys& global = rig.global;
+    DesktopKeys& keys = rig.keys;
     EXPECT_TRUE(global.Offered());
     EXPECT_EQ(global.Note(), QStringLiteral("Taken here."));
 
@@ -105,7 +105,7 @@ TEST(GlobalHotKeys, ADesktopWithoutKeysIsAskedForNoneAndThePageSaysWhy)
     global.Apply();
     EXPECT_EQ(keys.takes, 1) << "told to take nothing";
     EXPECT_TRUE(keys.taken.isEmpty());
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(rig.dialogs.messages.isEmpty());
 }
 
 } // namespace

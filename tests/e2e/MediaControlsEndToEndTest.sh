@@ -37,11 +37,7 @@ cleanup() {
   for pid in "$other_pid" "$tone_pid" "$monitor_pid" "$bus_pid"; do
     [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
   done
-  if ((status != 0)); then
-    for log in "$work"/*/program.log; do
-      [[ -s "$log" ]] && { echo "$log:" >&2; cat "$log" >&2; }
-    done
-  fi
+  ((status == 0)) || show_logs "$work"
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -30,6 +30,16 @@ wait_until() {
   fail "$what did not happen within $seconds s"
 }
 
+# show_logs DIR: prints what each program run under DIR said, for a test
+# that failed.
+show_logs() {
+  local log
+  for log in "$1"/*/program.log; do
+    [[ -s "$log" ]] && { echo "$log:" >&2; cat "$log" >&2; }
+  done
+  return 0
+}
+
 # start_program EXECUTABLE CONFIG_HOME [ARGUMENTS...]: starts the program
 # with its settings under CONFIG_HOME on the virtual display; sets
 # program_pid and program_window (its first visible window) or fails.
