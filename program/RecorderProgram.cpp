@@ -109,8 +109,15 @@ void RecorderProgram::ServeGlobalHotKeys(IDialogs& dialogs)
 {
     Tfm_main* main = m_main.get();
     m_globalHotKeys = std::make_unique<GlobalHotKeys>(main->Settings(), dialogs, *m_real.globalKeys);
+    // Queued: a press is seen inside the window system's event handling,
+    // and what it runs may open a message box with a loop of its own.
     m_real.globalKeys->Pressed = [main](int keyIndex) {
-        main->Guarded([&] { main->Dispatch().ApplicationEvents1Message(keyIndex, QDateTime::currentDateTime()); });
+        QMetaObject::invokeMethod(
+            main,
+            [main, keyIndex, at = QDateTime::currentDateTime()] {
+                main->Guarded([&] { main->Dispatch().ApplicationEvents1Message(keyIndex, at); });
+            },
+            Qt::QueuedConnection);
     };
     GlobalHotKeys* global = m_globalHotKeys.get();
     // After start-up's own handler: the page exists and the settings are read.
