@@ -18,6 +18,9 @@
 // Changed, as PropertiesChanged sends them (Position never is, as MPRIS
 // has it), and every seek is handed to Seeked.
 //
+// A track is named by its file's tags, or by the file's name where the
+// title is missing or still the placeholder new recordings get.
+//
 // While a recording is open the player cannot be controlled: CanControl,
 // CanPlay and the rest are false, so a media key raises no message box.
 class MediaPlayer2State : public PlaybackObserver, public RecordingObserver, public ListObserver {

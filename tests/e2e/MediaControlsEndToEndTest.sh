@@ -11,7 +11,8 @@
 #   3. Next plays the second file, whose tags give title, artist and album;
 #      stop ends the stream.
 #   4. While a recording runs (the record hot key), play does nothing and
-#      raises no message; CanPlay and CanControl say so.
+#      raises no message; CanPlay and CanControl say so. Once it stops, the
+#      play-pause key plays the new recording.
 #   5. A second copy takes a name of its own; Quit closes it, finishing
 #      the recording it had open.
 #   6. With no session bus the program starts and plays as ever.
@@ -137,7 +138,15 @@ windows=$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)
 xdotool windowfocus --sync "$program_window"
 xdotool key F10
 wait_until 5 "the controls back" bash -c "[[ \$(dbus-send --session --print-reply=literal --dest=org.mpris.MediaPlayer2.$player /org/mpris/MediaPlayer2 org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player string:CanPlay | awk '{print \$NF}') == true ]]"
-echo "4. while recording: CanPlay false, play ignored"
+# The stopped recording is listed and selected: the play-pause key plays it.
+recorded=$(basename "$(find "$config/out" -name '*.wav' | head -n 1)")
+ctl play-pause
+wait_until 5 "the last recording playing" status_is Playing
+[[ "$(ctl metadata xesam:title)" == "$recorded" ]] || fail "play-pause played $(ctl metadata xesam:title), not $recorded"
+wait_until 5 "its stream on the sound server" playing_stream
+ctl stop
+wait_until 5 "the playback stopped" status_is Stopped
+echo "4. while recording: CanPlay false, play ignored; then play-pause played $recorded"
 
 # 5. A second copy, and Quit while it records: the recording is finished.
 second=$(new_config second)

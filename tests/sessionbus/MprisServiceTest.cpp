@@ -27,6 +27,7 @@ constexpr int kRate = 44100;
 const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kFirst = QStringLiteral("/music/first.wav");
 const QString kSecond = QStringLiteral("/music/second.mp3");
+const QString kRecorded = QStringLiteral("/music/14-12--09;05;33.wav");
 
 // What the client reads, as text: a map as "key=value" pairs in key order,
 // a track id as "own" when it is the id of the track's own file.
@@ -261,6 +262,16 @@ TEST_F(MprisServiceTest, PropertiesReadTheTruthAtEveryMoment)
     EXPECT_EQ(player.Read(QStringLiteral("Rate")), QStringLiteral("1"));
     player.Playback().StopPlaying();
     EXPECT_EQ(player.Read(QStringLiteral("Position")), QStringLiteral("0"));
+
+    // A recording still carrying the placeholders of new recordings is
+    // named by its file, with no artist or album.
+    player.dialogs.openFileNames = {kRecorded};
+    player.List().AddListEntries();
+    player.Playback().StartPlaying();
+    EXPECT_EQ(player.Read(QStringLiteral("Metadata")),
+              QStringLiteral("{mpris:length=10000000 mpris:trackid=own xesam:title=14-12--09;05;33.wav "
+                             "xesam:url=file:///music/14-12--09;05;33.wav}"));
+    player.Playback().StopPlaying();
 
     const QString root = QStringLiteral("org.mpris.MediaPlayer2");
     EXPECT_EQ(Describe(player.Get(root, QStringLiteral("Identity"))), QStringLiteral("Vorel MP3 Recorder"));
