@@ -47,7 +47,7 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& s
 }
 
 // A session handle arrives as an object path, or as a string from portals
-// older than the specification's fix.
+// whose first versions sent it so.
 QString SessionHandle(const QVariantMap& results)
 {
     const QVariant handle = results.value(QStringLiteral("session_handle"));
