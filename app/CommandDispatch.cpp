@@ -171,8 +171,7 @@ void CommandDispatch::HotKey(int keyIndex)
 
 void CommandDispatch::OpenFiles(const QStringList& files)
 {
-    if (m_targets.state.IsRecording)
-        return;
+    // The list adds nothing while a recording is open.
     if (m_targets.state.IsPlaying)
         m_targets.playback.StopPlaying();
     if (m_targets.list.AddFiles(files) > 0)
