@@ -26,6 +26,11 @@ public:
     virtual void CreateForWriting(const QString& path, int mode = 0) = 0;
     // Encodes and appends an interleaved block in the file's PcmFormat.
     virtual void WriteBlock(const AudioBlock& block) = 0;
+    // A marker at that frame of the file being written (ignored with none
+    // open). A WAV file carries its markers as cue points with labels
+    // ("Marker 1", …), written as it is completed; other formats have no
+    // place for them.
+    virtual void AddMarker(qint64 frame) = 0;
     // Up to `samples` frames; empty at the end of the file.
     virtual AudioBlock ReadBlock(int samples) = 0;
     // Moves the read position to a frame; origin 3 is "from the start".

@@ -4,8 +4,8 @@
 #include <QString>
 
 // Writes tags into an audio file. The texts are staged by property name
-// ("infoTitle", "infoArtist", "infoAlbum", "infoComments", "infoGenreS"),
-// then WriteTags writes them all. Failing calls throw OperationError.
+// ("infoTitle", "infoArtist", "infoAlbum", "infoComments", "infoGenreS",
+// "infoTrack"), then WriteTags writes them all. Failing calls throw OperationError.
 class TAudioInformation2 {
 public:
     virtual ~TAudioInformation2() = default;

@@ -19,4 +19,8 @@ public:
     // The frames the codec takes at a time: a file that ends on a multiple
     // of them ends in no padding. 1 where any length is exact.
     virtual int FrameGranule() const { return 1; }
+    // A marker at that frame of the file. Formats with a place for markers
+    // (WAV's cue points) write them as the file is finished; the others
+    // have none and ignore it.
+    virtual void Mark(qint64 /*frame*/) {}
 };

@@ -328,6 +328,12 @@ int CodecAudioFile2::GetPcmFormatSecond()
     return m_format.second;
 }
 
+void CodecAudioFile2::AddMarker(qint64 frame)
+{
+    if (m_writer)
+        m_writer->Mark(frame);
+}
+
 int CodecAudioFile2::GetFrameGranule()
 {
     return m_writer ? m_writer->FrameGranule() : 1;

@@ -23,6 +23,7 @@ public:
     void CloseFile() override;
     void CreateForWriting(const QString& path, int mode = 0) override;
     void WriteBlock(const AudioBlock& block) override;
+    void AddMarker(qint64 frame) override;
     AudioBlock ReadBlock(int samples) override;
     qint64 Seek(qint64 samplePosition, int origin = 3) override;
 

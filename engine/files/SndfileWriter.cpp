@@ -3,6 +3,7 @@
 
 #include "engine/files/ExclusiveCreate.h"
 #include "engine/files/FileErrors.h"
+#include "engine/files/WavCueChunks.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -36,12 +37,14 @@ SndfileWriter::SndfileWriter(const QString& path, const SndfileFormat& format, i
                              .arg(format.channels));
     // Opening the descriptor ourselves gives the system's reason on failure.
     const int fd = FileErrors::CreateExclusively(path, O_RDWR);
-    m_file.reset(sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE));
-    if (!m_file) {
-        const QString cause = QString::fromLocal8Bit(sf_strerror(nullptr));
+    m_handle.setFileName(path);
+    if (!m_handle.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        FileErrors::Fail(QStringLiteral("Cannot create"), path, cause);
+        FileErrors::Fail(QStringLiteral("Cannot create"), path, m_handle.errorString());
     }
+    m_file.reset(sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE));
+    if (!m_file)
+        FileErrors::Fail(QStringLiteral("Cannot create"), path, QString::fromLocal8Bit(sf_strerror(nullptr)));
     sf_command(m_file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
     if ((format.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64)
         sf_command(m_file.get(), SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
@@ -95,6 +98,12 @@ void SndfileWriter::WriteFrames(const float* interleaved, qint64 frames)
         sf_command(m_file.get(), SFC_UPDATE_HEADER_NOW, nullptr, 0);
 }
 
+void SndfileWriter::Mark(qint64 frame)
+{
+    if ((m_format.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_RAW)
+        m_markers.push_back(frame);
+}
+
 void SndfileWriter::Finish()
 {
     if (!m_file)
@@ -105,4 +114,7 @@ void SndfileWriter::Finish()
     const int result = sf_close(m_file.release());
     if (result != 0)
         FileErrors::Fail(QStringLiteral("Cannot finish"), m_path, QString::fromLocal8Bit(sf_error_number(result)));
+    // Only now is the sound's length final; the chunks follow it.
+    WavCueChunks::Append(m_handle, m_markers);
+    m_handle.close();
 }

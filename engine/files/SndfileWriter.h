@@ -4,6 +4,7 @@
 #include "engine/files/AudioWriter.h"
 #include "engine/files/SndfileFormats.h"
 
+#include <QFile>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@ struct sf_private_tag;
 // every block, so a killed recording stays a complete file; 8/16/32-bit WAV is
 // written as RF64 and turned into plain WAV at close when under 4 GiB. IMA
 // ADPCM has no RF64 form, so such a WAV stops with an error before 4 GiB.
+// A WAV's markers become cue points and labels once it is finished.
 class SndfileWriter : public AudioWriter {
 public:
     SndfileWriter(const QString& path, const SndfileFormat& format, int rateHz);
@@ -22,6 +24,7 @@ public:
     void Write(const float* interleaved, qint64 frames) override;
     void Finish() override;
     PcmFormat Format() const override { return {m_rateHz, m_format.channels}; }
+    void Mark(qint64 frame) override;
 
 private:
     struct SndfileDeleter {
@@ -34,7 +37,11 @@ private:
     QString m_path;
     SndfileFormat m_format;
     int m_rateHz;
+    // The descriptor libsndfile writes through, kept past its close for
+    // the markers; declared first, so it is closed last.
+    QFile m_handle;
     std::unique_ptr<sf_private_tag, SndfileDeleter> m_file;
+    std::vector<qint64> m_markers;
     qint64 m_frames = 0;
     bool m_updateHeader = false;
     // VOX ADPCM packs two samples a byte and mishandles odd counts, so an odd

@@ -55,7 +55,13 @@ void TagLibInformation2::SetInfo(const QString& property, const QString& text)
         m_comment = text;
     else if (name == QLatin1String("infogenres"))
         m_genre = text;
-    else
+    else if (name == QLatin1String("infotrack")) {
+        bool number = false;
+        const unsigned track = text.toUInt(&number);
+        if (!text.isEmpty() && (!number || track == 0))
+            throw OperationError(QStringLiteral("A track number is a whole number from 1, not \"%1\"").arg(text));
+        m_track = number ? track : 0;
+    } else
         throw OperationError(QStringLiteral("Unknown tag property \"%1\"").arg(property));
 }
 
@@ -80,6 +86,8 @@ void TagLibInformation2::WriteTags(const QString& path)
         tag->setAlbum(ToTagLib(m_album));
         tag->setComment(ToTagLib(m_comment));
         tag->setGenre(ToTagLib(GenreNames::Resolve(m_genre)));
+        if (m_track > 0)
+            tag->setTrack(m_track);
     };
     const QByteArray name = QFile::encodeName(path);
     const QString invalid = QStringLiteral("it is not a valid %1 file");

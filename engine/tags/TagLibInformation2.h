@@ -11,8 +11,9 @@
 // the next WriteTags. GUI thread only.
 class TagLibInformation2 : public TAudioInformation2 {
 public:
-    // property: "infoTitle", "infoArtist", "infoAlbum", "infoComments" or
-    // "infoGenreS" (case does not matter, as with automation properties).
+    // property: "infoTitle", "infoArtist", "infoAlbum", "infoComments",
+    // "infoGenreS" or "infoTrack" (a track number from 1, or empty for
+    // none; case does not matter, as with automation properties).
     void SetInfo(const QString& property, const QString& text) override;
     void WriteTags(const QString& path) override;
 
@@ -22,4 +23,5 @@ private:
     QString m_album;
     QString m_comment;
     QString m_genre;
+    unsigned m_track = 0; // 0: none written
 };

@@ -158,6 +158,7 @@ public:
     }
     void CreateForWriting(const QString& path, int mode) override;
     void WriteBlock(const AudioBlock& block) override;
+    void AddMarker(qint64 frame) override { Call("AddMarker", frame); }
     AudioBlock ReadBlock(int samples) override;
     qint64 Seek(qint64 pos, int origin) override
     {
