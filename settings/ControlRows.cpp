@@ -196,6 +196,7 @@ std::span<const ControlRow> ControlRows()
         NumberRow(&C::ud_split, keys::LimitSplit),
         NumberRow(&C::ud_split_size, keys::LimitSplitSize),
         FlagRow(&C::cb_split_clock, keys::LimitClock),
+        FlagRow(&C::cb_marker_split, keys::MarkerSplit),
         FlagRow(&C::cb_notify, keys::NotifyEnable),
 
         // The hot keys: their change handler checks and saves each at once.
@@ -203,6 +204,7 @@ std::span<const ControlRow> ControlRows()
         ListRow(&C::ComboBox2, keys::HotPlay, HotKeyRows).SavedAtOnce(),
         ListRow(&C::ComboBox3, keys::HotPause, HotKeyRows).SavedAtOnce(),
         ListRow(&C::ComboBox4, keys::HotStop, HotKeyRows).SavedAtOnce(),
+        ListRow(&C::ComboBox5, keys::HotMark, HotKeyRows).SavedAtOnce(),
         FlagRow(&C::cb_hot_global, keys::HotGlobal),
     };
     return rows;

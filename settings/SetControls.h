@@ -84,14 +84,16 @@ struct SetControls {
     Bound<UpDownControl> ud_split;
     Bound<UpDownControl> ud_split_size;
     Bound<CheckControl> cb_split_clock;
+    Bound<CheckControl> cb_marker_split;
     // and the desktop told of what happens unattended.
     Bound<CheckControl> cb_notify;
 
-    // "Hot Key": record, play, pause, stop.
+    // "Hot Key": record, play, pause, stop, marker.
     Bound<ComboControl> ComboBox1;
     Bound<ComboControl> ComboBox2;
     Bound<ComboControl> ComboBox3;
     Bound<ComboControl> ComboBox4;
+    Bound<ComboControl> ComboBox5;
     // The hot keys taken for the whole desktop, and what the desktop offers.
     Bound<CheckControl> cb_hot_global;
     Bound<TextControl> lb_hot_global;

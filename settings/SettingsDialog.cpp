@@ -29,9 +29,11 @@ const QString kMp3NotSupported = QStringLiteral(
     "This MP3 format is not supported. \rYou have set too high frequency and too low bitrate or otherwise. \r"
     "Please adjust the frequency or bitrate.");
 
-// The hot-key fields (record, play, pause, stop): no two may hold one key.
+// The hot-key fields (record, play, pause, stop, marker): no two may hold
+// one key.
 constexpr Bound<ComboControl> SetControls::*kHotKeyLists[] = {&SetControls::ComboBox1, &SetControls::ComboBox2,
-                                                              &SetControls::ComboBox3, &SetControls::ComboBox4};
+                                                              &SetControls::ComboBox3, &SetControls::ComboBox4,
+                                                              &SetControls::ComboBox5};
 
 void Fill(ComboControl& list, const QStringList& rows)
 {
@@ -262,6 +264,11 @@ void SettingsDialog::ComboBox3Change()
 void SettingsDialog::ComboBox4Change()
 {
     HotKeyChange(3);
+}
+
+void SettingsDialog::ComboBox5Change()
+{
+    HotKeyChange(4);
 }
 
 void SettingsDialog::cb_rdChange(int row)

@@ -72,6 +72,7 @@ public:
     void ComboBox2Change();
     void ComboBox3Change();
     void ComboBox4Change();
+    void ComboBox5Change();
 
     // Another capture device picked: record from it from now on, remember it
     // for the next start (rd/rd), and list its input lines.

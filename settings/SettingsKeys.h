@@ -166,6 +166,10 @@ inline constexpr IntSetting LimitSize{{"limit", "size"}, 0, 0, {0, 1000 * 1000}}
 inline constexpr IntSetting LimitSplit{{"limit", "split"}, 0, 0, {0, 7 * 24 * 3600}};
 inline constexpr IntSetting LimitSplitSize{{"limit", "splitsize"}, 0, 0, {0, 1000 * 1000}};
 inline constexpr FlagSetting LimitClock{{"limit", "clock"}, false, false};
+// A marker ends the file being recorded and the recording goes on in a new
+// one, each file numbered as a track; otherwise markers are kept in the
+// file (a WAV's cue points) and in a CUE sheet beside it.
+inline constexpr FlagSetting MarkerSplit{{"marker", "split"}, false, false};
 
 // Tells the desktop (its notification service) when a recording starts or
 // ends with nobody at the program, and when one fails.
@@ -176,6 +180,8 @@ inline constexpr IntSetting HotRec{{"hot", "rec"}, 6, 6, kHotKeyRows};
 inline constexpr IntSetting HotPlay{{"hot", "play"}, 7, 7, kHotKeyRows};
 inline constexpr IntSetting HotPause{{"hot", "pause"}, 8, 8, kHotKeyRows};
 inline constexpr IntSetting HotStop{{"hot", "stop"}, 9, 9, kHotKeyRows};
+// Marks the moment while recording; F6 until the user picks another.
+inline constexpr IntSetting HotMark{{"hot", "mark"}, 5, 5, kHotKeyRows};
 // The hot keys also work while another application has the focus.
 inline constexpr FlagSetting HotGlobal{{"hot", "global"}, false, false};
 

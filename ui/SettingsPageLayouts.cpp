@@ -274,9 +274,10 @@ const std::vector<PageLayout>& SettingsPageLayouts()
               {{E::Labelled, "Split every (s):  ", Number(&SetControls::ud_split, "edt_split")},
                {E::Labelled, "Split at (MB):  ", Number(&SetControls::ud_split_size, "edt_split_size")},
                {E::Wide, nullptr, CheckBox(SET_CONTROL(cb_split_clock), "On the clock")},
+               {E::Wide, nullptr, CheckBox(SET_CONTROL(cb_marker_split), "At each marker")},
                {E::Note,
-                "0 for no split. On the clock, every 30 min splits at :00 and :30. No sound is lost "
-                "between the files."}}},
+                "0 for no split. On the clock, every 30 min splits at :00 and :30. At each marker, the "
+                "marker key starts the next file, numbered as a track. No sound is lost between the files."}}},
              {G::Rows,
               "Desktop",
               {{E::Wide, nullptr, CheckBox(SET_CONTROL(cb_notify), "Notify the desktop")},
@@ -291,7 +292,8 @@ const std::vector<PageLayout>& SettingsPageLayouts()
               {{E::Labelled, "Recorder", TypedList(SET_CONTROL(ComboBox1))},
                {E::Labelled, "Play", TypedList(SET_CONTROL(ComboBox2))},
                {E::Labelled, "Pause", TypedList(SET_CONTROL(ComboBox3))},
-               {E::Labelled, "Stop", TypedList(SET_CONTROL(ComboBox4))}},
+               {E::Labelled, "Stop", TypedList(SET_CONTROL(ComboBox4))},
+               {E::Labelled, "Marker", TypedList(SET_CONTROL(ComboBox5))}},
               {},
               G::Roomy},
              {G::Rows,

@@ -388,10 +388,9 @@ void SettingsWindow::Connect(SettingsDialog& logic)
     // Every list that takes typed text settles it; a hot key's then goes to
     // its handler.
     const std::pair<Bound<ComboControl> C::*, void (SettingsDialog::*)()> hotKeys[] = {
-        {&C::ComboBox1, &SettingsDialog::ComboBox1Change},
-        {&C::ComboBox2, &SettingsDialog::ComboBox2Change},
-        {&C::ComboBox3, &SettingsDialog::ComboBox3Change},
-        {&C::ComboBox4, &SettingsDialog::ComboBox4Change},
+        {&C::ComboBox1, &SettingsDialog::ComboBox1Change}, {&C::ComboBox2, &SettingsDialog::ComboBox2Change},
+        {&C::ComboBox3, &SettingsDialog::ComboBox3Change}, {&C::ComboBox4, &SettingsDialog::ComboBox4Change},
+        {&C::ComboBox5, &SettingsDialog::ComboBox5Change},
     };
     for (const auto& [control, widget] : w.controls) {
         auto* list = qobject_cast<QComboBox*>(widget);

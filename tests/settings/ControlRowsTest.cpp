@@ -43,6 +43,7 @@ void ChangeEveryHotKey(SettingsDialog& dialog)
     dialog.ComboBox2Change();
     dialog.ComboBox3Change();
     dialog.ComboBox4Change();
+    dialog.ComboBox5Change();
 }
 
 TEST(ControlRows, BindEachKeyAndEachControlOnce)

@@ -71,6 +71,7 @@ TEST_F(SettingsDialogTest, TheListsHoldTheirRows)
         {"cb_rawformat", setWindow.cb_rawformat_, {"PCM ", "ALAW", "ULAW", "GSM ", "IMA_ADPCM  ", "MS_ADPCM "}},
         {"ComboBox1", setWindow.ComboBox1_, hotKeys},
         {"ComboBox4", setWindow.ComboBox4_, hotKeys},
+        {"ComboBox5", setWindow.ComboBox5_, hotKeys},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Rows(c.list), c.rows) << c.what;
@@ -152,11 +153,13 @@ TEST_F(SettingsDialogTest, AnEmptyStoreShowsTheFactorySettings)
         EXPECT_LT(std::abs(picker->value.secsTo(now)), 60);
     }
 
-    // Hot keys F7 to F10.
+    // Hot keys F7 to F10, and F6 for markers.
     EXPECT_EQ(setWindow.ComboBox1_.index, 6);
     EXPECT_EQ(setWindow.ComboBox2_.index, 7);
     EXPECT_EQ(setWindow.ComboBox3_.index, 8);
     EXPECT_EQ(setWindow.ComboBox4_.index, 9);
+    EXPECT_EQ(setWindow.ComboBox5_.index, 5);
+    EXPECT_FALSE(setWindow.cb_marker_split_.checked);
 
     // Showing saves nothing.
     EXPECT_TRUE(Ini().isEmpty());
@@ -205,6 +208,7 @@ TEST_F(SettingsDialogTest, AFullStoreIsShownAndSavedBackAsItWas)
         {"play", setWindow.ComboBox2_.index, 1},
         {"pause", setWindow.ComboBox3_.index, 10},
         {"stop", setWindow.ComboBox4_.index, 11},
+        {"marker", setWindow.ComboBox5_.index, 4},
         {"trigger level", setWindow.ud_trigger_level_.position, -25},
         {"trigger hold", setWindow.ud_trigger_hold_.position, 7},
         {"trigger preroll", setWindow.ud_trigger_preroll_.position, 4},
@@ -215,6 +219,7 @@ TEST_F(SettingsDialogTest, AFullStoreIsShownAndSavedBackAsItWas)
         {"split", setWindow.ud_split_.position, 1800},
         {"split size", setWindow.ud_split_size_.position, 700},
         {"split on the clock", setWindow.cb_split_clock_.checked, 1},
+        {"split at markers", setWindow.cb_marker_split_.checked, 1},
         {"notify", setWindow.cb_notify_.checked, 0},
     };
     for (const auto& r : rows)
@@ -452,6 +457,7 @@ TEST_F(SettingsDialogTest, OkSavesInItsOrder)
               "[trigger]\nenable=0\nlevel=-40\nhold=3\npreroll=2\naction=1\n"
               "[monitor]\nenable=0\npreroll=0\n"
               "[limit]\nduration=0\nsize=0\nsplit=0\nsplitsize=0\nclock=0\n"
+              "[marker]\nsplit=0\n"
               "[notify]\nenable=1\n"
               "[hot]\nglobal=0\n"
               "[autorec]\nformat=0\ndate="
@@ -510,7 +516,7 @@ TEST_F(SettingsDialogTest, HotKeysRefuseDuplicatesAndSaveAtOnce)
     struct Case {
         const char* what;
         QByteArray stored;
-        int field; // 0 rec, 1 play, 2 pause, 3 stop
+        int field; // 0 rec, 1 play, 2 pause, 3 stop, 4 marker
         int picked;
         int shown;
         int saved;
@@ -521,18 +527,22 @@ TEST_F(SettingsDialogTest, HotKeysRefuseDuplicatesAndSaveAtOnce)
         {"typed text that names no key", "", 1, -1, -1, -1},
         {"no key twice is a duplicate", "[hot]\nstop=-1\n", 1, -1, 7, 7},
         {"the stop key's own row again", "", 3, 9, 9, 9},
+        {"the marker key on the record key is refused", "", 4, 6, 5, 5},
+        {"a free marker key", "", 4, 11, 11, 11},
+        {"the record key on the marker key is refused", "[hot]\nmark=1\n", 0, 1, 6, 6},
     };
-    const char* const keysByField[] = {"rec", "play", "pause", "stop"};
+    const char* const keysByField[] = {"rec", "play", "pause", "stop", "mark"};
     for (const Case& c : cases) {
         SettingsDialogRig rig;
         rig.dir.Write("troviRecord.ini", c.stored);
         rig.StartUp();
         rig.setWindow.widget.show();
         fake::Combo* fields[] = {&rig.setWindow.ComboBox1_, &rig.setWindow.ComboBox2_, &rig.setWindow.ComboBox3_,
-                                 &rig.setWindow.ComboBox4_};
+                                 &rig.setWindow.ComboBox4_, &rig.setWindow.ComboBox5_};
         fields[c.field]->index = c.picked;
         void (SettingsDialog::*changes[])() = {&SettingsDialog::ComboBox1Change, &SettingsDialog::ComboBox2Change,
-                                               &SettingsDialog::ComboBox3Change, &SettingsDialog::ComboBox4Change};
+                                               &SettingsDialog::ComboBox3Change, &SettingsDialog::ComboBox4Change,
+                                               &SettingsDialog::ComboBox5Change};
         (rig.Dialog().*changes[c.field])();
         EXPECT_EQ(fields[c.field]->index, c.shown) << c.what;
         EXPECT_EQ(SettingsIni(rig.settingsPath()).LoadInt("hot", keysByField[c.field], -99), c.saved) << c.what;

@@ -55,12 +55,13 @@ public:
     SetPage visiblePanel = SetPage::pl_about;
     fake::TextField lb_name_, ed_dir_;
     fake::Check rb_time_, rb_cust_, cb_vbr_, cb_ogg_quality_, rb_cdquality_, rb_bestsuited_, rb_custom_;
-    fake::Check RadioButton1_, RadioButton2_, RadioButton3_, cb_trigger_, cb_monitor_, cb_split_clock_, cb_notify_;
+    fake::Check RadioButton1_, RadioButton2_, RadioButton3_, cb_trigger_, cb_monitor_, cb_split_clock_,
+        cb_marker_split_, cb_notify_;
     fake::Combo cb_format_, cb_mp3_frequency_, cb_mp3_bitrate_, cb_mp3_channel_, cb_mp3_vbr_;
     fake::Combo cb_ogg_fre_, cb_ogg_channel_, cb_ogg_minbit_, cb_ogg_maxbit_;
     fake::Combo cb_wav_frequency_, cb_wav_bit_, cb_wav_channel_;
     fake::Combo cb_wma_, cb_rawformat_, cb_rawf_, cb_rawc_, cb_rawb_;
-    fake::Combo ComboBox1_, ComboBox2_, ComboBox3_, ComboBox4_, cb_trigger_action_;
+    fake::Combo ComboBox1_, ComboBox2_, ComboBox3_, ComboBox4_, ComboBox5_, cb_trigger_action_;
     fake::UpDown ud_mp3_quality_, ud_mp3_vbr_, ud_ogg_quality_;
     fake::UpDown ud_trigger_level_, ud_trigger_hold_, ud_trigger_preroll_, ud_monitor_preroll_, ud_limit_duration_,
         ud_limit_size_, ud_split_, ud_split_size_;
@@ -89,6 +90,7 @@ public:
                                   {&SetControls::cb_trigger, &cb_trigger_},
                                   {&SetControls::cb_monitor, &cb_monitor_},
                                   {&SetControls::cb_split_clock, &cb_split_clock_},
+                                  {&SetControls::cb_marker_split, &cb_marker_split_},
                                   {&SetControls::cb_notify, &cb_notify_}})
             (c.*slot).Bind(*fake);
         for (auto [slot, fake] : {std::pair{&SetControls::cb_format, &cb_format_},
@@ -112,6 +114,7 @@ public:
                                   {&SetControls::ComboBox2, &ComboBox2_},
                                   {&SetControls::ComboBox3, &ComboBox3_},
                                   {&SetControls::ComboBox4, &ComboBox4_},
+                                  {&SetControls::ComboBox5, &ComboBox5_},
                                   {&SetControls::cb_trigger_action, &cb_trigger_action_},
                                   {&SetControls::cb_rd, &devices},
                                   {&SetControls::cb_rdson, &lines}})

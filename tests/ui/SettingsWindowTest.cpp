@@ -88,11 +88,13 @@ const PageTexts kPageTexts[] = {
       "Split every (s):  ",
       "Split at (MB):  ",
       "On the clock",
-      "0 for no split. On the clock, every 30 min splits at :00 and :30. No sound is lost between the files.",
+      "At each marker",
+      "0 for no split. On the clock, every 30 min splits at :00 and :30. At each marker, the marker key starts the "
+      "next file, numbered as a track. No sound is lost between the files.",
       "Desktop",
       "Notify the desktop",
       "Recordings that start or end by themselves, and failures."}},
-    {SetPage::pl_ht, {"Recorder", "Play", "Pause", "Stop", "Everywhere", "Work in every application"}},
+    {SetPage::pl_ht, {"Recorder", "Play", "Pause", "Stop", "Marker", "Everywhere", "Work in every application"}},
     {SetPage::pl_about, {"Vorel MP3 Recorder", "Version: 1.1.2", "Recorder to mp3, wav, wma, raw and ogg "}},
 };
 
