@@ -46,6 +46,9 @@ public:
     // limit, told as it starts and resumes; invalid while paused or with no
     // such limit.
     virtual void RecordingStopsAt(const QDateTime& /*at*/) {}
+    // A marker was made at `frame` of the file being written: the file's
+    // `number`th (from 1), or the recording's where markers start files.
+    virtual void RecordingMarked(int /*number*/, qint64 /*frame*/) {}
     // The recording failed (told before it stops): the message the user gets.
     virtual void RecordingFailed(const QString& /*message*/) {}
     virtual void RecordingPosition(qint64 /*samples*/, qint64 /*milliseconds*/) {}

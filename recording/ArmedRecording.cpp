@@ -21,7 +21,8 @@ void RecordingSession::Arm()
     m_burstLimited = false;
     m_armed = std::make_unique<SoundActivation>(SoundActivation::Stored(m_with.settings),
                                                 m_with.writer.GetPcmFormatFirst(), m_with.writer.GetPcmFormatSecond());
-    m_fileValues = 0;
+    m_markersMade = 0;
+    BeginFile();
     state.SampleCount = 0;
     state.SampleBase = 0;
     state.IsRecording = true;
@@ -75,7 +76,10 @@ void RecordingSession::BeginBurst(qint64 firstFrame)
     state.RecordFileName = LaterFileName(begun);
     // Unattended: a taken name is numbered, never asked about.
     CreateRecordingFile(StartedBy::Rule);
-    m_fileValues = 0;
+    BeginFile();
+    // Each burst is a recording of its own, its files numbered from 1.
+    m_markersMade = 0;
+    m_track = m_limitSettings.atMarkers ? 1 : 0;
     state.SampleBase = -firstFrame;
     SetUpLimits(begun);
     m_events.Publish(&RecordingObserver::RecordingStarted, state.RecordFileName);

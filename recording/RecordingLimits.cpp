@@ -18,9 +18,12 @@ constexpr qint64 kNoEnd = std::numeric_limits<qint64>::max();
 
 RecordingLimits::Settings RecordingLimits::Stored(const SettingsIni& store)
 {
-    return {store.LoadInRange(keys::LimitDuration), store.LoadInRange(keys::LimitSize),
-            store.LoadInRange(keys::LimitSplit), store.LoadInRange(keys::LimitSplitSize),
-            store.LoadFlag(keys::LimitClock, keys::LimitClock.used)};
+    return {store.LoadInRange(keys::LimitDuration),
+            store.LoadInRange(keys::LimitSize),
+            store.LoadInRange(keys::LimitSplit),
+            store.LoadInRange(keys::LimitSplitSize),
+            store.LoadFlag(keys::LimitClock, keys::LimitClock.used),
+            store.LoadFlag(keys::MarkerSplit, keys::MarkerSplit.used)};
 }
 
 RecordingLimits::RecordingLimits(const Settings& settings, int rateHz, int granuleFrames)
@@ -43,6 +46,7 @@ void RecordingLimits::Begin(const QDateTime& at)
     m_largestBlockFrames = 0;
     m_partBegun = at;
     m_nextMark = m_splitFrames;
+    m_asked.clear();
     m_partTarget = m_splitFrames <= 0 ? 0 : m_onTheClock ? FramesToMark(at) : ToGranule(m_splitFrames);
 }
 
@@ -86,6 +90,8 @@ RecordingLimits::Cut RecordingLimits::Next(qint64 frames, qint64 partBytes) cons
         return {0, Then::Stop};
     const qint64 durationLeft = m_durationFrames > 0 ? std::max<qint64>(m_durationFrames - m_recorded, 0) : kNoEnd;
     qint64 splitLeft = m_partTarget > 0 ? std::max<qint64>(m_partTarget - m_partFrames, 0) : kNoEnd;
+    if (!m_asked.empty())
+        splitLeft = std::min(splitLeft, std::max<qint64>(m_asked.front() - m_recorded, 0));
     // A part about to pass its size ends at its next codec frame's end,
     // which the margin of one codec frame's bytes keeps under the size.
     const qint64 granuleBytes = m_largestGrowth * (m_granule - 1) / std::max(m_largestBlockFrames, qint64{1});
@@ -108,8 +114,22 @@ void RecordingLimits::Wrote(qint64 frames, qint64 bytes)
     m_largestBlockFrames = std::max(m_largestBlockFrames, frames);
 }
 
+void RecordingLimits::SplitAt(qint64 frame)
+{
+    const qint64 partStart = m_recorded - m_partFrames;
+    const qint64 after = m_asked.empty() ? partStart : m_asked.back();
+    qint64 cut = after + ToGranule(frame - after);
+    // Sound already written stays in its part: the cut moves to the first
+    // codec frame's end that is not yet written.
+    if (cut < m_recorded)
+        cut = partStart + (m_partFrames + m_granule - 1) / m_granule * m_granule;
+    m_asked.push_back(cut);
+}
+
 void RecordingLimits::Split(qint64 partBytes)
 {
+    while (!m_asked.empty() && m_asked.front() <= m_recorded)
+        m_asked.pop_front();
     m_finishedBytes += partBytes;
     if (m_partBegun.isValid())
         m_partBegun = m_partBegun.addMSecs(m_partFrames * 1000 / m_rate);

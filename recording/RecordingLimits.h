@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QtGlobal>
+#include <deque>
 
 class SettingsIni;
 
@@ -11,7 +12,8 @@ class SettingsIni;
 // its files together pass a size ("[limit] duration", "[limit] size").
 // Splits: after so many seconds of sound in a part, on the wall clock's
 // multiples of that when asked, or before a part passes a size ("[limit]
-// split", "[limit] clock", "[limit] splitsize"). Counts and clock times in,
+// split", "[limit] clock", "[limit] splitsize"), and at each marker where
+// markers start files ("[marker] split"). Counts and clock times in,
 // verdicts out: the session writes, this class decides where to cut.
 class RecordingLimits {
 public:
@@ -21,7 +23,11 @@ public:
         int splitSeconds = 0;
         int splitMegabytes = 0;
         bool onTheClock = false;
-        bool Any() const { return durationSeconds > 0 || sizeMegabytes > 0 || splitSeconds > 0 || splitMegabytes > 0; }
+        bool atMarkers = false;
+        bool Any() const
+        {
+            return durationSeconds > 0 || sizeMegabytes > 0 || splitSeconds > 0 || splitMegabytes > 0 || atMarkers;
+        }
     };
     // The stored settings, each brought into its range.
     static Settings Stored(const SettingsIni& store);
@@ -50,6 +56,11 @@ public:
     void Wrote(qint64 frames, qint64 bytes);
     // The current part is complete at `partBytes`; a new one begins.
     void Split(qint64 partBytes);
+    // A split asked for at a frame of the recording (a marker): the part
+    // ends on the codec frame nearest it, never inside what is already
+    // written, and no part is left empty. Splits asked for in a row cut in
+    // the order asked, each at least a codec frame after the one before.
+    void SplitAt(qint64 frame);
 
     qint64 RecordedFrames() const { return m_recorded; }
     // Frames of sound the recording may still take; -1 for no end.
@@ -71,8 +82,9 @@ private:
 
     qint64 m_recorded = 0;
     qint64 m_partFrames = 0;
-    qint64 m_partTarget = 0; // the current part's length in frames; 0 for none
-    qint64 m_nextMark = 0;   // where the current part's time split is due, in the recording's frames
+    qint64 m_partTarget = 0;    // the current part's length in frames; 0 for none
+    qint64 m_nextMark = 0;      // where the current part's time split is due, in the recording's frames
+    std::deque<qint64> m_asked; // splits asked for and not yet made, in the recording's frames
     qint64 m_finishedBytes = 0;
     qint64 m_largestGrowth = 0;
     qint64 m_largestBlockFrames = 0;

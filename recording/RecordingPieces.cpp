@@ -95,7 +95,9 @@ void RecordingSession::SplitFile()
         endSession();
         throw;
     }
-    m_fileValues = 0;
+    BeginFile();
+    if (m_track > 0)
+        ++m_track;
     // The display's time follows the part being written.
     state.SampleBase -= partFrames;
     state.SampleCount -= partFrames;
@@ -119,11 +121,12 @@ void RecordingSession::FinishFile(FileCause by)
 {
     MainWindowState& state = m_with.state;
     const QString file = state.RecordFileName;
+    FinishMarkers();
     m_with.writer.CloseFile();
     state.AddingRecording = true;
     try {
         m_with.list.AddListEntries();
-        WriteRecordingTags(m_with.settings, m_with.information, file);
+        WriteRecordingTags(m_with.settings, m_with.information, file, m_track);
     } catch (...) {
         state.AddingRecording = false;
         throw;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kBlockMilliseconds = 300;
-
 const QString kOutputFolderTooLong =
     QStringLiteral("The output folder's path is too long for the settings to keep (%1 characters or more). "
                    "Please choose a folder with a shorter path in the settings.")
@@ -125,7 +123,9 @@ void RecordingSession::StartOrResume(StartedBy by)
     state.SampleCount = 0;
     state.IsRecording = true;
     state.RecordPaused = false;
-    m_fileValues = 0;
+    m_markersMade = 0;
+    m_track = m_limitSettings.atMarkers ? 1 : 0;
+    BeginFile();
     SetUpLimits(Now());
     m_events.Publish(&RecordingObserver::RecordingStarted, state.RecordFileName);
     m_events.Publish(&RecordingObserver::RecordingFileBegun, state.RecordFileName, m_startedBy);
@@ -305,14 +305,16 @@ void RecordingSession::StopRecording(FileCause by)
                 std::rethrow_exception(tailFailure);
         }
         // The tail may have gone on in a new part.
-        if (open)
+        if (open) {
             file = state.RecordFileName;
+            FinishMarkers();
+        }
         m_with.writer.CloseFile();
         state.AddingRecording = true;
         if (open) {
             m_with.list.AddListEntries();
             listed = true;
-            WriteRecordingTags(m_with.settings, m_with.information, file);
+            WriteRecordingTags(m_with.settings, m_with.information, file, m_track);
             m_events.Publish(&RecordingObserver::RecordingFileDone, file, FileMilliseconds(), by);
         }
         if (tailFailure)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class IDialogs;
 class RecordingsList;
@@ -71,6 +72,17 @@ public:
     // A failure (a full disk, a device gone) ends the recording: its
     // listeners hear the message, then the stop.
     void FailRecording(const QString& message);
+    // Marks the moment in the sound being recorded (not while paused or
+    // waiting for sound; otherwise nothing happens): at the samples
+    // captured so far, within one capture block of now, each marker at
+    // least a CD frame (1/75 s) after the one before it and after the
+    // file's start. The marker goes into the file (a WAV's cue points, as
+    // it is finished) and into the CUE sheet beside it, rewritten at once,
+    // so a crash keeps every marker made. With "[marker] split" the file
+    // ends at the marker instead and the sound goes on in the next one.
+    // A sheet that cannot be written is reported once per file (an
+    // OperationError) and the recording goes on.
+    void Mark();
 
     // A captured block while armed to record by sound (CapturePump hands
     // every block over then): it is judged, kept for the pre-roll, or
@@ -127,6 +139,12 @@ private:
     void BeginBurst(qint64 firstFrame);
     void EndBurst();
     void EndBurstAtLimit();
+    void BeginFile();
+    void FinishMarkers();
+    void WriteCueSheet();
+
+    // Capture hands the sound over in blocks of this length.
+    static constexpr int kBlockMilliseconds = 300;
 
     Collaborators m_with;
     ObserverList<RecordingObserver> m_events;
@@ -148,6 +166,15 @@ private:
     RecordingLimits::Settings m_limitSettings;
     std::optional<RecordingLimits> m_limits;
     InputMonitor m_monitor{m_with.state, m_events};
+    // The markers of the file being written (its frames), its sheet's path
+    // once chosen, and whether a failure to write that was told; the
+    // markers made in the recording so far; the file's track number where
+    // markers start files (0: none).
+    std::vector<qint64> m_markers;
+    QString m_sheetPath;
+    bool m_sheetFailureTold = false;
+    int m_markersMade = 0;
+    int m_track = 0;
     // The device listened to (its pre-record and format are the monitor's).
     QString m_listenedDevice;
 };

@@ -2,33 +2,13 @@
 #include "sessionbus/MediaPlayer2State.h"
 
 #include "playback/PlaybackSession.h"
-#include "settings/SettingsKeys.h"
+#include "playback/RecordingTags.h"
 
 #include <QCryptographicHash>
 #include <QDBusObjectPath>
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
-
-namespace {
-
-// The tags a recording carries, without the placeholders new recordings
-// get until the user names them ("unknown title"…): a desktop panel
-// showing those for every recording would tell the user nothing, where the
-// file's name does.
-TrackTags Named(TrackTags tags)
-{
-    const auto drop = [](QString& text, const TextSetting& placeholder) {
-        if (text == QLatin1String(placeholder.used))
-            text.clear();
-    };
-    drop(tags.title, keys::InfoTitle);
-    drop(tags.artist, keys::InfoArtist);
-    drop(tags.album, keys::InfoAlbum);
-    return tags;
-}
-
-} // namespace
 
 const QString MediaPlayer2State::kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
 
@@ -176,7 +156,7 @@ void MediaPlayer2State::PlaybackOpened(int entry, const QString& file, qint64 le
     Change([&] {
         m_entry = entry;
         m_file = file;
-        m_tags = m_readTags ? Named(m_readTags(file)) : TrackTags{};
+        m_tags = m_readTags ? WithoutPlaceholders(m_readTags(file)) : TrackTags{};
         m_length = length;
         m_position = 0;
     });

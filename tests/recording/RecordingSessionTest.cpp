@@ -796,13 +796,13 @@ TEST_F(RecordingSessionTest, EveryFinishedRecordingGetsTheStoredTags)
           "AudioInformation21.SetInfo(\"infoArtist\", \"unknown artist\")",
           "AudioInformation21.SetInfo(\"infoComments\", \"\")",
           "AudioInformation21.SetInfo(\"infoTitle\", \"unknown title\")",
-          "AudioInformation21.SetInfo(\"infoGenreS\", \"Other\")"}},
+          "AudioInformation21.SetInfo(\"infoGenreS\", \"Other\")", "AudioInformation21.SetInfo(\"infoTrack\", \"\")"}},
         {"saved values, genre as its stored digits",
          "[info]\ntitle=Take 1\narist=Band\nalbum=Live\ngenre=17\ncomment=c\n",
          {"AudioInformation21.SetInfo(\"infoAlbum\", \"Live\")", "AudioInformation21.SetInfo(\"infoArtist\", \"Band\")",
           "AudioInformation21.SetInfo(\"infoComments\", \"c\")",
-          "AudioInformation21.SetInfo(\"infoTitle\", \"Take 1\")",
-          "AudioInformation21.SetInfo(\"infoGenreS\", \"17\")"}},
+          "AudioInformation21.SetInfo(\"infoTitle\", \"Take 1\")", "AudioInformation21.SetInfo(\"infoGenreS\", \"17\")",
+          "AudioInformation21.SetInfo(\"infoTrack\", \"\")"}},
     };
     for (const Case& c : cases) {
         dir.Write("troviRecord.ini", c.info + "[output]\ndir=" + OutputDir().toUtf8() + "\n");
