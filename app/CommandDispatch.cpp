@@ -79,6 +79,7 @@ std::vector<CommandDispatch::Row> CommandDispatch::BuildRows()
                  playback.TogglePlayPause();
          }},
         {L("recordstop"), stopWhatIsOpen},
+        {L("mark"), [&recording] { recording.Mark(); }},
         {L("stop"), stopWhatIsOpen},
         {L("add"),
          [&] {
@@ -167,6 +168,10 @@ void CommandDispatch::HotKey(int keyIndex)
         m_targets.recording.StopRecording();
         m_targets.playback.StopPlaying();
     }
+    // A key that also runs one of the four (kept from an older settings
+    // file) keeps that meaning alone.
+    if (is(keys::HotMark) && !is(keys::HotRec) && !is(keys::HotPlay) && !is(keys::HotPause) && !is(keys::HotStop))
+        m_targets.recording.Mark();
 }
 
 void CommandDispatch::OpenFiles(const QStringList& files)

@@ -55,7 +55,7 @@ public:
     // check at the clock's time now.
     void ApplicationEvents1Message(std::optional<int> keyIndex, const QDateTime& now);
 
-    // The hot-key check: each of the four hot keys is read from the store now.
+    // The hot-key check: each of the five hot keys is read from the store now.
     void HotKey(int keyIndex);
 
     // Files given from outside (a file manager's "Open with", a media

@@ -7,6 +7,7 @@
 #include "settings/SettingsIni.h"
 #include "settings/SettingsKeys.h"
 
+#include <algorithm>
 #include <utility>
 
 GlobalHotKeys::GlobalHotKeys(SettingsIni& settings, IDialogs& dialogs, GlobalKeys& keys)
@@ -18,11 +19,17 @@ void GlobalHotKeys::Apply()
 {
     QList<GlobalKey> wanted;
     if (Offered() && m_settings.LoadFlag(keys::HotGlobal, keys::HotGlobal.used)) {
-        const std::pair<IntSetting, const char*> hotKeys[] = {
-            {keys::HotRec, "Record"}, {keys::HotPlay, "Play"}, {keys::HotPause, "Pause"}, {keys::HotStop, "Stop"}};
+        const std::pair<IntSetting, const char*> hotKeys[] = {{keys::HotRec, "Record"},
+                                                              {keys::HotPlay, "Play"},
+                                                              {keys::HotPause, "Pause"},
+                                                              {keys::HotStop, "Stop"},
+                                                              {keys::HotMark, "Marker"}};
         for (const auto& [key, does] : hotKeys) {
-            // A stored -1 (a typed text that matched no key) is no key at all.
-            if (const int index = m_settings.LoadInt(key, key.used); index >= 0)
+            // A stored -1 (a typed text that matched no key) is no key at all;
+            // a key held twice (an older settings file) is taken once.
+            const int index = m_settings.LoadInt(key, key.used);
+            const auto taken = [index](const GlobalKey& held) { return held.index == index; };
+            if (index >= 0 && std::none_of(wanted.cbegin(), wanted.cend(), taken))
                 wanted << GlobalKey{index, QStringLiteral("Vorel MP3 Recorder: ") + QLatin1String(does)};
         }
     }

@@ -29,6 +29,16 @@ QString TimeText(qint64 milliseconds)
     return TwoDigits(hours) + QLatin1Char(':') + TwoDigits(minutes) + QLatin1Char(':') + TwoDigits(seconds);
 }
 
+QString MarkerBadgeText(int number)
+{
+    return QStringLiteral("MARKER %1").arg(number);
+}
+
+QString MarkerStateText(int number)
+{
+    return QStringLiteral("Marker %1").arg(number);
+}
+
 QString DisplayFileName(const QString& path)
 {
     return QFileInfo(path).fileName().replace(QLatin1Char(';'), QLatin1Char(':'));

@@ -33,6 +33,9 @@ constexpr int kProgressScale = 10000;
 MainDisplay::MainDisplay(MainWindowState& state, INCTAmpBar2& levelLeft, INCTAmpBar2& levelRight)
     : m_state(state), m_levelLeft(levelLeft), m_levelRight(levelRight)
 {
+    m_markerShown.setSingleShot(true);
+    m_markerShown.setInterval(kMarkerShownMs);
+    QObject::connect(&m_markerShown, &QTimer::timeout, [this] { HideMarker(); });
 }
 
 void MainDisplay::BindSkinObjects(ISkin& skin, QWidget* mainWindow)
@@ -49,6 +52,7 @@ void MainDisplay::BindSkinObjects(ISkin& skin, QWidget* mainWindow)
     m_playPaused = window ? QueryView<SkinControlView>(window->FindChild(QString(kPlayPausedName))) : nullptr;
     m_scheduled = window ? window->FindChild(QString(kScheduledName)) : nullptr;
     m_stopsAt = window ? window->FindChild(QString(kStopsAtName)) : nullptr;
+    m_marker = window ? window->FindChild(QString(kMarkerName)) : nullptr;
     m_recordKey = window ? QueryView<SkinButtonView>(window->FindChild(QString(kRecordKeyName))) : nullptr;
     m_status = QueryView<SkinStatusView>(window);
     for (std::size_t i = 0; i < kMainObjectNames.size(); ++i) {
@@ -151,6 +155,9 @@ void MainDisplay::ShowRecordingState()
 {
     const bool open = m_state.IsRecording || m_state.RecordPaused;
     const bool waiting = open && m_state.ArmedWaiting;
+    // The paused and armed badges take the marker's place.
+    if (!open || m_state.RecordPaused || waiting)
+        HideMarker();
     if (m_recordingLamp)
         m_recordingLamp->SetVisible(open && !m_state.RecordPaused && !waiting);
     if (m_recordPaused)
@@ -263,6 +270,24 @@ void MainDisplay::RecordingStopsAt(const QDateTime& at)
         text->SetText(at.isValid() ? StopsAtText(at) : QString());
     if (const auto control = QueryView<SkinControlView>(m_stopsAt))
         control->SetVisible(at.isValid());
+}
+
+void MainDisplay::RecordingMarked(int number, qint64 /*frame*/)
+{
+    if (const auto text = QueryView<SkinTextView>(m_marker))
+        text->SetText(MarkerBadgeText(number));
+    if (const auto control = QueryView<SkinControlView>(m_marker))
+        control->SetVisible(true);
+    m_markerShown.start();
+    if (m_status)
+        m_status->SetStatusText(MarkerStateText(number));
+}
+
+void MainDisplay::HideMarker()
+{
+    m_markerShown.stop();
+    if (const auto control = QueryView<SkinControlView>(m_marker))
+        control->SetVisible(false);
 }
 
 void MainDisplay::ShowNextBegin(const QDateTime& next)

@@ -8,6 +8,7 @@
 #include "mainwindow/RecordingObserver.h"
 
 #include <QString>
+#include <QTimer>
 #include <array>
 
 class INCTAmpBar2;
@@ -60,6 +61,9 @@ public:
     void RecordingLevels(int left, int right) override;
     // Shows "s_stopat" with the moment, or hides it.
     void RecordingStopsAt(const QDateTime& at) override;
+    // Shows "MARKER 3" beside the time for a moment (the time stays in
+    // view), and the status line says "Marker 3".
+    void RecordingMarked(int number, qint64 frame) override;
 
     // Shows the schedule's badge while a schedule is set, its text telling
     // when it next begins; hides it for an invalid moment.
@@ -91,8 +95,12 @@ public:
     INCTAmpBar2& LevelLeft() { return m_levelLeft; }
     INCTAmpBar2& LevelRight() { return m_levelRight; }
 
+    // How long the marker's badge shows.
+    static constexpr int kMarkerShownMs = 2000;
+
 private:
     void TellRecordingState(bool open, bool waiting);
+    void HideMarker();
 
     struct Bound {
         SkinObjectRef object;
@@ -115,6 +123,8 @@ private:
     std::shared_ptr<SkinControlView> m_playPaused;
     SkinObjectRef m_scheduled;
     SkinObjectRef m_stopsAt;
+    SkinObjectRef m_marker;
+    QTimer m_markerShown;
     std::shared_ptr<SkinButtonView> m_recordKey;
     std::shared_ptr<SkinStatusView> m_status;
     // Nothing is said of the recording's state before one was ever open.

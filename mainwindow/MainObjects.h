@@ -53,5 +53,7 @@ inline constexpr QLatin1StringView kListeningName("rec_listening");
 // The badge of a schedule that is set; its text (and so its tooltip) says
 // when it next begins.
 inline constexpr QLatin1StringView kScheduledName("rec_scheduled");
+// "MARKER 3" for a moment after each marker, beside the running time.
+inline constexpr QLatin1StringView kMarkerName("rec_marker");
 // The moment a limited recording will stop, while it records.
 inline constexpr QLatin1StringView kStopsAtName("s_stopat");

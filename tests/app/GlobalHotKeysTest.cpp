@@ -64,10 +64,11 @@ TEST(GlobalHotKeys, TakesTheKeysTheSettingsNameAndSaysOnceWhatIsHeld)
         QStringLiteral("The hot key F9 is held by another program, so it works only while the recorder has the focus.");
     const std::vector<Case> cases = {
         {"off by default", "", {}, {}, {}},
-        {"on: the four keys", "[hot]\nglobal=1\n", {}, {6, 7, 8, 9}, {}},
-        {"on with keys picked", "[hot]\nglobal=1\nrec=0\nplay=11\npause=4\nstop=5\n", {}, {0, 11, 4, 5}, {}},
-        {"a typed key that named none", "[hot]\nglobal=1\nplay=-1\n", {}, {6, 8, 9}, {}},
-        {"one held elsewhere", "[hot]\nglobal=1\n", {8}, {6, 7, 9}, {f9Held}},
+        {"on: the five keys", "[hot]\nglobal=1\n", {}, {6, 7, 8, 9, 5}, {}},
+        {"on with keys picked", "[hot]\nglobal=1\nrec=0\nplay=11\npause=4\nstop=5\nmark=2\n", {}, {0, 11, 4, 5, 2}, {}},
+        {"a typed key that named none", "[hot]\nglobal=1\nplay=-1\n", {}, {6, 8, 9, 5}, {}},
+        {"a key held twice is taken once", "[hot]\nglobal=1\nmark=9\n", {}, {6, 7, 8, 9}, {}},
+        {"one held elsewhere", "[hot]\nglobal=1\n", {8}, {6, 7, 9, 5}, {f9Held}},
         {"off again gives every key back", "[hot]\nglobal=0\n", {8}, {}, {}},
     };
     for (const Case& c : cases) {
@@ -88,7 +89,8 @@ TEST(GlobalHotKeys, EachKeyIsDescribedByWhatItDoes)
     Rig rig("[hot]\nglobal=1\nplay=-1\n");
     rig.global.Apply();
     EXPECT_EQ(rig.keys.descriptions,
-              (QStringList{"Vorel MP3 Recorder: Record", "Vorel MP3 Recorder: Pause", "Vorel MP3 Recorder: Stop"}));
+              (QStringList{"Vorel MP3 Recorder: Record", "Vorel MP3 Recorder: Pause", "Vorel MP3 Recorder: Stop",
+                           "Vorel MP3 Recorder: Marker"}));
 }
 
 TEST(GlobalHotKeys, ADesktopWithoutKeysIsAskedForNoneAndThePageSaysWhy)

@@ -120,9 +120,9 @@ protected:
 
 // The default skin's main window: its recording keys first (the skin gives
 // them their order), then every other button and slider row by row.
-const QStringList kMainWindowOrder{"recorder", "recordpause", "recordstop", "add",   "list",     "tag",   "set",
-                                   "web",      "help",        "min",        "close", "play_bar", "back",  "play",
-                                   "pause",    "stop",        "next",       "spb2",  "spb",      "relist"};
+const QStringList kMainWindowOrder{"recorder", "recordpause", "recordstop", "mark", "add",   "list",     "tag",
+                                   "set",      "web",         "help",       "min",  "close", "play_bar", "back",
+                                   "play",     "pause",       "stop",       "next", "spb2",  "spb",      "relist"};
 
 } // namespace
 
