@@ -15,6 +15,8 @@ if [[ "${1:-}" == "--tests" ]]; then
   packages+=(clang-format libgtest-dev libgmock-dev ffmpeg xvfb xauth)
   # Real time zones for the schedule's clock-change tests.
   packages+=(tzdata)
+  # A CUE sheet reader of its own, for the sheets beside recordings.
+  packages+=(cuetools)
   # The installed program and its package on a virtual display, the
   # validators of its desktop files, CPack's Debian tools.
   packages+=(xdotool x11-utils desktop-file-utils appstream librsvg2-bin dpkg-dev file binutils lintian)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A WAV recording that passes 4 GiB becomes RF64 instead of breaking its
-// 32-bit header; smaller ones stay plain WAV.
+// 32-bit header, markers and all; smaller ones stay plain WAV.
 #include "engine/files/CodecAudioFile2.h"
 #include "tests/files/FileTestSupport.h"
+#include "tests/support/RiffMarkers.h"
 
 #include <QFile>
 #include <QStorageInfo>
@@ -48,9 +49,16 @@ TEST(LargeWav, PastFourGibIsRf64)
     for (qint64 i = 0; i < silentBlocks; ++i)
         writer.WriteBlock(silence);
     writer.WriteBlock(tail);
-    writer.CloseFile();
     const qint64 frames = silentBlocks * 60 * kRate + kRate;
+    // Markers at the start and in the tone past 4 GiB.
+    writer.AddMarker(kRate);
+    writer.AddMarker(frames - kRate / 2);
+    writer.CloseFile();
     EXPECT_EQ(Magic(path), "RF64");
+    const RiffMarkers markers = ReadRiffMarkers(path);
+    ASSERT_TRUE(markers.ok) << markers.error.toStdString();
+    EXPECT_EQ(markers.offsets, (std::vector<qint64>{kRate, frames - kRate / 2}));
+    EXPECT_EQ(markers.riffSize, QFileInfo(path).size() - 8);
 
     const FileTest::Probe probe = FileTest::RunFfprobe(path);
     ASSERT_TRUE(probe.ok) << probe.error.toStdString();
