@@ -32,7 +32,8 @@ void RecordingSession::Mark()
     const int rate = std::max(m_with.writer.GetPcmFormatFirst(), 1);
     // A CD frame apart, so that the sheet's tracks all have a length.
     const qint64 cdFrame = (rate + kCdFramesPerSecond - 1) / kCdFramesPerSecond;
-    frame = std::max(frame, (m_markers.empty() ? 0 : m_markers.back()) + cdFrame);
+    frame = std::max(frame, m_lastMark + cdFrame);
+    m_lastMark = frame;
     ++m_markersMade;
     if (m_limits && m_limitSettings.atMarkers) {
         m_limits->SplitAt(m_limits->RecordedFrames() + frame - written);
@@ -47,6 +48,7 @@ void RecordingSession::Mark()
 void RecordingSession::BeginFile()
 {
     m_fileValues = 0;
+    m_lastMark = 0;
     m_markers.clear();
     m_sheetPath.clear();
     m_sheetFailureTold = false;

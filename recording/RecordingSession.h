@@ -166,11 +166,13 @@ private:
     RecordingLimits::Settings m_limitSettings;
     std::optional<RecordingLimits> m_limits;
     InputMonitor m_monitor{m_with.state, m_events};
-    // The markers of the file being written (its frames), its sheet's path
-    // once chosen, and whether a failure to write that was told; the
-    // markers made in the recording so far; the file's track number where
-    // markers start files (0: none).
+    // The markers of the file being written (its frames), the last one
+    // made (also where markers start files), its sheet's path once chosen,
+    // and whether a failure to write that was told; the markers made in the
+    // recording so far; the file's track number where markers start files
+    // (0: none).
     std::vector<qint64> m_markers;
+    qint64 m_lastMark = 0;
     QString m_sheetPath;
     bool m_sheetFailureTold = false;
     int m_markersMade = 0;

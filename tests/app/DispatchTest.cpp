@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTest>
 
@@ -315,6 +316,43 @@ TEST_F(DispatchTest, HotKeysAreReadFromTheStoreAtEachPress)
     EXPECT_EQ(Effects(),
               QStringList({"ApplySettings", "AudioRecord1.StartCapture()", "AudioRecord1.StopCapture()",
                            "AudioPlayer21.StopPlayback()", "list: 3 entries"}));
+    EXPECT_FALSE(Main().State().IsRecording);
+}
+
+// The marker key (F6 by default) and the "mark" command mark only while a
+// recording runs; a key that also runs one of the four keeps that meaning
+// alone. What was marked is read from the recording's CUE sheet.
+TEST_F(DispatchTest, TheMarkerKeyMarksWhileRecordingAndNothingElse)
+{
+    const auto markers = [this] {
+        const QString sheet = QFileInfo(Main().State().RecordFileName).path() + "/"
+            + QFileInfo(Main().State().RecordFileName).completeBaseName() + ".cue";
+        QFile file(sheet);
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count("INDEX 01")) - 1 : 0;
+    };
+    const QByteArray output = "[output]\nformat=1\ndir=" + dir.Path("out").toUtf8() + "\n";
+    Store(output);
+    Main().Dispatch().HotKey(5);
+    Main().Dispatch().Execute("mark");
+    EXPECT_TRUE(QDir(dir.Path("out")).entryList({"*.cue"}).isEmpty()) << "idle: nothing";
+
+    Main().Dispatch().HotKey(6);
+    ASSERT_TRUE(Main().State().IsRecording);
+    Main().Dispatch().HotKey(5);
+    EXPECT_EQ(markers(), 1);
+    Main().Dispatch().Execute("mark");
+    EXPECT_EQ(markers(), 2);
+    Main().Dispatch().HotKey(8); // paused
+    Main().Dispatch().HotKey(5);
+    EXPECT_EQ(markers(), 2) << "paused: nothing";
+    Main().Dispatch().HotKey(8);
+    Store(output + "[hot]\nmark=6\n");
+    Main().Dispatch().HotKey(6);
+    EXPECT_EQ(markers(), 2) << "the record key's press does not mark";
+    Store(output + "[hot]\nmark=2\n");
+    Main().Dispatch().HotKey(2);
+    EXPECT_EQ(markers(), 3) << "another key, read at the press";
+    Main().Dispatch().HotKey(9);
     EXPECT_FALSE(Main().State().IsRecording);
 }
 

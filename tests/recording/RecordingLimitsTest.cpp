@@ -174,6 +174,67 @@ TEST(RecordingLimits, StopsAndSplitsFallWhereTheSettingsSay)
     }
 }
 
+// Splits asked for at markers: each on the codec frame nearest its marker,
+// never inside sound already written, several in one block in their order,
+// with the time splits going on from the marker.
+TEST(RecordingLimits, SplitsAskedAtMarkersCutThere)
+{
+    using S = RecordingLimits::Settings;
+    struct Ask {
+        qint64 whenWritten; // asked before the block that begins here
+        qint64 at;
+    };
+    const struct {
+        const char* what;
+        S settings;
+        int granule;
+        std::vector<Ask> asks;
+        std::vector<qint64> parts;
+    } cases[] = {
+        {"on its frame", S{0, 0, 0, 0, false, true}, 1, {{900, 1000}}, {1000, 2000}},
+        {"two in one block", S{0, 0, 0, 0, false, true}, 1, {{900, 1100}, {900, 1150}}, {1100, 50, 1850}},
+        {"behind what is written: at once", S{0, 0, 0, 0, false, true}, 1, {{900, 500}}, {900, 2100}},
+        {"in the first block", S{0, 0, 0, 0, false, true}, 1, {{0, 40}}, {40, 2960}},
+        {"on the nearest codec frame", S{0, 0, 0, 0, false, true}, 128, {{900, 1000}}, {1024, 1976}},
+        {"behind what is written, to the codec frame's end",
+         S{0, 0, 0, 0, false, true},
+         128,
+         {{1200, 1000}},
+         {1280, 1720}},
+        {"two close ones a codec frame apart",
+         S{0, 0, 0, 0, false, true},
+         128,
+         {{900, 1000}, {900, 1010}},
+         {1024, 128, 1848}},
+        {"time splits go on from the marker", S{0, 0, 1, 0, false, true}, 1, {{300, 400}}, {400, 1000, 1000, 600}},
+        {"past the end: no empty part", S{0, 0, 0, 0, false, true}, 1, {{3000, 3000}}, {3000}},
+    };
+    constexpr qint64 kTotal = 3000;
+    for (const auto& c : cases) {
+        RecordingLimits limits(c.settings, kMsRate, c.granule);
+        limits.Begin(QDateTime(kDay, QTime(10, 0)));
+        Fed fed{{0}, {0}};
+        std::size_t asked = 0;
+        for (qint64 offered = 0; offered <= kTotal; offered += 300) {
+            for (; asked < c.asks.size() && c.asks[asked].whenWritten <= offered; ++asked)
+                limits.SplitAt(c.asks[asked].at);
+            qint64 frames = std::min<qint64>(300, kTotal - offered);
+            for (bool more = frames > 0; more;) {
+                const RecordingLimits::Cut cut = limits.Next(frames, 0);
+                fed.parts.back() += cut.frames;
+                limits.Wrote(cut.frames, cut.frames);
+                frames -= cut.frames;
+                more = cut.then == RecordingLimits::Then::Split;
+                if (more) {
+                    limits.Split(0);
+                    fed.parts.push_back(0);
+                }
+            }
+        }
+        EXPECT_EQ(fed.parts, c.parts) << c.what;
+    }
+}
+
 // Pauses do not count: the duration is of sound, and on the clock a part
 // resumed after a pause runs to the next mark from then. Each burst begins
 // anew.

@@ -34,6 +34,7 @@ public:
         Add("RecordingFileDone", file, milliseconds, Name(by));
     }
     void RecordingFailed(const QString& message) override { Add("RecordingFailed", message); }
+    void RecordingMarked(int number, qint64 frame) override { Add("RecordingMarked", number, frame); }
     void RecordingPosition(qint64 samples, qint64 milliseconds) override
     {
         Add("RecordingPosition", samples, milliseconds);

@@ -29,6 +29,8 @@ QString ReadWithTagLib(const QString& path, const char* field)
         return QStringLiteral("<no tag>");
     const TagLib::Tag* tag = ref.tag();
     const std::string f = field;
+    if (f == "track")
+        return QString::number(tag->track());
     const TagLib::String value = f == "title" ? tag->title()
         : f == "artist"                       ? tag->artist()
         : f == "album"                        ? tag->album()
@@ -61,6 +63,7 @@ TEST_P(TagsPerFormat, ReadBackThroughTagLibAndFfprobe)
     info.SetInfo(QStringLiteral("infoComments"), QStringLiteral("first take"));
     info.SetInfo(QStringLiteral("infoTitle"), QStringLiteral("Morning Song"));
     info.SetInfo(QStringLiteral("infoGenreS"), QStringLiteral("17"));
+    info.SetInfo(QStringLiteral("infoTrack"), QStringLiteral("3"));
     info.WriteTags(path);
 
     EXPECT_EQ(ReadWithTagLib(path, "title"), QStringLiteral("Morning Song"));
@@ -68,6 +71,7 @@ TEST_P(TagsPerFormat, ReadBackThroughTagLibAndFfprobe)
     EXPECT_EQ(ReadWithTagLib(path, "album"), QStringLiteral("Live at the Café"));
     EXPECT_EQ(ReadWithTagLib(path, "comment"), QStringLiteral("first take"));
     EXPECT_EQ(ReadWithTagLib(path, "genre"), QStringLiteral("Rock"));
+    EXPECT_EQ(ReadWithTagLib(path, "track"), QStringLiteral("3"));
 
     const FileTest::Probe probe = FileTest::RunFfprobe(path);
     ASSERT_TRUE(probe.ok) << probe.error.toStdString();
@@ -76,6 +80,7 @@ TEST_P(TagsPerFormat, ReadBackThroughTagLibAndFfprobe)
     EXPECT_EQ(probe.Tag(QStringLiteral("album")), QStringLiteral("Live at the Café"));
     EXPECT_EQ(probe.Tag(QStringLiteral("comment")), QStringLiteral("first take"));
     EXPECT_EQ(probe.Tag(QStringLiteral("genre")), QStringLiteral("Rock"));
+    EXPECT_EQ(probe.Tag(QStringLiteral("track")), QStringLiteral("3"));
     EXPECT_NEAR(probe.seconds, 1.0, 0.3);
 
     // The audio is untouched; a second write replaces the texts.
@@ -156,6 +161,9 @@ TEST(Tags, FailuresNameTheFileAndTheCause)
     QTemporaryDir dir;
     TagLibInformation2 info;
     EXPECT_THROW(info.SetInfo(QStringLiteral("infoYear"), QStringLiteral("2024")), OperationError);
+    for (const char* notATrack : {"0", "-1", "two", "3a"})
+        EXPECT_THROW(info.SetInfo(QStringLiteral("infoTrack"), QString::fromLatin1(notATrack)), OperationError)
+            << notATrack;
     info.SetInfo(QStringLiteral("INFOTITLE"), QStringLiteral("case does not matter"));
 
     const QString missing = dir.filePath(QStringLiteral("missing.mp3"));
