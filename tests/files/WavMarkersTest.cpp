@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MarkCase{"no markers: no chunk", "wav 44100 2 16", 44100, {}},
                       MarkCase{"one marker", "wav 44100 2 16", 44100, {22050}},
                       MarkCase{"the first and the last frame", "wav 44100 2 16", 44100, {0, 44099}},
-                      MarkCase{"a hundred, on CD frame boundaries", "wav 44100 2 16", 3 * 44100, EveryCdFrame(100, 44100)},
+                      MarkCase{"a hundred, on CD frame boundaries", "wav 44100 2 16", 3 * 44100,
+                               EveryCdFrame(100, 44100)},
                       // Odd data: the pad byte comes before the chunks.
                       MarkCase{"8-bit mono, an odd length", "wav 22050 1 8", 22051, {1, 11025}},
                       MarkCase{"32-bit stereo", "wav 48000 2 32", 48000, {24000, 47999}},
@@ -135,7 +136,11 @@ QByteArray Le64(quint64 v)
     qToLittleEndian(v, b.data());
     return b;
 }
-const QByteArray kFmt16Stereo48k = "fmt " + Le32(16) + QByteArray::fromHex("01000200" "80bb0000" "00ee0200" "04001000");
+const QByteArray kFmt16Stereo48k = "fmt " + Le32(16)
+    + QByteArray::fromHex("01000200"
+                          "80bb0000"
+                          "00ee0200"
+                          "04001000");
 
 void WriteSparse(const QString& path, const QByteArray& header, qint64 dataBytes)
 {
@@ -151,9 +156,8 @@ TEST(WavMarkersPastFourGib, AnRf64FileKeepsItsMarkersInIts64BitSizes)
     const QString path = dir.filePath(QStringLiteral("long.wav"));
     const qint64 dataBytes = (qint64{9} << 29) + 4; // 4.5 GiB of 16-bit stereo
     const qint64 headerBytes = 12 + 8 + 28 + 24 + 8;
-    const QByteArray header = "RF64" + Le32(0xFFFFFFFF) + "WAVE" + "ds64" + Le32(28)
-        + Le64(headerBytes + dataBytes - 8) + Le64(dataBytes) + Le64(dataBytes / 4) + Le32(0) + kFmt16Stereo48k
-        + "data" + Le32(0xFFFFFFFF);
+    const QByteArray header = "RF64" + Le32(0xFFFFFFFF) + "WAVE" + "ds64" + Le32(28) + Le64(headerBytes + dataBytes - 8)
+        + Le64(dataBytes) + Le64(dataBytes / 4) + Le32(0) + kFmt16Stereo48k + "data" + Le32(0xFFFFFFFF);
     ASSERT_EQ(header.size(), headerBytes);
     WriteSparse(path, header, dataBytes);
 

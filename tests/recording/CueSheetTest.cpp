@@ -3,8 +3,8 @@
 // (names with quotes, semicolons and other scripts; 0, 1 and 100 markers;
 // positions on and beside CD frame boundaries), read back by cuetools as an
 // independent reader, and where it goes without writing over other files.
-#include "engine/OperationError.h"
 #include "recording/CueSheet.h"
+#include "engine/OperationError.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
@@ -41,9 +41,9 @@ TEST(CueSheet, IndexesAreTheCdFramesHoldingTheMarkers)
         int rate;
         const char* index;
     } const cases[] = {
-        {0, 44100, "00:00:00"},        {587, 44100, "00:00:00"},    {588, 44100, "00:00:01"},
-        {44099, 44100, "00:00:74"},    {44100, 44100, "00:01:00"},  {640, 48000, "00:00:01"},
-        {639, 48000, "00:00:00"},      {2646000, 44100, "01:00:00"}, {44100LL * 3600 * 2, 44100, "120:00:00"},
+        {0, 44100, "00:00:00"},     {587, 44100, "00:00:00"},     {588, 44100, "00:00:01"},
+        {44099, 44100, "00:00:74"}, {44100, 44100, "00:01:00"},   {640, 48000, "00:00:01"},
+        {639, 48000, "00:00:00"},   {2646000, 44100, "01:00:00"}, {44100LL * 3600 * 2, 44100, "120:00:00"},
         {-5, 44100, "00:00:00"},
     };
     for (const Case& c : cases)
