@@ -120,6 +120,12 @@ TEST(Screenshots, MainWindowRecording)
     ASSERT_GT(main.right.PeakMarkX(), main.right.LitWidth());
     Shoot(main.window, "mp3recorder-recording");
 
+    // A marker just made: its badge beside the running time.
+    SetText(skin, &main.window, "rec_marker", "MARKER 12");
+    SetVisible(skin, &main.window, {"rec_marker"}, true);
+    Shoot(main.window, "mp3recorder-marked");
+    SetVisible(skin, &main.window, {"rec_marker"}, false);
+
     // Paused: the title lamp goes out and the paused picture shows; the
     // texts and the level bars stay as they were.
     SetVisible(skin, &main.window, {"rec_lamp"}, false);
