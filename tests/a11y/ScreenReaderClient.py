@@ -11,8 +11,8 @@ reading order into the log. Keys of hidden or closed windows, and keys of
 the main window while the overwrite question is open, do nothing. The level bars may announce their level at most
 four times a second. Listening to the input while idle and being armed to
 record by sound are read from the "File" label, and announced as they
-change. The record key is checked while recording and the status line says
-"Recording" and "Stopped" once each; after Stop nothing tells the reader
+change. The record key is checked while recording, the marker key marks it,
+and the status line says "Recording", "Marker 1" and "Stopped" once each; after Stop nothing tells the reader
 that the focus went into the hidden list. The settings and tag windows are
 dialogs called by their titles, and no two keys of the main window share a
 name. Every wait has a timeout and says what did not happen.
@@ -260,6 +260,15 @@ def drive(recorder, out):
     print(f'"Elapsed time" read {first_time!r}, then {later_time!r}')
     wait_for(f'the change to {later_time!r} announced',
              lambda: any(e[3] == later_time for e in heard.of("Elapsed time", "object:text-changed:insert")))
+    wait_for("two seconds of recording", lambda: time.monotonic() - pressed_record > 2.0)
+
+    # A marker, by the key a reader finds: the status line says it.
+    press(find(main, "Add a marker", pyatspi.ROLE_PUSH_BUTTON))
+    wait_for('"Marker 1" announced on the status line',
+             lambda: any(e[3] == "Marker 1" for e in heard.of("Status", "object:text-changed:insert")))
+    sheet = os.path.splitext(file)[0] + ".cue"
+    wait_for(f"the CUE sheet {sheet} with the marker", lambda: os.path.exists(sheet)
+             and open(sheet, encoding="utf-8").read().count("INDEX 01") == 2)
     wait_for("three seconds of recording", lambda: time.monotonic() - pressed_record > 3.0)
 
     # Stop the recording: the file is complete.
@@ -284,8 +293,8 @@ def drive(recorder, out):
     if record.getState().contains(pyatspi.STATE_CHECKED):
         raise Failure('"Record" still checked once the recording stopped')
     said = [e[3] for e in heard.of("Status", "object:text-changed:insert", pressed_record)]
-    if said != ["Recording", "Stopped"]:
-        raise Failure(f"the status line said {said}, not Recording then Stopped once each")
+    if said != ["Recording", "Marker 1", "Stopped"]:
+        raise Failure(f"the status line said {said}, not Recording, Marker 1 then Stopped once each")
     still_nothing("the focus announced in a cell of the hidden list after Stop",
                   lambda: any(role in ("table cell", "table") for role in heard.focused_since(pressed_stop)))
     print(f"The status line said {said}; \"Record\" was checked while recording; the focus stayed put")
