@@ -142,6 +142,25 @@ TEST_F(MarkersTest, FallWithinABlockOfThePressAndOnlyWhileSoundIsRecorded)
     EXPECT_TRUE(published.Entries().filter("RecordingMarked").isEmpty());
 }
 
+// Armed to record by sound, a press marks a burst being written, and
+// nothing while waiting for sound.
+TEST_F(MarkersTest, ArmedOnlyABurstIsMarked)
+{
+    Start("[trigger]\nenable=1\n");
+    ASSERT_TRUE(State().Armed && State().ArmedWaiting);
+    Recording().Mark();
+    EXPECT_TRUE(published.Entries().filter("RecordingMarked").isEmpty());
+    Capture(4);
+    ASSERT_FALSE(State().ArmedWaiting) << "the sound began a burst";
+    Recording().Mark();
+    EXPECT_EQ(published.Entries().filter("RecordingMarked").size(), 1);
+    const QFileInfo burst(State().RecordFileName);
+    EXPECT_TRUE(QFileInfo::exists(burst.path() + "/" + burst.completeBaseName() + ".cue"));
+    capture.remaining = {AudioBlock(kBlock, 0.25f)};
+    Recording().StopRecording();
+    EXPECT_EQ(log.With("AudioFileWrite.AddMarker").size(), 1);
+}
+
 // "MARKER 1" shows for a moment beside the time, which goes on showing.
 TEST_F(MarkersTest, TheBadgeShowsForAMomentWithoutHidingTheTime)
 {
