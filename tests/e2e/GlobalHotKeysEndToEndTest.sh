@@ -37,10 +37,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# A tone in the sink whose monitor the program records by default.
-ffmpeg -v error -f lavfi -i "sine=frequency=1000:duration=90" -ac 2 -ar 44100 "$work/tone.wav"
-paplay --device=vsink --latency-msec=20 "$work/tone.wav" &
-player=$!
+play_tone "$work" 90
 
 # Another application, whose window takes the keyboard's focus.
 xmessage -title "Another application" -geometry 300x100+700+500 "Another application" &
@@ -56,13 +53,7 @@ done
 # run_with GLOBAL NAME: the program with [hot] global set so, recording WAV
 # files into its own folder.
 run_with() {
-  local config=$work/$2
-  mkdir -p "$config/vorel-recorder" "$config/out"
-  printf '[output]\nformat=1\ndir=%s\n[hot]\nglobal=%s\n' "$config/out" "$1" >"$config/vorel-recorder/troviRecord.ini"
-  start_program "$program" "$config"
-  # Start-up finishes from the event loop, and takes the keys there.
-  sleep 1.5
-  out=$config/out
+  start_wav_recorder "$program" "$work/$2" "$(printf '[hot]\nglobal=%s\n' "$1")"
 }
 # key_elsewhere KEY: KEY pressed while the other application has the focus.
 key_elsewhere() {

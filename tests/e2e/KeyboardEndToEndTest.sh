@@ -26,20 +26,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# A tone in the sink whose monitor the program records by default; a
-# low-latency player keeps the null sink rendering in real time.
-ffmpeg -v error -f lavfi -i "sine=frequency=1000:duration=60" -ac 2 -ar 44100 "$work/tone.wav"
-paplay --device=vsink --latency-msec=20 "$work/tone.wav" &
-player=$!
+play_tone "$work" 60
 sleep 2.5
-
-config=$work/config
-out=$work/out
-mkdir -p "$config/vorel-recorder" "$out"
-printf '[output]\nformat=1\ndir=%s\n' "$out" >"$config/vorel-recorder/troviRecord.ini"
-start_program "$program" "$config"
-# Start-up finishes from the event loop.
-sleep 1.5
+start_wav_recorder "$program" "$work"
 xdotool windowfocus --sync "$program_window"
 
 recording() { find "$out" -name '*.wav' | head -n 1; }

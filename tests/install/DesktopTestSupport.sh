@@ -57,6 +57,28 @@ start_program() {
   [[ -n "$program_window" ]] || fail "no window of the program appeared"
 }
 
+# play_tone DIR SECONDS: a 1 kHz tone of SECONDS into the sink whose monitor
+# the program records by default, written to DIR/tone.wav first; sets
+# player. A low-latency player keeps the null sink rendering in real time.
+play_tone() {
+  ffmpeg -v error -f lavfi -i "sine=frequency=1000:duration=$2" -ac 2 -ar 44100 "$1/tone.wav"
+  paplay --device=vsink --latency-msec=20 "$1/tone.wav" &
+  player=$!
+}
+
+# start_wav_recorder EXECUTABLE DIR [SETTINGS]: the program with its
+# settings under DIR (WAV files into DIR/out, then the INI lines SETTINGS),
+# once its start-up (which runs from the event loop) is done; sets config
+# (DIR) and out as well as start_program's variables.
+start_wav_recorder() {
+  config=$2
+  out=$2/out
+  mkdir -p "$config/vorel-recorder" "$out"
+  printf '[output]\nformat=1\ndir=%s\n%s' "$out" "${3:-}" >"$config/vorel-recorder/troviRecord.ini"
+  start_program "$1" "$config"
+  sleep 1.5
+}
+
 stop_program() {
   [[ -n "${program_pid:-}" ]] || return 0
   kill "$program_pid" 2>/dev/null || true
