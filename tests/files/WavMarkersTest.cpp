@@ -13,6 +13,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -39,6 +40,16 @@ std::vector<qint64> EveryCdFrame(int count, int rateHz)
     for (int i = 1; i <= count; ++i)
         at.push_back(static_cast<qint64>(i) * rateHz / 75);
     return at;
+}
+
+// The chapters ffprobe reads from the cue points: "start title" a line.
+QStringList FfprobeChapters(const QString& path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {"-v", "error", "-show_entries", "chapter=start:chapter_tags=title", "-of", "csv=p=0", path});
+    probe.waitForFinished(30000);
+    return QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 class WavMarkers : public ::testing::TestWithParam<MarkCase> {};
@@ -72,6 +83,11 @@ TEST_P(WavMarkers, AreCuePointsWithLabelsAfterTheSound)
         EXPECT_EQ(found.labels.at(id), "Marker " + QByteArray::number(id));
         EXPECT_EQ(found.pointIds.at(id), c.markers[i]) << "each label names its point";
     }
+    // FFmpeg, an independent reader, makes a chapter of each.
+    QStringList chapters;
+    for (std::size_t i = 0; i < c.markers.size(); ++i)
+        chapters << QStringLiteral("%1,Marker %2").arg(c.markers[i]).arg(i + 1);
+    EXPECT_EQ(FfprobeChapters(path), chapters);
     const bool marked = !c.markers.empty();
     EXPECT_EQ(std::count(found.chunks.begin(), found.chunks.end(), "cue "), marked ? 1 : 0);
     if (marked) {
