@@ -34,11 +34,6 @@ QString MarkerBadgeText(int number)
     return QStringLiteral("MARKER %1").arg(number);
 }
 
-QString MarkerStateText(int number)
-{
-    return QStringLiteral("Marker %1").arg(number);
-}
-
 QString DisplayFileName(const QString& path)
 {
     return QFileInfo(path).fileName().replace(QLatin1Char(';'), QLatin1Char(':'));

@@ -20,10 +20,9 @@ inline const QString kRecordingStateText = QStringLiteral("Recording");
 inline const QString kPausedStateText = QStringLiteral("Paused");
 inline const QString kWaitingStateText = QStringLiteral("Armed");
 inline const QString kStoppedStateText = QStringLiteral("Stopped");
-// What the display shows for a moment after a marker ("MARKER 3"), and
-// what a screen reader hears ("Marker 3").
+// What the display shows for a moment after a marker ("MARKER 3"); a
+// screen reader hears its label ("Marker 3", engine/MarkerLabel.h).
 QString MarkerBadgeText(int number);
-QString MarkerStateText(int number);
 // What it says while the input is listened to with nothing recording.
 inline const QString kListeningText = QStringLiteral("Listening to the input: nothing is recorded");
 

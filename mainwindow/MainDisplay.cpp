@@ -2,6 +2,7 @@
 #include "mainwindow/MainDisplay.h"
 
 #include "engine/INCTAmpBar2.h"
+#include "engine/MarkerLabel.h"
 #include "mainwindow/DisplayTexts.h"
 
 #include <QFileInfo>
@@ -280,7 +281,7 @@ void MainDisplay::RecordingMarked(int number, qint64 /*frame*/)
         control->SetVisible(true);
     m_markerShown.start();
     if (m_status)
-        m_status->SetStatusText(MarkerStateText(number));
+        m_status->SetStatusText(MarkerLabel(number));
 }
 
 void MainDisplay::HideMarker()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recording/CueSheet.h"
 
+#include "engine/MarkerLabel.h"
 #include "engine/OperationError.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kCdFramesPerSecond = 75;
 // A sheet numbers at most 99 tracks, and a track at most 99 indexes.
 constexpr int kMaxNumber = 99;
 
@@ -69,9 +69,9 @@ QString CueSheet::Quoted(const QString& text)
 
 QString CueSheet::Index(qint64 frame, int rateHz)
 {
-    const qint64 cdFrames = std::max<qint64>(frame, 0) * kCdFramesPerSecond / std::max(rateHz, 1);
-    const qint64 seconds = cdFrames / kCdFramesPerSecond;
-    return TwoDigits(seconds / 60) % u':' % TwoDigits(seconds % 60) % u':' % TwoDigits(cdFrames % kCdFramesPerSecond);
+    const qint64 cdFrames = std::max<qint64>(frame, 0) * kFramesPerSecond / std::max(rateHz, 1);
+    const qint64 seconds = cdFrames / kFramesPerSecond;
+    return TwoDigits(seconds / 60) % u':' % TwoDigits(seconds % 60) % u':' % TwoDigits(cdFrames % kFramesPerSecond);
 }
 
 QString CueSheet::Text() const
@@ -98,7 +98,7 @@ QString CueSheet::Text() const
         const int marker = static_cast<int>(i) + 1;
         const QString at = Index(m_markers[i], m_rateHz);
         if (marker + 1 <= kMaxNumber) {
-            track(marker + 1, QStringLiteral("Marker %1").arg(marker));
+            track(marker + 1, MarkerLabel(marker));
             line(u"    INDEX 01 " % at);
         } else if (++index <= kMaxNumber) {
             line(u"    INDEX " % TwoDigits(index) % u' ' % at);

@@ -12,6 +12,9 @@
 // cuts there. UTF-8, positions in CD frames (75 a second).
 class CueSheet {
 public:
+    // A sheet counts time in CD frames: 75 a second.
+    static constexpr int kFramesPerSecond = 75;
+
     // audioFile: the recording's path; tags: its title and artist (empty
     // for none); markers: frames of the file, increasing.
     CueSheet(QString audioFile, TrackTags tags, int rateHz, std::vector<qint64> markers);

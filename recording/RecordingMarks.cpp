@@ -12,12 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kCdFramesPerSecond = 75;
-
-} // namespace
-
 void RecordingSession::Mark()
 {
     MainWindowState& state = m_with.state;
@@ -31,7 +25,7 @@ void RecordingSession::Mark()
     qint64 frame = std::clamp(state.SampleCount, written, std::max(held, written));
     const int rate = std::max(m_with.writer.GetPcmFormatFirst(), 1);
     // A CD frame apart, so that the sheet's tracks all have a length.
-    const qint64 cdFrame = (rate + kCdFramesPerSecond - 1) / kCdFramesPerSecond;
+    const qint64 cdFrame = (rate + CueSheet::kFramesPerSecond - 1) / CueSheet::kFramesPerSecond;
     frame = std::max(frame, m_lastMark + cdFrame);
     m_lastMark = frame;
     ++m_markersMade;

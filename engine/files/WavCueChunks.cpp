@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/files/WavCueChunks.h"
 
+#include "engine/MarkerLabel.h"
 #include "engine/files/FileErrors.h"
 
 #include <QFileDevice>
@@ -92,11 +93,6 @@ Layout Walk(QFileDevice& file)
 
 } // namespace
 
-QByteArray WavCueChunks::Label(int number)
-{
-    return "Marker " + QByteArray::number(number);
-}
-
 bool WavCueChunks::Append(QFileDevice& file, const std::vector<qint64>& frames)
 {
     std::vector<quint32> points;
@@ -122,7 +118,7 @@ bool WavCueChunks::Append(QFileDevice& file, const std::vector<qint64>& frames)
     }
     QByteArray labels("adtl");
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const QByteArray text = Label(static_cast<int>(i + 1)) + '\0';
+        const QByteArray text = MarkerLabel(static_cast<int>(i + 1)).toUtf8() + '\0';
         labels.append("labl");
         Put32(labels, static_cast<quint32>(4 + text.size()));
         Put32(labels, static_cast<quint32>(i + 1));
@@ -144,14 +140,9 @@ bool WavCueChunks::Append(QFileDevice& file, const std::vector<qint64>& frames)
     WriteAt(file, layout.end, chunks);
     if (!file.resize(newEnd))
         Fail(file, file.errorString());
-    QByteArray size;
-    if (layout.rf64) {
-        char bytes[8];
-        qToLittleEndian(static_cast<quint64>(newEnd - 8), bytes);
-        WriteAt(file, layout.ds64, QByteArray(bytes, 8));
-    } else {
-        Put32(size, static_cast<quint32>(newEnd - 8));
-        WriteAt(file, 4, size);
-    }
+    // RF64 keeps its sizes in ds64, 64 bits wide; a plain WAV at byte 4.
+    char size[8];
+    qToLittleEndian(static_cast<quint64>(newEnd - 8), size);
+    WriteAt(file, layout.rf64 ? layout.ds64 : 4, QByteArray(size, layout.rf64 ? 8 : 4));
     return true;
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
 #include <QtGlobal>
 #include <vector>
 
@@ -21,8 +20,5 @@ namespace WavCueChunks {
 // them (a file a hair under 4 GiB); false then. Throws OperationError naming
 // the file when it is not a RIFF/RF64 WAVE file or cannot be written.
 bool Append(QFileDevice& file, const std::vector<qint64>& frames);
-
-// The label of the marker numbered `number` (from 1).
-QByteArray Label(int number);
 
 } // namespace WavCueChunks
