@@ -25,15 +25,7 @@ work=$(mktemp -d /tmp/vorel-global-keys.XXXXXX)
 player=""
 other=""
 holder=""
-cleanup() {
-  local status=$?
-  stop_program || true
-  for pid in "$player" "$other" "$holder"; do
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-  done
-  ((status == 0)) || show_logs "$work"
-  rm -rf "$work"
-}
+cleanup() { clean_up_run $? "$work" "$player" "$other" "$holder"; }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 

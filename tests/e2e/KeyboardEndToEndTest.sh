@@ -18,11 +18,7 @@ done
 
 work=$(mktemp -d /tmp/vorel-keyboard.XXXXXX)
 player=""
-cleanup() {
-  stop_program || true
-  if [[ -n "$player" ]]; then kill "$player" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
+cleanup() { clean_up_run $? "$work" "$player"; }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 

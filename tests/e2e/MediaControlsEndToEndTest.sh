@@ -32,15 +32,7 @@ bus_pid=""
 monitor_pid=""
 other_pid=""
 tone_pid=""
-cleanup() {
-  local status=$?
-  stop_program || true
-  for pid in "$other_pid" "$tone_pid" "$monitor_pid" "$bus_pid"; do
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-  done
-  ((status == 0)) || show_logs "$work"
-  rm -rf "$work"
-}
+cleanup() { clean_up_run $? "$work" "$other_pid" "$tone_pid" "$monitor_pid" "$bus_pid"; }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 

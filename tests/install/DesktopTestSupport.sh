@@ -30,11 +30,11 @@ wait_until() {
   fail "$what did not happen within $seconds s"
 }
 
-# show_logs DIR: prints what each program run under DIR said, for a test
-# that failed.
+# show_logs DIR: prints what each program run under DIR (or in DIR itself)
+# said, for a test that failed.
 show_logs() {
   local log
-  for log in "$1"/*/program.log; do
+  for log in "$1"/program.log "$1"/*/program.log; do
     [[ -s "$log" ]] && { echo "$log:" >&2; cat "$log" >&2; }
   done
   return 0
@@ -55,6 +55,21 @@ start_program() {
     sleep 0.1
   done
   [[ -n "$program_window" ]] || fail "no window of the program appeared"
+}
+
+# clean_up_run STATUS DIR [PID...]: for a test's EXIT trap: stops the
+# program started last, ends each helper PID (an empty one is skipped),
+# prints the programs' logs under DIR when STATUS says the test failed, and
+# removes DIR.
+clean_up_run() {
+  local status=$1 dir=$2 pid
+  shift 2
+  stop_program || true
+  for pid in "$@"; do
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+  done
+  ((status == 0)) || show_logs "$dir"
+  rm -rf "$dir"
 }
 
 # play_tone DIR SECONDS: a 1 kHz tone of SECONDS into the sink whose monitor
