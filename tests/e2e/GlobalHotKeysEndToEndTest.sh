@@ -17,9 +17,7 @@ hold_key=${2:?the key-holding helper}
 source "$(dirname "$0")/../install/DesktopTestSupport.sh"
 [[ -n "${PULSE_SERVER:-}" ]] || fail "PULSE_SERVER is not set; run the tests with scripts/test.sh"
 [[ -n "${DISPLAY:-}" ]] || fail "no X display; run under scripts/xvfb-private.sh"
-for tool in xdotool xmessage ffmpeg ffprobe paplay; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; run bash scripts/deps.sh --tests"
-done
+need_tools xdotool xmessage ffmpeg ffprobe paplay
 
 work=$(mktemp -d /tmp/vorel-global-keys.XXXXXX)
 player=""

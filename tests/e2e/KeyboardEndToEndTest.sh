@@ -12,9 +12,7 @@ program=${1:?program}
 source "$(dirname "$0")/../install/DesktopTestSupport.sh"
 [[ -n "${PULSE_SERVER:-}" ]] || fail "PULSE_SERVER is not set; run the tests with scripts/test.sh"
 [[ -n "${DISPLAY:-}" ]] || fail "no X display; run under scripts/xvfb-private.sh"
-for tool in xdotool ffmpeg ffprobe paplay; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; run bash scripts/deps.sh --tests"
-done
+need_tools xdotool ffmpeg ffprobe paplay
 
 work=$(mktemp -d /tmp/vorel-keyboard.XXXXXX)
 player=""

@@ -30,9 +30,7 @@ source "$(dirname "$0")/DesktopTestSupport.sh"
 # Without a sound server the program shows why, in a window of its own.
 [[ -n "${PULSE_SERVER:-}" ]] || fail "PULSE_SERVER is not set; run the tests with scripts/test.sh"
 [[ -n "${DISPLAY:-}" ]] || fail "no DISPLAY; run under scripts/xvfb-private.sh"
-for tool in openbox xdotool xprop xwininfo dbus-daemon dbus-send; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; run bash scripts/deps.sh --tests"
-done
+need_tools openbox xdotool xprop xwininfo dbus-daemon dbus-send
 
 work=$(mktemp -d /tmp/vorel-stacking.XXXXXX)
 config=$work/config

@@ -9,6 +9,14 @@ fail() {
   exit 1
 }
 
+# need_tools TOOL...: fails naming the first tool that is not installed.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is missing; run bash scripts/deps.sh --tests"
+  done
+}
+
 # The size "WIDTHxHEIGHT" the skin file gives the main window.
 skin_main_window_size() {
   sed -n 's/.*<window name="mp3recorder" width="\([0-9]*\)" height="\([0-9]*\)".*/\1x\2/p' "$1" | head -n 1

@@ -11,7 +11,7 @@ build=${1:?build directory}
 version=${2:?version}
 source "$(dirname "$0")/DesktopTestSupport.sh"
 [[ -n "${DISPLAY:-}" ]] || fail "no X display; run under scripts/xvfb-private.sh"
-command -v lintian >/dev/null || fail "lintian is missing; run bash scripts/deps.sh --tests"
+need_tools lintian
 
 work=$(mktemp -d /tmp/vorel-package.XXXXXX)
 cleanup() {

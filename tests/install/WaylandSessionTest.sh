@@ -19,9 +19,7 @@ skin=${2:?skin file}
 source "$(dirname "$0")/DesktopTestSupport.sh"
 # Without a sound server the program shows why, in a second window.
 [[ -n "${PULSE_SERVER:-}" ]] || fail "PULSE_SERVER is not set; run the tests with scripts/test.sh"
-for tool in weston Xwayland xdotool xprop xwininfo; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; run bash scripts/deps.sh --tests"
-done
+need_tools weston Xwayland xdotool xprop xwininfo
 
 work=$(mktemp -d /tmp/vorel-wayland.XXXXXX)
 weston_pid=""
